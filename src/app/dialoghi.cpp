@@ -1,0 +1,38 @@
+#include "app/dialoghi.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+
+namespace {
+
+QString Titolo()
+{
+    return QStringLiteral("Gransorte");
+}
+
+} // namespace
+
+void DialoghiQt::Messaggio(const QString &testo)
+{
+    QMessageBox box(QMessageBox::NoIcon, Titolo(), testo, QMessageBox::Ok, m_finestra);
+    box.exec();
+}
+
+void DialoghiQt::Errore(const QString &testo)
+{
+    QMessageBox box(QMessageBox::Critical, Titolo(), testo, QMessageBox::Ok, m_finestra);
+    box.exec();
+}
+
+bool DialoghiQt::Conferma(const QString &domanda)
+{
+    QMessageBox box(QMessageBox::Question, Titolo(), domanda,
+                    QMessageBox::Yes | QMessageBox::No, m_finestra);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool DialoghiQt::Apri(const QUrl &indirizzo)
+{
+    return QDesktopServices::openUrl(indirizzo);
+}

@@ -1,0 +1,43 @@
+#include "app/impostazioni.h"
+
+#include <QSettings>
+
+namespace {
+
+QString Valore(const char *variabile, const QSettings &file, const QString &chiave,
+               const QString &predefinito = {})
+{
+    const QString ambiente = qEnvironmentVariable(variabile);
+    if (!ambiente.isEmpty())
+        return ambiente;
+    return file.value(chiave, predefinito).toString();
+}
+
+} // namespace
+
+Impostazioni LeggiImpostazioni()
+{
+    const QSettings file(QSettings::IniFormat, QSettings::UserScope,
+                         QStringLiteral("Gransorte"), QStringLiteral("Gransorte"));
+    Impostazioni i;
+    i.IndirizzoPaginaEstrazioni =
+        Valore("GRANSORTE_PAGINA_ESTRAZIONI", file, QStringLiteral("IndirizzoPaginaEstrazioni"),
+               QStringLiteral("https://www.gransorte.it/estrazioni"));
+    i.APIKey = qEnvironmentVariable("GRANSORTE_API_KEY");
+    if (i.APIKey.isEmpty())
+        i.APIKey = Valore("OPENAI_API_KEY", file, QStringLiteral("APIKey"));
+    i.APIBaseURL = Valore("GRANSORTE_API_BASE_URL", file, QStringLiteral("APIBaseURL"),
+                          QStringLiteral("https://api.openai.com"));
+    i.CertificatiCA = Valore("GRANSORTE_CA_CERTIFICATES", file, QStringLiteral("CertificatiCA"));
+    bool ok = false;
+    const int limite = Valore("GRANSORTE_TIMEOUT_MS", file, QStringLiteral("TempoLimiteMs")).toInt(&ok);
+    if (ok && limite > 0)
+        i.TempoLimiteMs = limite;
+    const QString seme = qEnvironmentVariable("GRANSORTE_SEED").trimmed();
+    if (!seme.isEmpty()) {
+        const qulonglong valore = seme.toULongLong(&ok, 0);
+        if (ok && valore <= 0xFFFFFFFFull)
+            i.Seme = quint32(valore);
+    }
+    return i;
+}

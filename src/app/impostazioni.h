@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The user's settings: QSettings in the user's configuration folder
+// (~/.config/Gransorte/Gransorte.conf), each overridable by an environment
+// variable. The key is kept in memory only, never logged or shown.
+struct Impostazioni
+{
+    QString IndirizzoPaginaEstrazioni; // GRANSORTE_PAGINA_ESTRAZIONI
+    QString APIKey;                    // GRANSORTE_API_KEY, else OPENAI_API_KEY
+    QString APIBaseURL;                // GRANSORTE_API_BASE_URL
+    QString CertificatiCA;             // GRANSORTE_CA_CERTIFICATES: extra CA file (PEM)
+    int TempoLimiteMs = 60000;         // GRANSORTE_TIMEOUT_MS: connect and transfer limit
+    std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed
+};
+
+Impostazioni LeggiImpostazioni();

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "app/impostazioni.h"
+#include "generation/tabelle.h"
+#include "history/estrazione.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class Dialoghi;
+class GrigliaStorico;
+class ModelloStorico;
+class TListBox;
+struct TListaRighe;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QWidget;
+
+// The one window of the program. Controls carry their names as objectName;
+// each handler is named after its control and event and stays thin: the
+// rules live in the logic it calls.
+class T_PRINCIPALE : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Runs the start-up (FormCreate) before returning, so its messages come
+    // before the window is shown. Without dialoghi the real boxes are used.
+    explicit T_PRINCIPALE(Dialoghi *dialoghi = nullptr, QWidget *parent = nullptr);
+    ~T_PRINCIPALE() override;
+
+    const TEstrazioni &Estrazioni() const { return m_Estrazioni; }
+    const TabelleGeneratore &Tabelle() const { return m_Tabelle; }
+    qint32 EstrazioneCount() const { return FEstrazioneCount; }
+    Impostazioni &ImpostazioniCorrenti() { return m_impostazioni; }
+
+    // Start-up and shut-down
+    void FormCreate();
+    void FormDestroy();
+    void Button9Click();
+
+    // History
+    void CaricaCSV(const QString &FileName);
+    void VisualizzaStorico();
+    void Button10Click();
+    void Button11Click();
+    void ButtonAggiornaClick();
+
+    // Statistics
+    void CopyListBoxToStringList(TListBox *ListBox);
+    void ListBox1Click();
+    void ListBox2Click();
+    void ListBox3Click();
+    void ListBox4Click();
+    void ListBox5Click();
+    void ListBox6Click();
+    void ListBox7Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+
+    // Number generation
+    void ListBox8Click();
+    void ButtonSimulaClick();
+    void BtnIrrClick();
+    void Button12Click();
+    void btnGeneraClick();
+    void Button1Click();
+    void Button2Click();
+
+    // AI
+    void ButtonInviaClick();
+    QString InviaRichiestaChatGPT(const QString &Input);
+
+    // Runs one handler inside the window's one error handler: an escaped
+    // error is shown in a box, and what the handler changed stays changed.
+    void Esegui(const std::function<void()> &gestore);
+
+private:
+    void CreaControlli();
+    void CreaScheda1();
+    void CreaScheda2();
+    void CreaScheda3();
+    void CreaScheda4();
+    void CreaScheda5();
+    void CreaScheda6();
+    void CollegaGestori();
+    void EscPremuto();
+    void ListBoxClick(TListBox *lista);
+    void RiempiTabelleGeneratore();
+
+    std::unique_ptr<Dialoghi> m_dialoghiPropri;
+    Dialoghi *m_dialoghi = nullptr;
+    Impostazioni m_impostazioni;
+
+    // State owned by the window
+    TabelleGeneratore m_Tabelle;
+    qint32 FEstrazioneCount = 0;
+    TEstrazioni m_Estrazioni;
+    std::unique_ptr<TListaRighe> EstrazioniList;
+
+    // Controls
+    QWidget *Panel1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QWidget *TabSheet4 = nullptr;
+    QWidget *TabSheet5 = nullptr;
+    QWidget *TabSheet6 = nullptr;
+
+    QTextEdit *RichEdit1 = nullptr;
+    QLabel *Image1 = nullptr;
+
+    QLabel *Label1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *btnGenera = nullptr;
+    TListBox *lstEstrazioni = nullptr;
+    TListBox *lstNumeri = nullptr;
+    QLineEdit *E[6] = {};
+
+    GrigliaStorico *SGEstrazioni = nullptr;
+    ModelloStorico *m_modelloStorico = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QPushButton *Button6 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QPushButton *Button10 = nullptr;
+    QPushButton *Button11 = nullptr;
+    QPushButton *ButtonSimula = nullptr;
+    TListBox *ListBox[9] = {}; // ListBox1 .. ListBox8 at their own number
+    QLabel *LabelInfo = nullptr;
+    QLineEdit *EditNumeroGiocate = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPlainTextEdit *MemoLog = nullptr;
+
+    QLabel *EdDat = nullptr;
+    QLineEdit *EditData = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *EditNumero[12] = {}; // Edit3 .. Edit11 at their own number
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QPushButton *ButtonAggiorna = nullptr;
+
+    QLabel *Label7 = nullptr;
+    QPlainTextEdit *MemoRisposta = nullptr;
+    QLineEdit *EditInput = nullptr;
+    QPushButton *ButtonInvia = nullptr;
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *MemoIrrazionale = nullptr;
+    QPushButton *BtnIrr = nullptr;
+    QPushButton *Button12 = nullptr;
+    QChartView *Chart1 = nullptr;
+};

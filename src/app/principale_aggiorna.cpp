@@ -1,0 +1,4 @@
+// Handler of the new-draw entry.
+#include "app/principale.h"
+
+void T_PRINCIPALE::ButtonAggiornaClick() {}

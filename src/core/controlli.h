@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/errori.h"
+
+#include <QtGlobal>
+
+// Checked arithmetic and bounds: a violation raises the same texts the user
+// sees for any escaped error.
+namespace Controllo {
+
+inline qint32 Somma(qint32 a, qint32 b)
+{
+    qint32 risultato;
+    if (qAddOverflow(a, b, &risultato))
+        throw Errore(Errori::IntegerOverflow());
+    return risultato;
+}
+
+inline qint32 Incrementa(qint32 &valore)
+{
+    valore = Somma(valore, 1);
+    return valore;
+}
+
+// Index of a valid number 1..90, or the range error.
+inline int Numero(qint32 numero)
+{
+    if (numero < 1 || numero > 90)
+        throw Errore(Errori::RangeCheck());
+    return numero;
+}
+
+} // namespace Controllo

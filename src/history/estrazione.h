@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+
+#include <array>
+
+// One draw of the history, as the history file gives it.
+struct TEstrazione
+{
+    QDate Data;
+    std::array<qint32, 6> Numeri{}; // file order, never sorted
+    qint32 Jolly = 0;
+    qint32 Superstar = 0;
+    qint32 Concorso = 0;
+
+    friend bool operator==(const TEstrazione &, const TEstrazione &) = default;
+};
+
+using TEstrazioni = QList<TEstrazione>;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/dialoghi.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// Records every box and question and answers from a queue (Yes when empty).
+class DialoghiFinti final : public Dialoghi
+{
+public:
+    QStringList messaggi;
+    QStringList errori;
+    QStringList domande;
+    QList<bool> risposte;
+    QList<QUrl> aperti;
+    bool esitoApri = true;
+    // Called at every box or question, e.g. to read the window meanwhile.
+    std::function<void()> allaDomanda;
+
+    void Messaggio(const QString &testo) override
+    {
+        messaggi.append(testo);
+        if (allaDomanda)
+            allaDomanda();
+    }
+    void Errore(const QString &testo) override
+    {
+        errori.append(testo);
+        if (allaDomanda)
+            allaDomanda();
+    }
+    bool Conferma(const QString &domanda) override
+    {
+        domande.append(domanda);
+        if (allaDomanda)
+            allaDomanda();
+        return risposte.isEmpty() ? true : risposte.takeFirst();
+    }
+    bool Apri(const QUrl &indirizzo) override
+    {
+        aperti.append(indirizzo);
+        return esitoApri;
+    }
+    void Svuota()
+    {
+        messaggi.clear();
+        errori.clear();
+        domande.clear();
+        aperti.clear();
+    }
+};
