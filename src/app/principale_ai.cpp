@@ -1,5 +1,44 @@
 // Handlers of the AI question.
 #include "app/principale.h"
 
-void T_PRINCIPALE::ButtonInviaClick() {}
-QString T_PRINCIPALE::InviaRichiestaChatGPT(const QString &) { return {}; }
+#include "ai/richiestachat.h"
+#include "app/dialoghi.h"
+#include "app/impostazioni.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The busy cursor lasts exactly as long as the request, on every way out.
+class CursoreOccupato
+{
+public:
+    CursoreOccupato() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreOccupato() { QApplication::restoreOverrideCursor(); }
+    CursoreOccupato(const CursoreOccupato &) = delete;
+    CursoreOccupato &operator=(const CursoreOccupato &) = delete;
+};
+
+} // namespace
+
+void T_PRINCIPALE::ButtonInviaClick()
+{
+    const QString Input = EditInput->text();
+    const QString Risposta = InviaRichiestaChatGPT(Input);
+    MemoRisposta->setPlainText(TestoPerMemo(Risposta));
+}
+
+QString T_PRINCIPALE::InviaRichiestaChatGPT(const QString &Input)
+{
+    EsitoChat esito;
+    {
+        CursoreOccupato cursore;
+        esito = InviaRichiestaChat(Input, LeggiImpostazioni());
+    }
+    // The box comes before the memo changes, with the normal cursor back.
+    if (!esito.Messaggio.isEmpty())
+        m_dialoghi->Messaggio(esito.Messaggio);
+    return esito.Risposta;
+}

@@ -1,0 +1,368 @@
+#include "ai/richiestachat.h"
+
+#include "app/impostazioni.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+const QString PercorsoCompletamenti = QStringLiteral("/v1/chat/completions");
+
+EsitoChat Fallimento(const QString &testo)
+{
+    return {QString(), PrefissoErroreRichiesta + testo};
+}
+
+// Walks a document that Qt has already accepted as valid JSON, to give a
+// number's text exactly as the reply wrote it (QJsonValue keeps a double).
+class LettoreGrezzo
+{
+public:
+    explicit LettoreGrezzo(const QByteArray &testo) : t(testo)
+    {
+        if (t.startsWith("\xEF\xBB\xBF"))
+            i = 3;
+    }
+
+    // Positions on the value of the last member named nome (Qt keeps the last).
+    bool Membro(const QString &nome)
+    {
+        Spazi();
+        if (!Vede('{'))
+            return false;
+        ++i;
+        std::optional<qsizetype> trovato;
+        for (;;) {
+            Spazi();
+            if (!Vede('"'))
+                break;
+            const QString chiave = Stringa();
+            Spazi();
+            ++i; // ':'
+            Spazi();
+            if (chiave == nome)
+                trovato = i;
+            Salta();
+            Spazi();
+            if (!Vede(','))
+                break;
+            ++i;
+        }
+        if (!trovato)
+            return false;
+        i = *trovato;
+        return true;
+    }
+
+    bool PrimoElemento()
+    {
+        Spazi();
+        if (!Vede('['))
+            return false;
+        ++i;
+        Spazi();
+        return !Vede(']');
+    }
+
+    QString NumeroGrezzo()
+    {
+        Spazi();
+        const qsizetype inizio = i;
+        while (i < t.size() && QByteArrayView("+-.eE0123456789").contains(t[i]))
+            ++i;
+        return QString::fromLatin1(t.mid(inizio, i - inizio));
+    }
+
+private:
+    bool Vede(char c) const { return i < t.size() && t[i] == c; }
+
+    void Spazi()
+    {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'))
+            ++i;
+    }
+
+    // Decodes the string literal at i, so that escaped keys compare by value.
+    QString Stringa()
+    {
+        ++i; // opening quote
+        QByteArray utf8;
+        QString testo;
+        const auto versa = [&] {
+            testo += QString::fromUtf8(utf8);
+            utf8.clear();
+        };
+        while (i < t.size() && t[i] != '"') {
+            if (t[i] != '\\') {
+                utf8 += t[i++];
+                continue;
+            }
+            versa();
+            const char e = t[i + 1];
+            i += 2;
+            switch (e) {
+            case 'b': testo += QChar(0x08); break;
+            case 'f': testo += QChar(0x0C); break;
+            case 'n': testo += QChar(0x0A); break;
+            case 'r': testo += QChar(0x0D); break;
+            case 't': testo += QChar(0x09); break;
+            case 'u':
+                testo += QChar(char16_t(t.mid(i, 4).toUShort(nullptr, 16)));
+                i += 4;
+                break;
+            default: testo += QLatin1Char(e); break;
+            }
+        }
+        versa();
+        ++i; // closing quote
+        return testo;
+    }
+
+    void Salta()
+    {
+        Spazi();
+        if (Vede('"')) {
+            Stringa();
+        } else if (Vede('{') || Vede('[')) {
+            int profondita = 0;
+            do {
+                if (Vede('"')) {
+                    Stringa();
+                    continue;
+                }
+                if (Vede('{') || Vede('['))
+                    ++profondita;
+                else if (Vede('}') || Vede(']'))
+                    --profondita;
+                ++i;
+            } while (profondita > 0 && i < t.size());
+        } else {
+            while (i < t.size() && !QByteArrayView(",]} \t\r\n").contains(t[i]))
+                ++i;
+        }
+    }
+
+    const QByteArray &t;
+    qsizetype i = 0;
+};
+
+QString ContenutoNumerico(const QByteArray &testo, const QJsonValue &valore)
+{
+    LettoreGrezzo lettore(testo);
+    if (lettore.Membro(QStringLiteral("choices")) && lettore.PrimoElemento()
+        && lettore.Membro(QStringLiteral("message")) && lettore.Membro(QStringLiteral("content"))) {
+        const QString grezzo = lettore.NumeroGrezzo();
+        if (!grezzo.isEmpty())
+            return grezzo;
+    }
+    return QString::number(valore.toDouble(), 'g', 17);
+}
+
+// Qt's reader takes only an object or an array as a document: a lone
+// scalar is valid JSON that is not an object, which is a failure, not "not JSON".
+bool ScalareJson(const QByteArray &testo)
+{
+    QJsonParseError errore;
+    const QJsonDocument avvolto = QJsonDocument::fromJson('[' + testo + ']', &errore);
+    return errore.error == QJsonParseError::NoError && avvolto.array().size() == 1;
+}
+
+QString RigaDiStato(int codice, const QByteArray &frase)
+{
+    return QStringLiteral("HTTP/1.1 %1 %2").arg(codice).arg(QString::fromUtf8(frase.trimmed())).trimmed();
+}
+
+bool HaCaratteriDiControllo(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
+{
+    if (impostazioni.APIKey.isEmpty())
+        return Fallimento(QStringLiteral(
+            "chiave API mancante. Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
+            "oppure alla voce APIKey del file ~/.config/Gransorte/Gransorte.conf."));
+    // A line break in the key would split the header and inject lines of its own.
+    if (HaCaratteriDiControllo(impostazioni.APIKey))
+        return Fallimento(QStringLiteral(
+            "la chiave API contiene caratteri di controllo (per esempio un a capo): ricontrollarla."));
+
+    QString base = impostazioni.APIBaseURL;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QUrl indirizzo(base + PercorsoCompletamenti, QUrl::StrictMode);
+    // The key travels in the header: never over plain HTTP.
+    if (!indirizzo.isValid() || indirizzo.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || indirizzo.host().isEmpty())
+        return Fallimento(QStringLiteral("l'indirizzo del servizio \"%1\" non è un indirizzo https valido.")
+                              .arg(impostazioni.APIBaseURL));
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!impostazioni.CertificatiCA.isEmpty()) {
+        const QList<QSslCertificate> aggiunti = QSslCertificate::fromPath(
+            impostazioni.CertificatiCA, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        if (aggiunti.isEmpty())
+            return Fallimento(QStringLiteral("nessun certificato CA leggibile nel file \"%1\".")
+                                  .arg(impostazioni.CertificatiCA));
+        // Setting the list replaces the system's roots, so they go in first.
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + aggiunti);
+    }
+
+    QNetworkRequest richiesta(indirizzo);
+    richiesta.setSslConfiguration(tls);
+    richiesta.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    richiesta.setRawHeader("Accept", "application/json");
+    richiesta.setRawHeader("Authorization", "Bearer " + impostazioni.APIKey.toUtf8());
+    // HTTP/1.1 gives the reason phrase of the status line; a redirect is a
+    // failure like any other non-success status, never a resend of the key.
+    richiesta.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    richiesta.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    richiesta.setTransferTimeout(impostazioni.TempoLimiteMs);
+
+    QNetworkAccessManager rete;
+    QNetworkReply *risposta = rete.post(richiesta, CorpoRichiestaChat(domanda));
+    QStringList erroriTls;
+    QObject::connect(risposta, &QNetworkReply::sslErrors, risposta, [&erroriTls](const QList<QSslError> &errori) {
+        for (const QSslError &errore : errori)
+            erroriTls.append(errore.errorString());
+    });
+    QEventLoop ciclo;
+    QObject::connect(risposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
+    if (!risposta->isFinished())
+        ciclo.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (stato.isValid()) {
+        const int codice = stato.toInt();
+        if (codice < 200 || codice > 299)
+            return Fallimento(RigaDiStato(
+                codice, risposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+    }
+    if (risposta->error() != QNetworkReply::NoError) {
+        // Nothing here aborts the reply: a cancel is the transfer time limit.
+        if (risposta->error() == QNetworkReply::OperationCanceledError
+            || risposta->error() == QNetworkReply::TimeoutError)
+            return Fallimento(QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.")
+                                  .arg(impostazioni.TempoLimiteMs));
+        QString testo = risposta->errorString();
+        if (!erroriTls.isEmpty())
+            testo += QStringLiteral(" (%1)").arg(erroriTls.join(QStringLiteral("; ")));
+        return Fallimento(testo);
+    }
+    return InterpretaRispostaChat(risposta->readAll());
+}
+
+} // namespace
+
+QString StringaJson(const QString &testo)
+{
+    QString json;
+    json.reserve(testo.size() + 2);
+    json += QLatin1Char('"');
+    for (const QChar c : testo) {
+        switch (c.unicode()) {
+        case u'"': json += QLatin1String("\\\""); break;
+        case u'\\': json += QLatin1String("\\\\"); break;
+        case 0x08: json += QLatin1String("\\b"); break;
+        case 0x0C: json += QLatin1String("\\f"); break;
+        case 0x0A: json += QLatin1String("\\n"); break;
+        case 0x0D: json += QLatin1String("\\r"); break;
+        case 0x09: json += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                json += c;
+        }
+    }
+    json += QLatin1Char('"');
+    return json;
+}
+
+QByteArray CorpoRichiestaChat(const QString &domanda)
+{
+    const QString JSONString = QStringLiteral(R"({"model":"gpt-3.5-turbo","messages":[{"role":"user","content":)")
+                               + StringaJson(domanda) + QStringLiteral("}]}");
+    return JSONString.toUtf8();
+}
+
+EsitoChat InterpretaRispostaChat(const QByteArray &corpo)
+{
+    const QString APIResponse = QString::fromUtf8(corpo);
+    const QByteArray testo = APIResponse.toUtf8();
+    QJsonParseError errore;
+    const QJsonDocument documento = QJsonDocument::fromJson(testo, &errore);
+    if (errore.error != QJsonParseError::NoError) {
+        if (ScalareJson(testo))
+            return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));
+        return {};
+    }
+    if (!documento.isObject())
+        return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));
+
+    const QJsonObject JSONObject = documento.object();
+    if (!JSONObject.contains(QLatin1String("choices")))
+        return Fallimento(QStringLiteral("membro \"choices\" mancante."));
+    const QJsonValue scelte = JSONObject.value(QLatin1String("choices"));
+    if (!scelte.isArray())
+        return Fallimento(QStringLiteral("il membro \"choices\" non è un array."));
+    const QJsonArray ChoicesArray = scelte.toArray();
+    if (ChoicesArray.isEmpty())
+        return {QStringLiteral("Nessuna risposta ricevuta."), QString()};
+
+    const QJsonObject primo = ChoicesArray.at(0).toObject();
+    if (!primo.contains(QLatin1String("message")))
+        return Fallimento(QStringLiteral("membro \"message\" mancante."));
+    const QJsonValue messaggio = primo.value(QLatin1String("message"));
+    if (!messaggio.isObject())
+        return Fallimento(QStringLiteral("il membro \"message\" non è un oggetto."));
+    const QJsonObject oggetto = messaggio.toObject();
+    if (!oggetto.contains(QLatin1String("content")))
+        return Fallimento(QStringLiteral("membro \"content\" mancante."));
+
+    const QJsonValue contenuto = oggetto.value(QLatin1String("content"));
+    switch (contenuto.type()) {
+    case QJsonValue::String: return {contenuto.toString(), QString()};
+    case QJsonValue::Double: return {ContenutoNumerico(testo, contenuto), QString()};
+    case QJsonValue::Bool: return {contenuto.toBool() ? QStringLiteral("true") : QStringLiteral("false"), QString()};
+    case QJsonValue::Null: return {};
+    default: return Fallimento(QStringLiteral("il membro \"content\" non è un testo ma un oggetto o un array."));
+    }
+}
+
+EsitoChat InviaRichiestaChat(const QString &domanda, const Impostazioni &impostazioni)
+{
+    EsitoChat esito = Invia(domanda, impostazioni);
+    // Texts from the client or the server (a reason phrase, a URL) could echo
+    // the key back: it never reaches a box.
+    if (!impostazioni.APIKey.isEmpty())
+        esito.Messaggio.replace(impostazioni.APIKey, QStringLiteral("[chiave]"));
+    return esito;
+}
+
+QString TestoPerMemo(const QString &risposta)
+{
+    QString testo = risposta;
+    testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return testo;
+}

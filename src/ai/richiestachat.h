@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct Impostazioni;
+
+// What one question produced: the text for the answer memo and, after a
+// failure, the text of the message box (empty when no box is due).
+struct EsitoChat
+{
+    QString Risposta;
+    QString Messaggio;
+};
+
+inline const QString PrefissoErroreRichiesta = QStringLiteral("Errore durante la richiesta: ");
+
+// The question as a JSON string literal, quotes included: quotation mark,
+// reverse solidus and U+0000..U+001F escaped, everything else as it is.
+QString StringaJson(const QString &testo);
+
+// The request body, UTF-8 without BOM, members in the order the service
+// documents ("model", then "messages"); QJsonObject would sort them.
+QByteArray CorpoRichiestaChat(const QString &domanda);
+
+// Reads a success reply's body: the first choice's content, "Nessuna
+// risposta ricevuta." for no choices, empty for a body that is not JSON.
+EsitoChat InterpretaRispostaChat(const QByteArray &corpo);
+
+// One POST to <APIBaseURL>/v1/chat/completions over TLS 1.2 with the chain
+// and the host name verified. Blocks in a local event loop that takes no
+// user input; gives up after impostazioni.TempoLimiteMs without traffic.
+EsitoChat InviaRichiestaChat(const QString &domanda, const Impostazioni &impostazioni);
+
+// The answer with CR LF and lone CR turned into line feeds, one memo line each.
+QString TestoPerMemo(const QString &risposta);
