@@ -1,0 +1,468 @@
+#include "app/principale.h"
+
+#include "app/dialoghi.h"
+#include "app/listbox.h"
+#include "core/errori.h"
+#include "generation/filebiglietti.h"
+#include "history/grigliastorico.h"
+#include "history/modellostorico.h"
+#include "history/nuovaestrazione.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont Carattere(int pixel, bool grassetto = false)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixel);
+    font.setBold(grassetto);
+    return font;
+}
+
+template<class T, class... Argomenti>
+T *Crea(QWidget *pagina, const char *nome, int x, int y, int larghezza, int altezza,
+        Argomenti &&...argomenti)
+{
+    auto *controllo = new T(std::forward<Argomenti>(argomenti)..., pagina);
+    controllo->setObjectName(QLatin1String(nome));
+    controllo->setGeometry(x, y, larghezza, altezza);
+    return controllo;
+}
+
+QPushButton *Pulsante(QWidget *pagina, const char *nome, int x, int y, int larghezza,
+                      int altezza, const QString &testo, bool mano = false)
+{
+    auto *pulsante = Crea<QPushButton>(pagina, nome, x, y, larghezza, altezza, testo);
+    pulsante->setCursor(mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    pulsante->setAutoDefault(false);
+    return pulsante;
+}
+
+QLabel *Etichetta(QWidget *pagina, const char *nome, int x, int y, int larghezza, int altezza,
+                  const QString &testo)
+{
+    auto *etichetta = Crea<QLabel>(pagina, nome, x, y, larghezza, altezza, testo);
+    etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return etichetta;
+}
+
+void Colori(QWidget *controllo, const QColor &sfondo, const QColor &testo)
+{
+    QPalette palette = controllo->palette();
+    palette.setColor(QPalette::Base, sfondo);
+    palette.setColor(QPalette::Window, sfondo);
+    palette.setColor(QPalette::Text, testo);
+    controllo->setPalette(palette);
+}
+
+TListBox *Lista(QWidget *pagina, const char *nome, int x, int y, int larghezza, int altezza,
+                int altezzaRiga)
+{
+    auto *lista = Crea<TListBox>(pagina, nome, x, y, larghezza, altezza, altezzaRiga);
+    lista->setCursor(Qt::ArrowCursor);
+    return lista;
+}
+
+QPlainTextEdit *Memo(QWidget *pagina, const char *nome, int x, int y, int larghezza,
+                     int altezza, bool barraVerticale)
+{
+    auto *memo = Crea<QPlainTextEdit>(pagina, nome, x, y, larghezza, altezza);
+    memo->setVerticalScrollBarPolicy(barraVerticale ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setCursor(Qt::ArrowCursor);
+    return memo;
+}
+
+const QColor Nero(0x00, 0x00, 0x00);
+const QColor Lime(0x00, 0xFF, 0x00);
+const QColor Argento(0xC0, 0xC0, 0xC0);
+
+const char *const TestoPresentazione[] = {
+    "Non posso fornire previsioni di gioco o consigli su quali numeri giocare. I risultati delle "
+    "estrazioni sono puramente casuali e non esiste un metodo ",
+    "scientifico per prevederli.",
+    "",
+    "Tuttavia, posso offrirti alcune informazioni generali che potrebbero esserti utili:",
+    "",
+    "Probabilità: Ogni numero ha la stessa probabilità di essere estratto. Non ci sono numeri "
+    "\"più fortunati\" o \"più frequenti\" nel lungo periodo.",
+    "Sistemi di gioco: Esistono diversi sistemi di gioco, ma nessuno di essi garantisce la "
+    "vincita. Si tratta di strategie che variano la combinazione dei ",
+    "numeri giocati, ma non influenzano la probabilità di estrazione.",
+    "Gioco responsabile: È importante giocare in modo responsabile, stabilendo un budget e non "
+    "superandolo. Il gioco d'azzardo può creare ",
+    "dipendenza, quindi è fondamentale mantenere un atteggiamento consapevole.",
+    "Se sei interessato a statistiche e dati sulle estrazioni precedenti, puoi consultare i siti "
+    "web ufficiali dei giochi a premi o riviste specializzate.",
+    "",
+    "Ricorda che il gioco deve essere un divertimento, non un investimento.",
+};
+
+const char *const TestoMemo1[] = {
+    "Strategia combinata con preferenza per il fattore irrazionale",
+    "40% → Strategia irrazionale (pseudo-casuale con formula)",
+    "20% → Numeri più frequenti",
+    "15% → Numeri ritardatari",
+    "15% → Numeri per posizione",
+    "10% → Pari/Dispari bilanciato",
+};
+
+const char *const NomiStrategie[] = {
+    "Numeri più frequenti", "Numeri casuali",         "Numeri ritardatari",
+    "Numeri per posizione", "Equilibrio Pari/Dispari", "Numeri irrazionale",
+};
+
+QString Righe(const auto &righe)
+{
+    QStringList testo;
+    for (const char *riga : righe)
+        testo.append(QString::fromUtf8(riga));
+    return testo.join(u'\n');
+}
+
+} // namespace
+
+T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent)
+    : QMainWindow(parent), m_impostazioni(LeggiImpostazioni())
+{
+    if (dialoghi) {
+        m_dialoghi = dialoghi;
+    } else {
+        m_dialoghiPropri = std::make_unique<DialoghiQt>(this);
+        m_dialoghi = m_dialoghiPropri.get();
+    }
+    setObjectName(QStringLiteral("_PRINCIPALE"));
+    CreaControlli();
+    CollegaGestori();
+    Esegui([this] { FormCreate(); });
+}
+
+T_PRINCIPALE::~T_PRINCIPALE()
+{
+    FormDestroy();
+}
+
+void T_PRINCIPALE::FormDestroy()
+{
+    // The grid's model reads the draws: let it go first.
+    m_Estrazioni.clear();
+    EstrazioniList.reset();
+}
+
+void T_PRINCIPALE::Esegui(const std::function<void()> &gestore)
+{
+    try {
+        gestore();
+    } catch (const Errore &errore) {
+        m_dialoghi->Errore(errore.messaggio());
+    } catch (const std::exception &errore) {
+        m_dialoghi->Errore(QString::fromLocal8Bit(errore.what()));
+    }
+}
+
+void T_PRINCIPALE::CreaControlli()
+{
+    setWindowTitle(QStringLiteral("PROTOTIPO PROGETTO DEMO DIDATTICO - a cura del gruppo Gransorte"));
+    setFont(Carattere(12));
+    resize(828, 629);
+
+    auto *centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("Centro"));
+    auto *layout = new QVBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(37);
+    Panel1->setAutoFillBackground(true);
+    QPalette giallo = Panel1->palette();
+    giallo.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
+    Panel1->setPalette(giallo);
+    layout->addWidget(Panel1);
+
+    PageControl1 = new QTabWidget(centro);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(false);
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(centro);
+
+    const char *nomiSchede[] = {"TabSheet1", "TabSheet2", "TabSheet3",
+                                "TabSheet4", "TabSheet5", "TabSheet6"};
+    const char *titoli[] = {"MI PRESENTO",
+                            "GRANSORTE SEMPLIFICATO",
+                            "LOTTO CON STORICO DAL 2015",
+                            "AGGIORNA ESTRAZIONI",
+                            "INTELLIGENZA ARTIFICIALE",
+                            "GIOCATA IRRAZIONALE"};
+    QWidget **schede[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
+    for (int i = 0; i < 6; ++i) {
+        *schede[i] = new QWidget(PageControl1);
+        (*schede[i])->setObjectName(QLatin1String(nomiSchede[i]));
+        PageControl1->addTab(*schede[i], QString::fromUtf8(titoli[i]));
+    }
+    TabSheet3->setCursor(Qt::PointingHandCursor);
+    TabSheet4->setCursor(Qt::PointingHandCursor);
+
+    CreaScheda1();
+    CreaScheda2();
+    CreaScheda3();
+    CreaScheda4();
+    CreaScheda5();
+    CreaScheda6();
+    PageControl1->setCurrentIndex(0);
+}
+
+void T_PRINCIPALE::CreaScheda1()
+{
+    RichEdit1 = Crea<QTextEdit>(TabSheet1, "RichEdit1", 6, 16, 771, 241);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setFont(Carattere(12));
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setPlainText(Righe(TestoPresentazione));
+
+    Image1 = Crea<QLabel>(TabSheet1, "Image1", 274, 286, 225, 225);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void T_PRINCIPALE::CreaScheda2()
+{
+    Label1 = Etichetta(TabSheet2, "Label1", 12, 14, 277, 25, QStringLiteral("GRANSORTE SEMPLIFICATO"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setFont(Carattere(19));
+
+    Button1 = Pulsante(TabSheet2, "Button1", 8, 94, 75, 25, QStringLiteral("CANCELLA"));
+    Button2 = Pulsante(TabSheet2, "Button2", 260, 94, 75, 25, QStringLiteral("STAMPA"));
+    btnGenera = Pulsante(TabSheet2, "btnGenera", 341, 99, 252, 41, QStringLiteral("Genera Numeri"));
+    btnGenera->setFont(Carattere(24, true));
+
+    lstEstrazioni = Lista(TabSheet2, "lstEstrazioni", 8, 121, 327, 386, 30);
+    lstEstrazioni->setFont(Carattere(21));
+    lstNumeri = Lista(TabSheet2, "lstNumeri", 337, 146, 264, 318, 15);
+
+    const int sinistra[] = {360, 397, 434, 471, 508, 545};
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray nome = "E" + QByteArray::number(i + 1);
+        E[i] = Crea<QLineEdit>(TabSheet2, nome.constData(), sinistra[i], 474, 31, 29);
+        Colori(E[i], Nero, Lime);
+        E[i]->setFont(Carattere(16, true));
+    }
+}
+
+void T_PRINCIPALE::CreaScheda3()
+{
+    QWidget *p = TabSheet3;
+    m_modelloStorico = new ModelloStorico(&m_Estrazioni, this);
+    SGEstrazioni = Crea<GrigliaStorico>(p, "SGEstrazioni", 10, 7, 674, 118);
+    SGEstrazioni->setModel(m_modelloStorico);
+    SGEstrazioni->setCursor(Qt::ArrowCursor);
+
+    Button10 = Pulsante(p, "Button10", 686, 7, 61, 25, QStringLiteral("INVERTI"), true);
+    Button9 = Pulsante(p, "Button9", 690, 44, 75, 37, QStringLiteral("WEB"), true);
+    Button9->setFont(Carattere(24, true));
+    Button11 = Pulsante(p, "Button11", 686, 100, 61, 25, QStringLiteral("SoS EXCEL"));
+    Button6 = Pulsante(p, "Button6", 593, 131, 131, 25, QStringLiteral("num + frequenti x posiz."), true);
+    ListBox[4] = Lista(p, "ListBox4", 593, 162, 184, 90, 15);
+    Button3 = Pulsante(p, "Button3", 3, 167, 131, 25, QStringLiteral("Numeri più frequenti"), true);
+    Button4 = Pulsante(p, "Button4", 196, 167, 131, 25, QStringLiteral("Numeri meno frequenti"), true);
+    Button5 = Pulsante(p, "Button5", 397, 167, 131, 25, QStringLiteral("Mai estratti"), true);
+    ListBox[1] = Lista(p, "ListBox1", 3, 195, 184, 90, 15);
+    ListBox[2] = Lista(p, "ListBox2", 200, 195, 184, 90, 15);
+    ListBox[3] = Lista(p, "ListBox3", 397, 195, 184, 90, 15);
+    LabelInfo = Etichetta(p, "LabelInfo", 593, 258, 195, 75,
+                          QStringLiteral("Strategia: Numeri più frequenti - Considera i numeri che "
+                                         "sono stati estratti più spesso."));
+    LabelInfo->setWordWrap(true);
+    LabelInfo->setCursor(Qt::ArrowCursor);
+    Button7 = Pulsante(p, "Button7", 3, 308, 131, 25, QStringLiteral("Media numerica "), true);
+    Button8 = Pulsante(p, "Button8", 200, 308, 131, 25, QStringLiteral("Ambi frequenti"), true);
+    ButtonSimula = Pulsante(p, "ButtonSimula", 414, 313, 59, 25, QStringLiteral("Simula"), true);
+    ButtonSimula->setFont(Carattere(16, true));
+    EditNumeroGiocate = Crea<QLineEdit>(p, "EditNumeroGiocate", 537, 315, 33, 23, QStringLiteral("3"));
+    EditNumeroGiocate->setMaxLength(2);
+    Label2 = Etichetta(p, "Label2", 474, 319, 57, 15, QStringLiteral("N° Giocate"));
+    Label2->setCursor(Qt::ArrowCursor);
+    ListBox[5] = Lista(p, "ListBox5", 3, 335, 184, 112, 15);
+    ListBox[6] = Lista(p, "ListBox6", 200, 335, 184, 112, 15);
+    ListBox[7] = Lista(p, "ListBox7", 414, 344, 163, 103, 15);
+    Colori(ListBox[7], Argento, palette().color(QPalette::Text));
+    ListBox[8] = Lista(p, "ListBox8", 581, 348, 155, 99, 15);
+    Colori(ListBox[8], Argento, palette().color(QPalette::Text));
+    Edit1 = Crea<QLineEdit>(p, "Edit1", 1, 453, 774, 33);
+    Edit1->setFont(Carattere(19));
+    MemoLog = Memo(p, "MemoLog", 1, 484, 776, 77, true);
+    Colori(MemoLog, Nero, Lime);
+    MemoLog->setFont(Carattere(12));
+}
+
+void T_PRINCIPALE::CreaScheda4()
+{
+    QWidget *p = TabSheet4;
+    EdDat = Etichetta(p, "EdDat", 12, 38, 186, 15, QStringLiteral("Formato data Esempio : 15/03/2025"));
+    EdDat->setCursor(Qt::ArrowCursor);
+    EditData = Crea<QLineEdit>(p, "EditData", 12, 56, 99, 33);
+    EditData->setFont(Carattere(19));
+    Label3 = Etichetta(p, "Label3", 12, 99, 309, 15,
+                       QStringLiteral("Formato Numero da 1  a 90 , esempio : quattro = 4  (no 04)"));
+    Label3->setCursor(Qt::ArrowCursor);
+    const int sinistra[] = {12, 72, 132, 192, 252, 312};
+    for (int i = 3; i <= 8; ++i) {
+        const QByteArray nome = "Edit" + QByteArray::number(i);
+        EditNumero[i] = Crea<QLineEdit>(p, nome.constData(), sinistra[i - 3], 120, 54, 53);
+    }
+    Label4 = Etichetta(p, "Label4", 18, 188, 32, 15, QStringLiteral("JOLLY"));
+    Label5 = Etichetta(p, "Label5", 72, 187, 62, 15, QStringLiteral("SUPERSTAR"));
+    EditNumero[9] = Crea<QLineEdit>(p, "Edit9", 12, 208, 54, 53);
+    Colori(EditNumero[9], QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0xFF));
+    EditNumero[10] = Crea<QLineEdit>(p, "Edit10", 78, 208, 54, 53);
+    Colori(EditNumero[10], QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF));
+    Label6 = Etichetta(p, "Label6", 12, 279, 215, 15,
+                       QStringLiteral("Numero del concorso dell'anno in corso."));
+    EditNumero[11] = Crea<QLineEdit>(p, "Edit11", 12, 300, 54, 53);
+    for (int i = 3; i <= 11; ++i) {
+        EditNumero[i]->setFont(Carattere(32));
+        // A year of three draws a week passes contest 99 in the autumn.
+        EditNumero[i]->setMaxLength(i == 11 ? 3 : 2);
+    }
+    for (QLabel *etichetta : {Label4, Label5, Label6})
+        etichetta->setCursor(Qt::ArrowCursor);
+
+    ButtonAggiorna = Pulsante(p, "ButtonAggiorna", 12, 384, 179, 123, QString(), true);
+    ButtonAggiorna->setFont(Carattere(21, true));
+    // A push button does not wrap its caption: a label inside it does.
+    auto *didascalia = new QLabel(QStringLiteral("AGGIORNA LA NUOVA ESTRAZIONE"), ButtonAggiorna);
+    didascalia->setObjectName(QStringLiteral("ButtonAggiornaCaption"));
+    didascalia->setWordWrap(true);
+    didascalia->setAlignment(Qt::AlignCenter);
+    didascalia->setGeometry(ButtonAggiorna->rect().adjusted(6, 6, -6, -6));
+    didascalia->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ButtonAggiorna->setAccessibleName(didascalia->text());
+}
+
+void T_PRINCIPALE::CreaScheda5()
+{
+    QWidget *p = TabSheet5;
+    Label7 = Etichetta(p, "Label7", 156, 34, 430, 15,
+                       QStringLiteral("IN COSTRUZIONE....CI STO PENSANDO.....OGNI SUGGERIMENTO  E APPREZZATO"));
+    MemoRisposta = Memo(p, "MemoRisposta", 248, 102, 377, 329, false);
+    EditInput = Crea<QLineEdit>(p, "EditInput", 100, 110, 121, 23);
+    ButtonInvia = Pulsante(p, "ButtonInvia", 23, 147, 198, 47, QStringLiteral("invia DOMANDA AI"));
+}
+
+void T_PRINCIPALE::CreaScheda6()
+{
+    QWidget *p = TabSheet6;
+    Memo1 = Memo(p, "Memo1", 14, 6, 345, 123, false);
+    Memo1->setPlainText(Righe(TestoMemo1));
+    MemoIrrazionale = Memo(p, "MemoIrrazionale", 365, 6, 292, 229, true);
+    BtnIrr = Pulsante(p, "BtnIrr", 14, 138, 345, 35, QStringLiteral("IRRAZIONALE"));
+    BtnIrr->setFont(Carattere(21, true));
+    Button12 = Pulsante(p, "Button12", 14, 186, 345, 35, QStringLiteral("IRRAZIONALE CON GRAFICO"));
+    Button12->setFont(Carattere(21, true));
+
+    auto *grafico = new QChart();
+    auto *serie = new QBarSeries(grafico);
+    serie->setObjectName(QStringLiteral("Series2"));
+    grafico->addSeries(serie);
+    grafico->legend()->hide();
+    Chart1 = Crea<QChartView>(p, "Chart1", 0, 241, 357, 318, grafico);
+    Chart1->setRenderHint(QPainter::Antialiasing);
+}
+
+void T_PRINCIPALE::CollegaGestori()
+{
+    const auto collega = [this](QPushButton *pulsante, void (T_PRINCIPALE::*gestore)()) {
+        connect(pulsante, &QPushButton::clicked, this, [this, gestore] { Esegui([this, gestore] { (this->*gestore)(); }); });
+    };
+    collega(Button1, &T_PRINCIPALE::Button1Click);
+    collega(Button2, &T_PRINCIPALE::Button2Click);
+    collega(btnGenera, &T_PRINCIPALE::btnGeneraClick);
+    collega(Button3, &T_PRINCIPALE::Button3Click);
+    collega(Button4, &T_PRINCIPALE::Button4Click);
+    collega(Button5, &T_PRINCIPALE::Button5Click);
+    collega(Button6, &T_PRINCIPALE::Button6Click);
+    collega(Button7, &T_PRINCIPALE::Button7Click);
+    collega(Button8, &T_PRINCIPALE::Button8Click);
+    collega(Button9, &T_PRINCIPALE::Button9Click);
+    collega(Button10, &T_PRINCIPALE::Button10Click);
+    collega(Button11, &T_PRINCIPALE::Button11Click);
+    collega(Button12, &T_PRINCIPALE::Button12Click);
+    collega(ButtonSimula, &T_PRINCIPALE::ButtonSimulaClick);
+    collega(ButtonAggiorna, &T_PRINCIPALE::ButtonAggiornaClick);
+    collega(ButtonInvia, &T_PRINCIPALE::ButtonInviaClick);
+    collega(BtnIrr, &T_PRINCIPALE::BtnIrrClick);
+
+    void (T_PRINCIPALE::*clickListe[])() = {
+        nullptr,
+        &T_PRINCIPALE::ListBox1Click,
+        &T_PRINCIPALE::ListBox2Click,
+        &T_PRINCIPALE::ListBox3Click,
+        &T_PRINCIPALE::ListBox4Click,
+        &T_PRINCIPALE::ListBox5Click,
+        &T_PRINCIPALE::ListBox6Click,
+        &T_PRINCIPALE::ListBox7Click,
+        &T_PRINCIPALE::ListBox8Click,
+    };
+    for (int i = 1; i <= 8; ++i) {
+        const auto gestore = clickListe[i];
+        connect(ListBox[i], &TListBox::Click, this, [this, gestore] { Esegui([this, gestore] { (this->*gestore)(); }); });
+    }
+
+    // Esc presses "Mai estratti" while the history tab is in front; a memo
+    // with the focus keeps the key for itself.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("ScorciatoiaEsc"));
+    connect(esc, &QShortcut::activated, this, &T_PRINCIPALE::EscPremuto);
+}
+
+void T_PRINCIPALE::EscPremuto()
+{
+    if (PageControl1->currentWidget() != TabSheet3)
+        return;
+    if (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
+        return;
+    Button5->click();
+}
+
+void T_PRINCIPALE::FormCreate()
+{
+    m_Tabelle = {};
+    m_Estrazioni.clear();
+    FEstrazioneCount = 0;
+
+    lstEstrazioni->addItems(LeggiBiglietti(PercorsoFileBiglietti()));
+    CaricaCSV(QStringLiteral("DatiGransorte.csv"));
+    VisualizzaStorico();
+    RiempiTabelleGeneratore();
+
+    ListBox[8]->clear();
+    for (const char *nome : NomiStrategie)
+        ListBox[8]->addItem(QString::fromUtf8(nome));
+    ListBox[8]->SelezionaSenzaClick(0);
+}
+
+void T_PRINCIPALE::Button9Click()
+{
+    // Nothing is reported when the page cannot be opened.
+    m_dialoghi->Apri(QUrl(m_impostazioni.IndirizzoPaginaEstrazioni));
+}
