@@ -27,7 +27,9 @@ namespace {
 QFont Carattere(int pixel, bool grassetto = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+    // Segoe UI where the system has it, else a sans serif of close width.
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixel);
     font.setBold(grassetto);
     return font;

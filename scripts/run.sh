@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Gransorte in run/ (git-ignored),
+# where it reads and writes its files; the sample history is copied there
+# the first time. Without a display it starts on a virtual one (Xvfb).
+set -euo pipefail
+radice=$(cd "$(dirname "$0")/.." && pwd)
+"$radice/scripts/setup.sh"
+"$radice/scripts/build.sh"
+
+lavoro=${GRANSORTE_RUN_DIR:-$radice/run}
+mkdir -p "$lavoro"
+[ -e "$lavoro/DatiGransorte.csv" ] || cp "$radice/data/DatiGransorte.csv" "$lavoro/"
+cd "$lavoro"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Nessun display: avvio su Xvfb :99 (DISPLAY=:99)."
+    exec xvfb-run -n 99 -s "-screen 0 1024x768x24" "$radice/build/src/gransorte"
+fi
+exec "$radice/build/src/gransorte"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Gransorte need on Debian 12
+# (run as root). Only what is missing is installed.
+set -euo pipefail
+
+pacchetti=(
+    cmake ninja-build g++ ccache pkg-config
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6network6
+    fonts-urw-base35 fonts-dejavu-core
+    openssl ca-certificates
+    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    xvfb xauth
+    e2fsprogs util-linux python3
+)
+
+mancanti=()
+for p in "${pacchetti[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || mancanti+=("$p")
+done
+if ((${#mancanti[@]})); then
+    echo "Installo: ${mancanti[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+fi

@@ -1,0 +1,393 @@
+// The history file's rules: text and line ends, dates, integers, the
+// loader's log, and the grid's cells.
+#include "common/cartellatemporanea.h"
+#include "core/conversioni.h"
+#include "core/errori.h"
+#include "history/caricacsv.h"
+#include "history/data.h"
+#include "history/modellostorico.h"
+#include "history/testo.h"
+
+#include <QAbstractItemModelTester>
+#include <QFont>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+constexpr int Anno = 2025;
+
+TEstrazione Estrazione(int giorno, std::array<qint32, 6> numeri, qint32 jolly = 20,
+                       qint32 superstar = 7, qint32 concorso = 32)
+{
+    TEstrazione e;
+    e.Data = QDate(2025, 3, giorno);
+    e.Numeri = numeri;
+    e.Jolly = jolly;
+    e.Superstar = superstar;
+    e.Concorso = concorso;
+    return e;
+}
+
+} // namespace
+
+class TestStorico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interi_data();
+    void interi();
+    void date_data();
+    void date();
+    void ansiRestituisceOgniByte();
+    void righe_data();
+    void righe();
+    void caricamento_data();
+    void caricamento();
+    void caricamentoAggiungeSenzaSvuotare();
+    void fileIlleggibile();
+    void celle_data();
+    void celle();
+    void dataNelFormatoBreve_data();
+    void dataNelFormatoBreve();
+    void inverti_data();
+    void inverti();
+};
+
+void TestStorico::interi_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<int>("valore");
+
+    QTest::newRow("decimale") << u"4"_s << true << 4;
+    QTest::newRow("zero iniziale") << u"04"_s << true << 4;
+    QTest::newRow("spazi prima") << u"  4"_s << true << 4;
+    QTest::newRow("spazio dopo") << u"4 "_s << false << 0;
+    QTest::newRow("segno +") << u"+12"_s << true << 12;
+    QTest::newRow("segno -") << u"-12"_s << true << -12;
+    QTest::newRow("dollaro") << u"$A"_s << true << 10;
+    QTest::newRow("x") << u"x1f"_s << true << 31;
+    QTest::newRow("0x") << u"0X1F"_s << true << 31;
+    QTest::newRow("esadecimale negativo") << u"-$10"_s << true << -16;
+    QTest::newRow("esadecimale a 32 bit") << u"$80000000"_s << true << int(0x80000000u);
+    QTest::newRow("esadecimale oltre 32 bit") << u"$100000000"_s << false << 0;
+    QTest::newRow("massimo") << u"2147483647"_s << true << 2147483647;
+    QTest::newRow("minimo") << u"-2147483648"_s << true << int(-2147483647 - 1);
+    QTest::newRow("oltre il massimo") << u"2147483648"_s << false << 0;
+    QTest::newRow("oltre il minimo") << u"-2147483649"_s << false << 0;
+    QTest::newRow("vuoto") << u""_s << false << 0;
+    QTest::newRow("solo segno") << u"-"_s << false << 0;
+    QTest::newRow("solo dollaro") << u"$"_s << false << 0;
+    QTest::newRow("solo 0x") << u"0x"_s << false << 0;
+    QTest::newRow("esponente") << u"1e3"_s << false << 0;
+    QTest::newRow("lettere") << u"dodici"_s << false << 0;
+    QTest::newRow("cifra non latina") << u"\u0663"_s << false << 0;
+}
+
+void TestStorico::interi()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QFETCH(int, valore);
+    const std::optional<qint32> risultato = TryStrToInt(testo);
+    QCOMPARE(risultato.has_value(), valido);
+    if (valido)
+        QCOMPARE(*risultato, valore);
+}
+
+void TestStorico::date_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QDate>("attesa");
+
+    QTest::newRow("completa") << u"15/03/2025"_s << QDate(2025, 3, 15);
+    QTest::newRow("una cifra") << u"1/2/2024"_s << QDate(2024, 2, 1);
+    QTest::newRow("spazi") << u" 15 / 3 /2025 "_s << QDate(2025, 3, 15);
+    QTest::newRow("senza anno") << u"15/03"_s << QDate(Anno, 3, 15);
+    QTest::newRow("anno 75") << u"15/03/75"_s << QDate(1975, 3, 15);
+    QTest::newRow("anno 74") << u"15/03/74"_s << QDate(2074, 3, 15);
+    QTest::newRow("anno 0") << u"15/03/0"_s << QDate(2000, 3, 15);
+    QTest::newRow("anno 0075") << u"15/03/0075"_s << QDate(75, 3, 15);
+    QTest::newRow("bisestile") << u"29/02/2024"_s << QDate(2024, 2, 29);
+    QTest::newRow("non bisestile") << u"29/02/2023"_s << QDate();
+    QTest::newRow("31 febbraio") << u"31/02/2024"_s << QDate();
+    QTest::newRow("giorno 0") << u"00/03/2025"_s << QDate();
+    QTest::newRow("mese 13") << u"15/13/2025"_s << QDate();
+    QTest::newRow("anno 0000") << u"15/03/0000"_s << QDate();
+    QTest::newRow("anno a 5 cifre") << u"15/03/20250"_s << QDate();
+    QTest::newRow("giorno a 3 cifre") << u"015/03/2025"_s << QDate();
+    QTest::newRow("trattini") << u"15-03-2025"_s << QDate();
+    QTest::newRow("coda") << u"15/03/2025x"_s << QDate();
+    QTest::newRow("solo giorno") << u"15"_s << QDate();
+    QTest::newRow("vuota") << u""_s << QDate();
+    QTest::newRow("punto e virgola") << u"15/03/2025;1"_s << QDate();
+}
+
+void TestStorico::date()
+{
+    QFETCH(QString, testo);
+    QFETCH(QDate, attesa);
+    const std::optional<QDate> risultato = TryStrToDate(testo, Anno);
+    QCOMPARE(risultato.value_or(QDate()), attesa);
+}
+
+void TestStorico::ansiRestituisceOgniByte()
+{
+    QByteArray tutti;
+    for (int b = 0; b < 256; ++b)
+        tutti.append(char(b));
+    const QString testo = DecodificaAnsi(tutti);
+    QCOMPARE(testo.at(0x80), QChar(0x20AC));
+    QCOMPARE(testo.at(0xE8), QChar(u'è'));
+    QCOMPARE(testo.at(0x81), QChar(0x81));
+    QCOMPARE(CodificaAnsi(testo), tutti);
+    QCOMPARE(CodificaAnsi(u"€ è \u4e2d"), QByteArray("\x80 \xE8 ?"));
+}
+
+void TestStorico::righe_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("righe");
+
+    QTest::newRow("vuoto") << u""_s << QStringList();
+    QTest::newRow("CR LF") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("senza fine") << u"a\r\nb"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("LF") << u"a\nb\n"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("CR") << u"a\rb\r"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("LF CR") << u"a\n\rb"_s << QStringList{u"a"_s, u""_s, u"b"_s};
+    QTest::newRow("riga vuota") << u"a\r\n\r\nb"_s << QStringList{u"a"_s, u""_s, u"b"_s};
+    QTest::newRow("solo fine riga") << u"\r\n"_s << QStringList{u""_s};
+}
+
+void TestStorico::righe()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, righe);
+    QCOMPARE(DividiRighe(testo), righe);
+}
+
+void TestStorico::caricamento_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("caricate");
+
+    const QString inizio = u"STORICO COPIABILE"_s;
+    const auto fine = [](int n) { return u"STORICO Estrazioni caricate: %1"_s.arg(n); };
+
+    QTest::newRow("file vuoto") << QByteArray() << QStringList{u"Il file è vuoto!"_s} << 0;
+    QTest::newRow("solo intestazione")
+        << Intestazione << QStringList{inizio, fine(0)} << 0;
+    QTest::newRow("tre righe senza fine riga")
+        << Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
+                          "18/03/2025;1;2;3;4;5;6;7;8;33\n"
+                          "20/03/2025;7;8;9;10;11;12;13;14;34"
+        << QStringList{inizio,
+                       u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s,
+                       u"Parsing riga: Riga 2: 18/03/2025;1;2;3;4;5;6;7;8;33"_s,
+                       u"Parsing riga: Riga 3: 20/03/2025;7;8;9;10;11;12;13;14;34"_s, fine(3)}
+        << 3;
+    QTest::newRow("riga vuota e colonne")
+        << Intestazione + "\r\n15/03/2025;5;12;33;41;67;88;20;7;32;\r\n"
+        << QStringList{inizio, u"Riga ignorata (numero di colonne errato): "_s,
+                       u"Riga ignorata (numero di colonne errato): 15/03/2025;5;12;33;41;67;88;20;7;32;"_s,
+                       fine(0)}
+        << 0;
+    QTest::newRow("ultimo campo vuoto")
+        << Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;\r\n"
+        << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;"_s,
+                       u"Riga con valori non validi: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;"_s,
+                       fine(0)}
+        << 0;
+    QTest::newRow("data impossibile")
+        << Intestazione + "31/02/2024;5;12;33;41;67;88;20;7;32\r\n"
+        << QStringList{inizio, u"Parsing riga: Riga 1: 31/02/2024;5;12;33;41;67;88;20;7;32"_s,
+                       u"Errore conversione data riga 1: 31/02/2024"_s, fine(0)}
+        << 0;
+    QTest::newRow("numeri 0 e 95, concorso 0")
+        << Intestazione + "15/03/2025;0;95;33;41;67;88;20;7;32\r\n"
+                          "16/03/2025;1;2;3;4;5;6;7;8;0\r\n"
+        << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;0;95;33;41;67;88;20;7;32"_s,
+                       u"Parsing riga: Riga 2: 16/03/2025;1;2;3;4;5;6;7;8;0"_s,
+                       u"Riga con valori non validi: Riga 2: 16/03/2025;1;2;3;4;5;6;7;8;0"_s,
+                       fine(1)}
+        << 1;
+    QTest::newRow("spazi nei numeri")
+        << Intestazione + "15/03/2025; 4;04;33;41;67;88;20;7;32\r\n"
+                          "16/03/2025;4 ;5;33;41;67;88;20;7;32\r\n"
+        << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025; 4;04;33;41;67;88;20;7;32"_s,
+                       u"Parsing riga: Riga 2: 16/03/2025;4 ;5;33;41;67;88;20;7;32"_s,
+                       u"Riga con valori non validi: Riga 2: 16/03/2025;4 ;5;33;41;67;88;20;7;32"_s,
+                       fine(1)}
+        << 1;
+    QTest::newRow("BOM UTF-8 e LF")
+        << "\xEF\xBB\xBF" + Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\n"
+        << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s, fine(1)}
+        << 1;
+    QTest::newRow("CR soli e ANSI")
+        << QByteArray("Data\r15/03/2025;5;12;33;41;67;88;20;7;32\rcaff\xE8\r")
+        << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s,
+                       u"Riga ignorata (numero di colonne errato): caffè"_s, fine(1)}
+        << 1;
+}
+
+void TestStorico::caricamento()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QStringList, log);
+    QFETCH(int, caricate);
+
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, contenuto);
+    TEstrazioni estrazioni;
+    QString testo;
+    CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, testo, Anno);
+    QCOMPARE(testo.split(u'\n'), log);
+    QCOMPARE(estrazioni.size(), caricate);
+}
+
+void TestStorico::caricamentoAggiungeSenzaSvuotare()
+{
+    CartellaDiLavoro cartella;
+    TEstrazioni estrazioni{Estrazione(1, {1, 2, 3, 4, 5, 6})};
+    QString log = u"prima"_s;
+    CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, log, Anno);
+    QCOMPARE(log, u"prima\nIl file DatiGransorte.csv non esiste!"_s);
+
+    cartella.scrivi(u"DatiGransorte.csv"_s,
+                    Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n");
+    CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, log, Anno);
+    QCOMPARE(estrazioni.size(), 2);
+    QVERIFY(log.endsWith(u"STORICO Estrazioni caricate: 2"_s));
+    const TEstrazione attesa = Estrazione(15, {5, 12, 33, 41, 67, 88}, 20, 7, 32);
+    QCOMPARE(estrazioni.at(1), attesa);
+}
+
+void TestStorico::fileIlleggibile()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(QDir().mkdir(u"DatiGransorte.csv"_s));
+    TEstrazioni estrazioni;
+    QString log;
+    QVERIFY_THROWS_EXCEPTION(Errore, CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, log, Anno));
+    QVERIFY(log.isEmpty());
+    QVERIFY(estrazioni.isEmpty());
+}
+
+void TestStorico::celle_data()
+{
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QColor>("riempimento");
+    QTest::addColumn<bool>("grassetto");
+    QTest::addColumn<bool>("selezionabile");
+
+    const QColor azzurro(200, 220, 255), grigio(230, 230, 230), verde(180, 255, 180),
+        rosso(255, 200, 200);
+    QTest::newRow("titolo data") << 0 << 0 << u"Data"_s << azzurro << true << false;
+    QTest::newRow("titolo 1°") << 0 << 1 << u"1°"_s << azzurro << true << false;
+    QTest::newRow("titolo concorso") << 0 << 9 << u"Concorso"_s << azzurro << true << false;
+    QTest::newRow("data") << 1 << 0 << u"15/03/2025"_s << grigio << false << false;
+    QTest::newRow("numero") << 1 << 3 << u"33"_s << QColor() << false << true;
+    QTest::newRow("jolly") << 1 << 7 << u"20"_s << verde << false << true;
+    QTest::newRow("superstar") << 1 << 8 << u"7"_s << rosso << false << true;
+    QTest::newRow("concorso") << 1 << 9 << u"32"_s << grigio << false << true;
+}
+
+void TestStorico::celle()
+{
+    QFETCH(int, riga);
+    QFETCH(int, colonna);
+    QFETCH(QString, testo);
+    QFETCH(QColor, riempimento);
+    QFETCH(bool, grassetto);
+    QFETCH(bool, selezionabile);
+
+    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
+    ModelloStorico modello(&estrazioni, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    modello.Riempi();
+    const QModelIndex cella = modello.index(riga, colonna);
+    QCOMPARE(cella.data().toString(), testo);
+    QCOMPARE(cella.data(Qt::BackgroundRole).value<QColor>(), riempimento);
+    QCOMPARE(cella.data(Qt::FontRole).value<QFont>().bold(), grassetto);
+    QCOMPARE(bool(modello.flags(cella) & Qt::ItemIsSelectable), selezionabile);
+
+    // Without draws the grid keeps five empty rows, painted all the same.
+    const TEstrazioni nessuna;
+    ModelloStorico vuoto(&nessuna);
+    vuoto.Riempi();
+    QCOMPARE(vuoto.rowCount(), 5);
+    QCOMPARE(vuoto.index(riga, colonna).data().toString(), QString());
+    QCOMPARE(vuoto.index(riga, colonna).data(Qt::BackgroundRole).value<QColor>(), riempimento);
+}
+
+void TestStorico::dataNelFormatoBreve_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("italiano") << QLocale(QLocale::Italian, QLocale::Italy) << u"15/03/2025"_s;
+    QTest::newRow("inglese USA") << QLocale(QLocale::English, QLocale::UnitedStates) << u"3/15/2025"_s;
+}
+
+void TestStorico::dataNelFormatoBreve()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, testo);
+    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
+    ModelloStorico modello(&estrazioni, nullptr, locale);
+    modello.Riempi();
+    QCOMPARE(modello.index(1, 0).data().toString(), testo);
+}
+
+void TestStorico::inverti_data()
+{
+    QTest::addColumn<int>("estrazioni");
+    QTest::addColumn<int>("righe");
+    for (int n : {0, 1, 2, 5})
+        QTest::addRow("%d estrazioni", n) << n << (n == 0 ? 5 : n + 1);
+}
+
+void TestStorico::inverti()
+{
+    QFETCH(int, estrazioni);
+    QFETCH(int, righe);
+
+    TEstrazioni storico;
+    for (int k = 0; k < estrazioni; ++k)
+        storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
+    ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    modello.Riempi();
+    QCOMPARE(modello.rowCount(), righe);
+
+    const auto colonna = [&](int c) {
+        QStringList testi;
+        for (int r = 0; r < modello.rowCount(); ++r)
+            testi.append(modello.index(r, c).data().toString());
+        return testi;
+    };
+    const QStringList date = colonna(0);
+    const QStringList concorsi = colonna(9);
+
+    modello.Inverti();
+    QStringList attese = date;
+    std::reverse(attese.begin() + 1, attese.end());
+    QCOMPARE(colonna(0), attese);
+    QCOMPARE(colonna(0).first(), date.first());
+    QStringList concorsiAttesi = concorsi;
+    std::reverse(concorsiAttesi.begin() + 1, concorsiAttesi.end());
+    QCOMPARE(colonna(9), concorsiAttesi);
+
+    modello.Inverti();
+    QCOMPARE(colonna(0), date);
+    QCOMPARE(colonna(9), concorsi);
+}
+
+QTEST_MAIN(TestStorico)
+#include "tst_storico.moc"
