@@ -1,11 +1,175 @@
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale.h"
 
-void T_PRINCIPALE::RiempiTabelleGeneratore() {}
-void T_PRINCIPALE::ListBox8Click() {}
-void T_PRINCIPALE::ButtonSimulaClick() {}
-void T_PRINCIPALE::BtnIrrClick() {}
-void T_PRINCIPALE::Button12Click() {}
-void T_PRINCIPALE::btnGeneraClick() {}
-void T_PRINCIPALE::Button1Click() {}
-void T_PRINCIPALE::Button2Click() {}
+#include "app/dialoghi.h"
+#include "app/listbox.h"
+#include "core/controlli.h"
+#include "core/errori.h"
+#include "generation/casuale.h"
+#include "generation/combinato.h"
+#include "generation/filebiglietti.h"
+#include "generation/simulatore.h"
+#include "generation/stampa.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QValueAxis>
+
+namespace {
+
+QStringList Righe(const TListBox *lista)
+{
+    QStringList righe;
+    righe.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i)
+        righe.append(lista->item(i)->text());
+    return righe;
+}
+
+// The axes that show one labelled bar per number; made once, reused after.
+void PreparaAssi(QChart *grafico, QBarSeries *serie, const QStringList &etichette)
+{
+    QBarCategoryAxis *categorie = nullptr;
+    QValueAxis *valori = nullptr;
+    for (QAbstractAxis *asse : serie->attachedAxes()) {
+        if (!categorie)
+            categorie = qobject_cast<QBarCategoryAxis *>(asse);
+        if (!valori)
+            valori = qobject_cast<QValueAxis *>(asse);
+    }
+    if (!categorie) {
+        categorie = new QBarCategoryAxis(grafico);
+        grafico->addAxis(categorie, Qt::AlignBottom);
+        serie->attachAxis(categorie);
+    }
+    if (!valori) {
+        valori = new QValueAxis(grafico);
+        valori->setRange(0, 90);
+        valori->setLabelFormat(QStringLiteral("%d"));
+        grafico->addAxis(valori, Qt::AlignLeft);
+        serie->attachAxis(valori);
+    }
+    categorie->setCategories(etichette);
+}
+
+} // namespace
+
+void T_PRINCIPALE::RiempiTabelleGeneratore()
+{
+    // A bad number in the history must not stop start-up: the simulator
+    // reports it when run.
+    m_Tabelle = CalcolaTabelle(m_Estrazioni, FuoriIntervallo::Ignora);
+}
+
+void T_PRINCIPALE::ListBox8Click()
+{
+    LabelInfo->setText(DescrizioneStrategia(ListBox[8]->IndiceSelezionato()));
+}
+
+void T_PRINCIPALE::ButtonSimulaClick()
+{
+    const qint32 SimulazioneGiocate = GiocateRichieste(EditNumeroGiocate->text());
+    if (SimulazioneGiocate < 1) {
+        m_dialoghi->Messaggio(QStringLiteral("Il numero di giocate deve essere almeno 1."));
+        return;
+    }
+    // No selection runs the first strategy.
+    const qint32 strategia = std::max(ListBox[8]->IndiceSelezionato(), 0);
+    if (const auto descrizione = DescrizioneSimula(strategia))
+        LabelInfo->setText(*descrizione);
+    ListBox[7]->clear();
+
+    const EsitoSimulazione esito = Simula(m_Estrazioni, strategia, SimulazioneGiocate);
+    if (!esito.Registro.isEmpty())
+        MemoLog->appendPlainText(esito.Registro.join(QLatin1Char('\n')));
+    ListBox[7]->addItems(esito.Giocate);
+    if (!esito.Completata()) {
+        m_dialoghi->Messaggio(esito.Messaggio);
+        return;
+    }
+    CopyListBoxToStringList(ListBox[7]);
+}
+
+void T_PRINCIPALE::BtnIrrClick()
+{
+    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, Righe(ListBox[8]), ModoCombinato::Dettagliato);
+    MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
+}
+
+void T_PRINCIPALE::Button12Click()
+{
+    QChart *grafico = Chart1->chart();
+    if (grafico->series().isEmpty()) {
+        m_dialoghi->Messaggio(QStringLiteral("Errore: Nessuna serie nel grafico!"));
+        return;
+    }
+    auto *Serie = qobject_cast<QBarSeries *>(grafico->series().constFirst());
+    if (!Serie) {
+        m_dialoghi->Messaggio(QStringLiteral("Errore: Nessuna serie a barre nel grafico!"));
+        return;
+    }
+    Serie->clear();
+
+    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, Righe(ListBox[8]), ModoCombinato::Grafico);
+    MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
+
+    QStringList etichette;
+    auto *barre = new QBarSet(QString());
+    for (const qint32 numero : giocata.Numeri) {
+        barre->append(numero);
+        etichette.append(QString::number(numero));
+    }
+    Serie->append(barre);
+    Serie->setLabelsVisible(true);
+    PreparaAssi(grafico, Serie, etichette);
+}
+
+void T_PRINCIPALE::btnGeneraClick()
+{
+    Randomize();
+    for (QLineEdit *edit : E)
+        edit->clear();
+    const QList<qint32> Numeri = GiocataRapida();
+    for (int i = 0; i < 6; ++i)
+        E[i]->setText(QString::number(Numeri.at(i)));
+    Controllo::Incrementa(FEstrazioneCount);
+    const QString riga = RigaBiglietto(FEstrazioneCount, Numeri);
+    AccodaBiglietto(PercorsoFileBiglietti(), riga);
+    lstEstrazioni->addItem(riga);
+}
+
+void T_PRINCIPALE::Button1Click()
+{
+    lstEstrazioni->clear();
+    SvuotaBiglietti(PercorsoFileBiglietti());
+}
+
+void T_PRINCIPALE::Button2Click()
+{
+    const QString percorso = PercorsoFileBiglietti();
+    if (!QFileInfo::exists(percorso)) {
+        m_dialoghi->Messaggio(QStringLiteral("Nessun biglietto da stampare: il file %1 non esiste.").arg(percorso));
+        return;
+    }
+    const QStringList righe = LeggiBiglietti(percorso);
+    if (righe.isEmpty()) {
+        m_dialoghi->Messaggio(QStringLiteral("Nessun biglietto da stampare: il file %1 è vuoto.").arg(percorso));
+        return;
+    }
+    const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
+    if (predefinita.isNull()) {
+        m_dialoghi->Messaggio(QStringLiteral("Nessuna stampante predefinita: impossibile stampare i biglietti."));
+        return;
+    }
+    QPrinter stampante(predefinita, QPrinter::HighResolution);
+    StampaRighe(stampante, righe);
+}

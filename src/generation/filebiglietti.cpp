@@ -1,10 +1,30 @@
 #include "generation/filebiglietti.h"
 
 #include "core/errori.h"
+#include "generation/casuale.h"
+#include "generation/listainteri.h"
 #include "history/testo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The texts users know for a file that cannot be opened or written.
+[[noreturn]] void ErroreApertura(const QFile &file)
+{
+    if (!QFileInfo(file.fileName()).absoluteDir().exists())
+        throw Errore(Errori::InvalidFilename());
+    throw Errore(QStringLiteral("File access denied"));
+}
+
+[[noreturn]] void ErroreScrittura()
+{
+    throw Errore(QStringLiteral("Disk full"));
+}
+
+} // namespace
 
 QString PercorsoFileBiglietti()
 {
@@ -23,4 +43,38 @@ QStringList LeggiBiglietti(const QString &percorso)
     if (file.error() != QFileDevice::NoError)
         throw Errore(file.errorString());
     return DividiRighe(DecodificaAnsi(byte));
+}
+
+QList<qint32> GiocataRapida()
+{
+    TListaInteri Numeri;
+    while (Numeri.Count() < 6)
+        Numeri.AggiungiSeAssente(Random(90) + 1);
+    return Numeri.Valori();
+}
+
+QString RigaBiglietto(qint32 numero, const QList<qint32> &giocata)
+{
+    return QStringLiteral("Estrazione %1: %2").arg(numero).arg(UnisciNumeri(giocata, QStringLiteral(" ")));
+}
+
+void AccodaBiglietto(const QString &percorso, const QString &riga)
+{
+    // A folder that cannot be created shows as the open's failure below.
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        ErroreApertura(file);
+    const QByteArray byte = CodificaAnsi(riga) + "\r\n";
+    if (file.write(byte) != byte.size() || !file.flush())
+        ErroreScrittura();
+}
+
+void SvuotaBiglietti(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!QFileInfo(percorso).absoluteDir().exists())
+        throw Errore(Errori::InvalidFilename());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ErroreApertura(file);
 }

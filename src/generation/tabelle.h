@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/estrazione.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -15,3 +17,18 @@ struct TabelleGeneratore
     std::array<std::array<qint32, 91>, 7> NumeriPerPosizione{};
     std::array<qint32, 7> ContatoriPosizione{};
 };
+
+// How many of the latest draws the generators look at.
+inline constexpr qsizetype FinestraRecente = 30;
+
+// What to do with a main number outside 1..90 in the recent draws.
+enum class FuoriIntervallo {
+    Solleva, // the range error, as a run of the simulator raises it
+    Ignora   // left out, so a bad line cannot stop start-up
+};
+
+// The tables of the last FinestraRecente draws (all of them when fewer), in
+// history order: the numbers drawn at least once and those never drawn, both
+// ascending, and by position the numbers in draw order with repeats.
+TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni,
+                                 FuoriIntervallo fuori = FuoriIntervallo::Solleva);

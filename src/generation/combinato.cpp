@@ -1,0 +1,152 @@
+#include "generation/combinato.h"
+
+#include "generation/casuale.h"
+#include "generation/listainteri.h"
+
+namespace {
+
+bool InElenco(const QStringList &elenco, const QString &nome)
+{
+    return !nome.isEmpty() && elenco.contains(nome, Qt::CaseInsensitive);
+}
+
+Fonte FonteDisponibile(Fonte fonte, const QStringList &elenco)
+{
+    return InElenco(elenco, NomeFonte(fonte)) ? fonte : Fonte::Uniforme;
+}
+
+bool PoolVuoto(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
+{
+    switch (fonte) {
+    case Fonte::Frequenti:
+        return t.FrequenteIndex == 0;
+    case Fonte::Ritardatari:
+        return t.RitardatarioIndex == 0;
+    case Fonte::Posizione:
+        return t.ContatoriPosizione[giaScelti + 1] == 0;
+    default:
+        return false;
+    }
+}
+
+QString RigaFallback(Fonte fonte)
+{
+    switch (fonte) {
+    case Fonte::Frequenti:
+        return QStringLiteral("Numero casuale scelto (frequenti): %1");
+    case Fonte::Ritardatari:
+        return QStringLiteral("Numero casuale scelto (ritardatari): %1");
+    default:
+        return QStringLiteral("Numero casuale scelto (posizione): %1");
+    }
+}
+
+QString RigaFonte(Fonte fonte)
+{
+    switch (fonte) {
+    case Fonte::Frequenti:
+        return QStringLiteral("Frequenti scelto: %1");
+    case Fonte::Ritardatari:
+        return QStringLiteral("Ritardatari scelto: %1");
+    case Fonte::Posizione:
+        return QStringLiteral("Posizione scelta: %1");
+    case Fonte::PariDispari:
+        return QStringLiteral("Pari/Dispari scelto: %1");
+    case Fonte::Uniforme:
+        return QStringLiteral("Numero casuale scelto: %1");
+    case Fonte::Irrazionale:
+        break;
+    }
+    return QString();
+}
+
+qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
+{
+    switch (fonte) {
+    case Fonte::Irrazionale:
+        return ((Random(90) + 1) * 7 + 17) % 90 + 1;
+    case Fonte::Frequenti:
+        return t.Frequenti[Random(t.FrequenteIndex) + 1];
+    case Fonte::Ritardatari:
+        return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
+    case Fonte::Posizione: {
+        const qsizetype p = giaScelti + 1;
+        return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
+    }
+    case Fonte::PariDispari:
+        return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
+    case Fonte::Uniforme:
+        break;
+    }
+    return Random(90) + 1;
+}
+
+} // namespace
+
+Fonte FontePerScelta(qint32 scelta)
+{
+    if (scelta < 40)
+        return Fonte::Irrazionale;
+    if (scelta < 60)
+        return Fonte::Frequenti;
+    if (scelta < 75)
+        return Fonte::Ritardatari;
+    if (scelta < 90)
+        return Fonte::Posizione;
+    return Fonte::PariDispari;
+}
+
+QString NomeFonte(Fonte fonte)
+{
+    switch (fonte) {
+    case Fonte::Irrazionale:
+        return QStringLiteral("Numeri irrazionale");
+    case Fonte::Frequenti:
+        return QStringLiteral("Numeri più frequenti");
+    case Fonte::Ritardatari:
+        return QStringLiteral("Numeri ritardatari");
+    case Fonte::Posizione:
+        return QStringLiteral("Numeri per posizione");
+    case Fonte::PariDispari:
+        return QStringLiteral("Equilibrio Pari/Dispari");
+    case Fonte::Uniforme:
+        break;
+    }
+    return QString();
+}
+
+GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
+                                 ModoCombinato modo)
+{
+    GiocataCombinata esito;
+    const bool dettagliato = modo == ModoCombinato::Dettagliato;
+    TListaInteri NumeriSelezionati;
+    while (NumeriSelezionati.Count() < 6) {
+        const qint32 Scelta = Random(100);
+        Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
+        const qsizetype giaScelti = NumeriSelezionati.Count();
+        qint32 Num = 0;
+        if (PoolVuoto(tabelle, fonte, giaScelti)) {
+            if (dettagliato) {
+                Num = Random(90) + 1;
+                esito.Registro.append(RigaFallback(fonte).arg(Num));
+                fonte = Fonte::Uniforme;
+            } else {
+                fonte = FonteDisponibile(Fonte::Irrazionale, elencoStrategie);
+                Num = Candidato(tabelle, fonte, giaScelti);
+            }
+        } else {
+            Num = Candidato(tabelle, fonte, giaScelti);
+            if (dettagliato && fonte != Fonte::Irrazionale)
+                esito.Registro.append(RigaFonte(fonte).arg(Num));
+        }
+        esito.Fonti.append(fonte);
+        if (!NumeriSelezionati.AggiungiSeAssente(Num) && dettagliato)
+            esito.Registro.append(QStringLiteral("Duplicato evitato: %1").arg(Num));
+    }
+    NumeriSelezionati.Sort();
+    esito.Numeri = NumeriSelezionati.Valori();
+    esito.Registro.append(QStringLiteral("Numeri finali selezionati: ")
+                          + UnisciNumeri(esito.Numeri, QStringLiteral(", ")));
+    return esito;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "generation/tabelle.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Where one attempt of the combined generator takes its candidate.
+enum class Fonte { Irrazionale, Frequenti, Ritardatari, Posizione, PariDispari, Uniforme };
+
+// The source for a Scelta of 0..99 by the shares the tab announces:
+// 40 irrational, 20 frequent, 15 late, 15 by position, 10 even/odd.
+Fonte FontePerScelta(qint32 scelta);
+
+// The entry of the strategy list that stands for a source; empty for uniform.
+QString NomeFonte(Fonte fonte);
+
+enum class ModoCombinato {
+    Dettagliato, // "IRRAZIONALE": logs every attempt, an empty pool draws uniformly
+    Grafico      // "IRRAZIONALE CON GRAFICO": logs the result only, an empty pool gives way to irrational
+};
+
+struct GiocataCombinata
+{
+    QList<qint32> Numeri;  // ascending
+    QStringList Registro;  // lines for the log, the final one last
+    QList<Fonte> Fonti;    // the source each attempt drew from
+};
+
+// One play of six distinct numbers. elencoStrategie holds the strategy
+// list's entries: a source whose name is missing there gives way to uniform.
+GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
+                                 ModoCombinato modo);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+class QPrinter;
+
+// Prints one line per page, each line whole inside the printable area near
+// its bottom edge, with no page after the last line. Raises Errore when the
+// printer refuses the job.
+void StampaRighe(QPrinter &stampante, const QStringList &righe);

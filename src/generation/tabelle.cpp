@@ -1,0 +1,31 @@
+#include "generation/tabelle.h"
+
+#include "core/controlli.h"
+
+#include <algorithm>
+
+TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni, FuoriIntervallo fuori)
+{
+    TabelleGeneratore t;
+    std::array<qint32, 91> frequenze{};
+    const qsizetype quante = std::min(FinestraRecente, estrazioni.size());
+    for (qsizetype i = estrazioni.size() - quante; i < estrazioni.size(); ++i) {
+        const TEstrazione &estrazione = estrazioni.at(i);
+        for (int p = 1; p <= 6; ++p) {
+            const qint32 n = estrazione.Numeri[p - 1];
+            if (fuori == FuoriIntervallo::Ignora && (n < 1 || n > 90))
+                continue;
+            Controllo::Incrementa(frequenze[Controllo::Numero(n)]);
+            // A row holds at most 90 entries; a window of 30 draws never fills it.
+            if (t.ContatoriPosizione[p] < 90)
+                t.NumeriPerPosizione[p][Controllo::Incrementa(t.ContatoriPosizione[p])] = n;
+        }
+    }
+    for (int n = 1; n <= 90; ++n)
+        if (frequenze[n] > 0)
+            t.Frequenti[++t.FrequenteIndex] = n;
+    for (int n = 1; n <= 90; ++n)
+        if (frequenze[n] == 0)
+            t.Ritardatari[++t.RitardatarioIndex] = n;
+    return t;
+}
