@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 // The lines of the history file as the new-draw entry last loaded them, with
 // the encoding they came in.
@@ -9,4 +16,53 @@ struct TListaRighe
     enum class Codifica { Ansi, Utf8, Utf16LE, Utf16BE };
     QStringList Righe;
     Codifica codifica = Codifica::Ansi;
+
+    bool operator==(const TListaRighe &) const = default;
 };
+
+// A typed draw checked: the line to append and the question that confirms
+// it, or the message that refuses it.
+struct TNuovaEstrazione
+{
+    QString NuovaEstrazione;
+    QString ConfermaMsg;
+    QString Messaggio; // empty when the draw is accepted
+
+    bool Valida() const { return Messaggio.isEmpty(); }
+};
+
+// The first line of a history file that the entry creates: the loader skips
+// the first line, so a new file must not start with a draw.
+QString IntestazioneStorico();
+
+// data: EditData as typed; valori: Edit3 .. Edit11 in order. A date that the
+// loader would reject is refused here, so it never reaches the file.
+TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
+                                         const std::array<QString, 9> &valori,
+                                         int annoCorrente);
+TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
+                                         const std::array<QString, 9> &valori);
+
+// The encoding comes from a byte-order mark (UTF-8, UTF-16), else ANSI. Bytes
+// that break their mark's encoding are read as ANSI, which gives them back
+// unchanged on save.
+TListaRighe DecodificaRighe(QByteArrayView byte);
+// The mark of the encoding, then every line followed by CR LF.
+QByteArray CodificaRighe(const TListaRighe &lista);
+
+// Loads the file into lista and returns true; without a file (or with a
+// folder in its place) returns false and leaves lista as it is. A file that
+// cannot be opened or read raises Errore, lista untouched.
+bool CaricaRighe(const QString &nomeFile, TListaRighe &lista);
+
+// Replaces the whole file at once: on failure the old file stays whole and
+// the reason is returned. primaDelCommit runs once everything is written,
+// just before the new file takes the old one's place.
+std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
+                                  const std::function<void()> &primaDelCommit = {});
+
+// Reloads the file, appends riga (after a header when there is no line yet)
+// and saves; returns the message for the user. A failed save leaves lista
+// without the new line; a file that cannot be read raises Errore.
+QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
+                           const std::function<void()> &primaDelCommit = {});

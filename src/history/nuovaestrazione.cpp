@@ -1,0 +1,195 @@
+#include "history/nuovaestrazione.h"
+
+#include "core/conversioni.h"
+#include "core/errori.h"
+#include "history/data.h"
+#include "history/testo.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr char MarcaUtf8[] = "\xEF\xBB\xBF";
+constexpr char MarcaUtf16LE[] = "\xFF\xFE";
+constexpr char MarcaUtf16BE[] = "\xFE\xFF";
+
+QByteArrayView Marca(TListaRighe::Codifica codifica)
+{
+    switch (codifica) {
+    case TListaRighe::Codifica::Utf8:
+        return MarcaUtf8;
+    case TListaRighe::Codifica::Utf16LE:
+        return MarcaUtf16LE;
+    case TListaRighe::Codifica::Utf16BE:
+        return MarcaUtf16BE;
+    case TListaRighe::Codifica::Ansi:
+        break;
+    }
+    return {};
+}
+
+QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica)
+{
+    switch (codifica) {
+    case TListaRighe::Codifica::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case TListaRighe::Codifica::Utf16BE:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+// A second mark right after the first is text of the first line and must
+// come back on save: hence ConvertInitialBom.
+constexpr auto FlagConversione =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// The reason of a failed write, the temporary file then dropped.
+QString Annulla(QSaveFile &file)
+{
+    QString motivo = file.errorString();
+    if (file.error() == QFileDevice::NoError || motivo.isEmpty())
+        motivo = QStringLiteral("scrittura incompleta");
+    file.cancelWriting();
+    return motivo;
+}
+
+} // namespace
+
+QString IntestazioneStorico()
+{
+    return QStringLiteral("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso");
+}
+
+TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
+                                         const std::array<QString, 9> &valori,
+                                         int annoCorrente)
+{
+    TNuovaEstrazione esito;
+    if (Trim(data).isEmpty() || !TryStrToDate(data, annoCorrente)) {
+        esito.Messaggio = QStringLiteral("Inserire una data valida.");
+        return esito;
+    }
+
+    QStringList numeri;
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        // The last edit is the contest number, which runs past 90 late in the year.
+        const bool concorso = i + 1 == valori.size();
+        const int massimo = concorso ? 999 : 90;
+        const std::optional<qint32> Num = TryStrToInt(Trim(valori[i]));
+        if (!Num || *Num < 1 || *Num > massimo) {
+            esito.Messaggio = concorso
+                ? QStringLiteral("Inserire un numero di concorso valido tra 1 e 999.")
+                : QStringLiteral("Inserire un numero valido tra 1 e 90.");
+            return esito;
+        }
+        numeri.append(QString::number(*Num));
+    }
+
+    esito.NuovaEstrazione = data + u';' + numeri.join(u';');
+    esito.ConfermaMsg = QStringLiteral("Confermi questi dati?\r\nData: ") + data
+        + QStringLiteral("\r\nNumeri: ") + numeri.join(QStringLiteral(", "));
+    return esito;
+}
+
+TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
+                                         const std::array<QString, 9> &valori)
+{
+    return VerificaNuovaEstrazione(data, valori, QDate::currentDate().year());
+}
+
+TListaRighe DecodificaRighe(QByteArrayView byte)
+{
+    TListaRighe lista;
+    for (const auto codifica : {TListaRighe::Codifica::Utf8, TListaRighe::Codifica::Utf16LE,
+                                TListaRighe::Codifica::Utf16BE}) {
+        const QByteArrayView marca = Marca(codifica);
+        if (!byte.startsWith(marca))
+            continue;
+        QStringDecoder decodifica(Convertitore(codifica), FlagConversione);
+        const QString testo = decodifica.decode(byte.sliced(marca.size()));
+        if (decodifica.hasError())
+            break;
+        lista.codifica = codifica;
+        lista.Righe = DividiRighe(testo);
+        return lista;
+    }
+    lista.Righe = DividiRighe(DecodificaAnsi(byte));
+    return lista;
+}
+
+QByteArray CodificaRighe(const TListaRighe &lista)
+{
+    QString testo;
+    for (const QString &riga : lista.Righe) {
+        testo += riga;
+        testo += QStringLiteral("\r\n");
+    }
+    if (lista.codifica == TListaRighe::Codifica::Ansi)
+        return CodificaAnsi(testo);
+    QStringEncoder codifica(Convertitore(lista.codifica), QStringConverter::Flag::Stateless);
+    return Marca(lista.codifica).toByteArray() + codifica.encode(testo);
+}
+
+bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
+{
+    if (!QFileInfo(nomeFile).isFile())
+        return false;
+    QFile file(nomeFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Errore(file.errorString());
+    const QByteArray byte = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Errore(file.errorString());
+    lista = DecodificaRighe(byte);
+    return true;
+}
+
+std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
+                                  const std::function<void()> &primaDelCommit)
+{
+    const QByteArray byte = CodificaRighe(lista);
+    QSaveFile file(nomeFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+
+    // A short write carries no error of its own: the rest is written again,
+    // and a write that then fails tells why.
+    qint64 scritti = 0;
+    while (scritti < byte.size()) {
+        const qint64 n = file.write(byte.constData() + scritti, byte.size() - scritti);
+        if (n <= 0)
+            return Annulla(file);
+        scritti += n;
+    }
+    // commit() ignores a failed final flush and would put a cut file in place.
+    if (!file.flush())
+        return Annulla(file);
+
+    if (primaDelCommit)
+        primaDelCommit();
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
+                           const std::function<void()> &primaDelCommit)
+{
+    CaricaRighe(nomeFile, lista);
+
+    TListaRighe nuova = lista;
+    if (nuova.Righe.isEmpty())
+        nuova.Righe.append(IntestazioneStorico());
+    nuova.Righe.append(riga);
+    if (const std::optional<QString> errore = SalvaRighe(nomeFile, nuova, primaDelCommit))
+        return QStringLiteral("Errore durante il salvataggio: ") + *errore;
+    lista = std::move(nuova);
+    return QStringLiteral("Estrazione salvata con successo!");
+}
