@@ -1,0 +1,532 @@
+// The new-draw entry without its window: which typed values make which line,
+// what the history file holds after a save, and saves that fail or are cut
+// short leaving the old file whole.
+#include "common/cartellatemporanea.h"
+#include "core/errori.h"
+#include "history/nuovaestrazione.h"
+#include "history/testo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString NomeFile = QStringLiteral("DatiGransorte.csv");
+const QString Riga = QStringLiteral("15/03/2025;4;17;23;45;67;88;12;5;33");
+const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso";
+// A header with Windows-1252 bytes (è, €, and the undefined 0x81) and one draw.
+const QByteArray StoricoAnsi =
+    "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso \xE8 \x80 \x81\r\n"
+    "01/03/2025;1;2;3;4;5;6;7;8;9\r\n";
+
+std::array<QString, 9> Valori(const QStringList &lista)
+{
+    std::array<QString, 9> valori;
+    for (std::size_t i = 0; i < valori.size() && i < std::size_t(lista.size()); ++i)
+        valori[i] = lista.at(qsizetype(i));
+    return valori;
+}
+
+QByteArray Codifica(QStringConverter::Encoding codifica, const QString &testo)
+{
+    QStringEncoder encoder(codifica, QStringConverter::Flag::WriteBom);
+    return encoder.encode(testo);
+}
+
+// Child modes: the test binary runs itself to be killed mid-save or to save
+// as an unprivileged user.
+void Scrivi(const QString &testo)
+{
+    std::fputs(testo.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int FiglioAggiungi(const char *cartella)
+{
+    if (!QDir::setCurrent(QString::fromLocal8Bit(cartella)))
+        return 2;
+    TListaRighe lista;
+    lista.Righe = QStringList{QStringLiteral("precedente")};
+    try {
+        Scrivi(AggiungiEstrazione(lista, NomeFile, Riga));
+    } catch (const Errore &e) {
+        Scrivi(QStringLiteral("ERRORE: ") + e.messaggio());
+    }
+    Scrivi(QStringLiteral("LISTA: ") + lista.Righe.join(u'|'));
+    return 0;
+}
+
+int FiglioInterrotto(const char *cartella)
+{
+    if (!QDir::setCurrent(QString::fromLocal8Bit(cartella)))
+        return 2;
+    TListaRighe lista;
+    AggiungiEstrazione(lista, NomeFile, Riga, [] {
+        Scrivi(QStringLiteral("PRONTO"));
+        for (;;)
+            pause();
+    });
+    return 1;
+}
+
+// Runs this binary in a child mode as the user nobody. Not possible without
+// root, without setpriv, or when nobody may not run the binary (126, 127).
+struct EsitoFiglio
+{
+    bool possibile = false;
+    int codice = -1;
+    QString uscita;
+};
+
+EsitoFiglio ComeNessuno(const QString &modo, const QString &cartella)
+{
+    EsitoFiglio esito;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty() || geteuid() != 0)
+        return esito;
+    QProcess figlio;
+    figlio.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"),
+                           QCoreApplication::applicationFilePath(), modo, cartella});
+    if (!figlio.waitForFinished(60000))
+        return esito;
+    esito.codice = figlio.exitStatus() == QProcess::NormalExit ? figlio.exitCode() : -1;
+    esito.possibile = esito.codice != 126 && esito.codice != 127;
+    esito.uscita = QString::fromUtf8(figlio.readAllStandardOutput());
+    return esito;
+}
+
+// Unix mode bits as Qt's flags (the user's bits as the owner's).
+QFileDevice::Permissions Permessi(int modo)
+{
+    return QFileDevice::Permissions(((modo & 0700) << 6) | ((modo & 0700) << 2)
+                                    | ((modo & 070) << 1) | (modo & 07));
+}
+
+// A small tmpfs, for a disk that fills up. Unmounted at the end.
+class DiscoPiccolo
+{
+public:
+    explicit DiscoPiccolo(int kibibyte)
+    {
+        if (geteuid() != 0 || !m_dir.isValid())
+            return;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=%1k").arg(kibibyte), QStringLiteral("tmpfs"),
+                     m_dir.path()});
+        m_montato = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit
+            && mount.exitCode() == 0;
+    }
+    ~DiscoPiccolo()
+    {
+        if (m_montato)
+            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
+    }
+    bool montato() const { return m_montato; }
+    QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_montato = false;
+};
+
+QByteArray Leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestNuovaEstrazione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verifica_data();
+    void verifica();
+    void domandaDiConferma();
+
+    void fileDopoIlSalvataggio_data();
+    void fileDopoIlSalvataggio();
+    void senzaFileRiscriveLeRigheDelSalvataggioPrecedente();
+    void permessiMantenuti();
+
+    void cartellaAlPostoDelFile();
+    void discoPieno_data();
+    void discoPieno();
+    void nonScrivibile_data();
+    void nonScrivibile();
+    void fileNonLeggibile();
+    void interrottoPrimaDelCommit();
+};
+
+void TestNuovaEstrazione::verifica_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QString>("riga");
+    QTest::addColumn<QString>("messaggio");
+
+    const QStringList buoni = {"4", "17", "23", "45", "67", "88", "12", "5", "33"};
+    const QString dataNonValida = QStringLiteral("Inserire una data valida.");
+    const QString numeroNonValido = QStringLiteral("Inserire un numero valido tra 1 e 90.");
+    const QString concorsoNonValido =
+        QStringLiteral("Inserire un numero di concorso valido tra 1 e 999.");
+    auto con = [&](qsizetype i, const QString &valore) {
+        QStringList v = buoni;
+        v[i] = valore;
+        return v;
+    };
+
+    QTest::newRow("esempio") << "15/03/2025" << buoni << Riga << QString();
+    QTest::newRow("zero iniziale e blank tolti")
+        << "15/03/2025" << QStringList{"07", " 4", "23 ", "\t45", "67", "88", "12", "5", "033"}
+        << "15/03/2025;7;4;23;45;67;88;12;5;33" << QString();
+    QTest::newRow("esadecimale e segno")
+        << "15/03/2025" << QStringList{"$A", "x1F", "+3", "45", "67", "88", "12", "5", "$FF"}
+        << "15/03/2025;10;31;3;45;67;88;12;5;255" << QString();
+    QTest::newRow("ripetuti accettati")
+        << "15/03/2025" << QStringList{"5", "5", "5", "5", "5", "5", "5", "5", "5"}
+        << "15/03/2025;5;5;5;5;5;5;5;5;5" << QString();
+    QTest::newRow("limiti") << "15/03/2025"
+                            << QStringList{"1", "90", "1", "90", "1", "90", "1", "90", "1"}
+                            << "15/03/2025;1;90;1;90;1;90;1;90;1" << QString();
+    QTest::newRow("concorso oltre 90") << "15/10/2025" << con(8, "150")
+                                       << "15/10/2025;4;17;23;45;67;88;12;5;150" << QString();
+    QTest::newRow("concorso 999") << "30/12/2025" << con(8, "999")
+                                  << "30/12/2025;4;17;23;45;67;88;12;5;999" << QString();
+
+    // The date goes into the line as typed; the loader reads these too.
+    QTest::newRow("data con blank") << " 15/03/2025 " << buoni
+                                    << " 15/03/2025 ;4;17;23;45;67;88;12;5;33" << QString();
+    QTest::newRow("data corta") << "5/3/25" << buoni << "5/3/25;4;17;23;45;67;88;12;5;33"
+                                << QString();
+    QTest::newRow("29 febbraio bisestile") << "29/02/2024" << buoni
+                                           << "29/02/2024;4;17;23;45;67;88;12;5;33" << QString();
+
+    QTest::newRow("data vuota") << "" << buoni << QString() << dataNonValida;
+    QTest::newRow("data di soli blank") << "   " << buoni << QString() << dataNonValida;
+    QTest::newRow("31 febbraio") << "31/02/2024" << buoni << QString() << dataNonValida;
+    QTest::newRow("29 febbraio non bisestile") << "29/02/2025" << buoni << QString()
+                                               << dataNonValida;
+    QTest::newRow("punto e virgola nella data") << "15/03/2025;1" << buoni << QString()
+                                                << dataNonValida;
+    QTest::newRow("trattini") << "15-03-2025" << buoni << QString() << dataNonValida;
+    QTest::newRow("testo") << "ieri" << buoni << QString() << dataNonValida;
+    QTest::newRow("data prima dei numeri") << "ieri" << con(0, "0") << QString()
+                                           << dataNonValida;
+
+    QTest::newRow("zero") << "15/03/2025" << con(0, "0") << QString() << numeroNonValido;
+    QTest::newRow("91") << "15/03/2025" << con(5, "91") << QString() << numeroNonValido;
+    QTest::newRow("vuoto") << "15/03/2025" << con(2, "") << QString() << numeroNonValido;
+    QTest::newRow("solo segno") << "15/03/2025" << con(3, "-") << QString() << numeroNonValido;
+    QTest::newRow("negativo") << "15/03/2025" << con(4, "-5") << QString() << numeroNonValido;
+    QTest::newRow("lettere") << "15/03/2025" << con(6, "ab") << QString() << numeroNonValido;
+    QTest::newRow("superstar 91") << "15/03/2025" << con(7, "91") << QString()
+                                  << numeroNonValido;
+    QTest::newRow("il primo errore vince")
+        << "15/03/2025" << QStringList{"4", "17", "91", "45", "67", "88", "12", "5", "0"}
+        << QString() << numeroNonValido;
+
+    QTest::newRow("concorso zero") << "15/03/2025" << con(8, "0") << QString()
+                                   << concorsoNonValido;
+    QTest::newRow("concorso 1000") << "15/03/2025" << con(8, "1000") << QString()
+                                   << concorsoNonValido;
+    QTest::newRow("concorso vuoto") << "15/03/2025" << con(8, "") << QString()
+                                    << concorsoNonValido;
+    QTest::newRow("concorso lettere") << "15/03/2025" << con(8, "x") << QString()
+                                      << concorsoNonValido;
+}
+
+void TestNuovaEstrazione::verifica()
+{
+    QFETCH(QString, data);
+    QFETCH(QStringList, valori);
+    QFETCH(QString, riga);
+    QFETCH(QString, messaggio);
+
+    const TNuovaEstrazione esito = VerificaNuovaEstrazione(data, Valori(valori), 2025);
+    QCOMPARE(esito.Messaggio, messaggio);
+    QCOMPARE(esito.Valida(), messaggio.isEmpty());
+    QCOMPARE(esito.NuovaEstrazione, riga);
+}
+
+void TestNuovaEstrazione::domandaDiConferma()
+{
+    const TNuovaEstrazione esito = VerificaNuovaEstrazione(
+        QStringLiteral(" 15/03/2025"),
+        Valori({"4", "17", "23", "45", "67", "88", "12", "5", "033"}), 2025);
+    QCOMPARE(esito.ConfermaMsg, QStringLiteral("Confermi questi dati?\r\nData:  15/03/2025\r\n"
+                                               "Numeri: 4, 17, 23, 45, 67, 88, 12, 5, 33"));
+}
+
+void TestNuovaEstrazione::fileDopoIlSalvataggio_data()
+{
+    QTest::addColumn<bool>("esiste");
+    QTest::addColumn<QByteArray>("prima");
+    QTest::addColumn<QByteArray>("dopo");
+
+    const QByteArray riga = Riga.toLatin1() + "\r\n";
+    QTest::newRow("nessun file") << false << QByteArray() << Intestazione + "\r\n" + riga;
+    QTest::newRow("file vuoto") << true << QByteArray() << Intestazione + "\r\n" + riga;
+    QTest::newRow("ansi") << true << StoricoAnsi << StoricoAnsi + riga;
+    QTest::newRow("solo LF") << true << QByteArray("H\n1\n2\n") << "H\r\n1\r\n2\r\n" + riga;
+    QTest::newRow("solo CR") << true << QByteArray("H\r1\r2") << "H\r\n1\r\n2\r\n" + riga;
+    QTest::newRow("LF poi CR") << true << QByteArray("H\n\r1") << "H\r\n\r\n1\r\n" + riga;
+    QTest::newRow("senza a capo finale") << true << QByteArray("H\r\n1") << "H\r\n1\r\n" + riga;
+    QTest::newRow("ultima riga vuota") << true << QByteArray("H\r\n1\r\n\r\n")
+                                       << "H\r\n1\r\n\r\n" + riga;
+    QTest::newRow("righe vuote e blank") << true << QByteArray("H\r\n\r\n \t \r\n1\r\n")
+                                         << "H\r\n\r\n \t \r\n1\r\n" + riga;
+
+    const QString storico = QStringLiteral("Data;N1 è €\r\n01/03/2025;1;2;3;4;5;6;7;8;9\r\n");
+    QTest::newRow("utf-8 con marca") << true << Codifica(QStringConverter::Utf8, storico)
+                                     << Codifica(QStringConverter::Utf8, storico + Riga + "\r\n");
+    QTest::newRow("utf-16le con marca")
+        << true << Codifica(QStringConverter::Utf16LE, storico)
+        << Codifica(QStringConverter::Utf16LE, storico + Riga + "\r\n");
+    QTest::newRow("utf-16be con marca, solo LF")
+        << true << Codifica(QStringConverter::Utf16BE, QStringLiteral("Data;N1 è\n1\n"))
+        << Codifica(QStringConverter::Utf16BE, QStringLiteral("Data;N1 è\r\n1\r\n") + Riga + "\r\n");
+    QTest::newRow("solo la marca utf-8")
+        << true << QByteArray("\xEF\xBB\xBF") << "\xEF\xBB\xBF" + Intestazione + "\r\n" + riga;
+    QTest::newRow("doppia marca utf-8")
+        << true << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFH\r\n")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFH\r\n") + riga;
+    // Bytes that are not UTF-8 behind the mark come back untouched.
+    QTest::newRow("marca utf-8 con byte ansi")
+        << true << QByteArray("\xEF\xBB\xBFH \xE8\r\n1\r\n")
+        << QByteArray("\xEF\xBB\xBFH \xE8\r\n1\r\n") + riga;
+}
+
+void TestNuovaEstrazione::fileDopoIlSalvataggio()
+{
+    QFETCH(bool, esiste);
+    QFETCH(QByteArray, prima);
+    QFETCH(QByteArray, dopo);
+
+    CartellaDiLavoro cartella;
+    if (esiste)
+        cartella.scrivi(NomeFile, prima);
+    TListaRighe lista;
+    QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga),
+             QStringLiteral("Estrazione salvata con successo!"));
+    QCOMPARE(cartella.leggi(NomeFile), dopo);
+
+    // What is in the list now is what the next load gives back.
+    TListaRighe riletta;
+    QVERIFY(CaricaRighe(NomeFile, riletta));
+    QCOMPARE(riletta, lista);
+}
+
+void TestNuovaEstrazione::senzaFileRiscriveLeRigheDelSalvataggioPrecedente()
+{
+    CartellaDiLavoro cartella;
+    cartella.scrivi(NomeFile, StoricoAnsi);
+    TListaRighe lista;
+    AggiungiEstrazione(lista, NomeFile, QStringLiteral("01/01/2025;1;1;1;1;1;1;1;1;1"));
+    QVERIFY(QFile::remove(cartella.percorso(NomeFile)));
+
+    QCOMPARE(AggiungiEstrazione(lista, NomeFile, QStringLiteral("02/01/2025;2;2;2;2;2;2;2;2;2")),
+             QStringLiteral("Estrazione salvata con successo!"));
+    QCOMPARE(cartella.leggi(NomeFile), StoricoAnsi
+                                           + "01/01/2025;1;1;1;1;1;1;1;1;1\r\n"
+                                             "02/01/2025;2;2;2;2;2;2;2;2;2\r\n");
+}
+
+void TestNuovaEstrazione::permessiMantenuti()
+{
+    CartellaDiLavoro cartella;
+    cartella.scrivi(NomeFile, StoricoAnsi);
+    QVERIFY(QFile::setPermissions(NomeFile, Permessi(0640)));
+    const QFileDevice::Permissions prima = QFileInfo(NomeFile).permissions();
+    TListaRighe lista;
+    AggiungiEstrazione(lista, NomeFile, Riga);
+    QCOMPARE(cartella.leggi(NomeFile), StoricoAnsi + Riga.toLatin1() + "\r\n");
+    QCOMPARE(QFileInfo(NomeFile).permissions(), prima);
+}
+
+void TestNuovaEstrazione::cartellaAlPostoDelFile()
+{
+    CartellaDiLavoro cartella;
+    TListaRighe lista;
+    AggiungiEstrazione(lista, NomeFile, QStringLiteral("01/01/2025;1;1;1;1;1;1;1;1;1"));
+    const TListaRighe salvata = lista;
+    QVERIFY(QFile::remove(NomeFile));
+    QVERIFY(QDir().mkdir(NomeFile));
+
+    const QString messaggio =
+        AggiungiEstrazione(lista, NomeFile, QStringLiteral("02/02/2025;2;2;2;2;2;2;2;2;2"));
+    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore durante il salvataggio: "))
+                 && messaggio.size() > 31,
+             qPrintable(messaggio));
+    QVERIFY(QFileInfo(NomeFile).isDir());
+    QCOMPARE(lista, salvata);
+
+    // The refused draw does not come back with the next one.
+    QVERIFY(QDir().rmdir(NomeFile));
+    AggiungiEstrazione(lista, NomeFile, QStringLiteral("03/03/2025;3;3;3;3;3;3;3;3;3"));
+    QCOMPARE(cartella.leggi(NomeFile), Intestazione
+                                           + "\r\n01/01/2025;1;1;1;1;1;1;1;1;1\r\n"
+                                             "03/03/2025;3;3;3;3;3;3;3;3;3\r\n");
+}
+
+void TestNuovaEstrazione::discoPieno_data()
+{
+    QTest::addColumn<int>("kibibyte");
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<bool>("riempi");
+
+    // Nothing left at all; and room for only part of one large write.
+    QTest::newRow("disco pieno") << 64 << 3 << true;
+    QTest::newRow("spazio per metà file") << 1024 << 20000 << false;
+}
+
+void TestNuovaEstrazione::discoPieno()
+{
+    QFETCH(int, kibibyte);
+    QFETCH(int, righe);
+    QFETCH(bool, riempi);
+
+    DiscoPiccolo disco(kibibyte);
+    if (!disco.montato())
+        QSKIP("mounting a tmpfs needs root");
+    const QString percorso = disco.percorso(NomeFile);
+
+    QByteArray storico = Intestazione + "\r\n";
+    for (int i = 0; i < righe; ++i)
+        storico += "01/03/2025;1;2;3;4;5;6;7;8;" + QByteArray::number(i % 999 + 1) + "\r\n";
+    {
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(storico), storico.size());
+        QVERIFY(file.flush());
+    }
+    if (riempi) {
+        QFile riempitivo(disco.percorso(QStringLiteral("riempitivo")));
+        QVERIFY(riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(1024, 'x');
+        while (riempitivo.write(blocco) == blocco.size()) {
+        }
+    }
+
+    TListaRighe lista;
+    const QString messaggio = AggiungiEstrazione(lista, percorso, Riga);
+    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore durante il salvataggio: ")),
+             qPrintable(messaggio));
+    QVERIFY(Leggi(percorso) == storico);
+    QVERIFY(!lista.Righe.contains(Riga));
+    QCOMPARE(lista.Righe.size(), righe + 1);
+}
+
+void TestNuovaEstrazione::nonScrivibile_data()
+{
+    QTest::addColumn<int>("modoCartella");
+    QTest::addColumn<int>("modoFile");
+
+    // Owned by root; the save runs as nobody.
+    QTest::newRow("cartella non scrivibile") << 0755 << 0666;
+    QTest::newRow("file di sola lettura") << 0777 << 0644;
+}
+
+void TestNuovaEstrazione::nonScrivibile()
+{
+    QFETCH(int, modoCartella);
+    QFETCH(int, modoFile);
+
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    QVERIFY(QFile::setPermissions(cartella.path(), Permessi(modoCartella)));
+    const QString percorso = cartella.filePath(NomeFile);
+    {
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(StoricoAnsi);
+    }
+    QVERIFY(QFile::setPermissions(percorso, Permessi(modoFile)));
+
+    const EsitoFiglio figlio = ComeNessuno(QStringLiteral("--figlio-aggiungi"), cartella.path());
+    if (!figlio.possibile)
+        QSKIP("needs root and setpriv to save as an unprivileged user");
+    QCOMPARE(figlio.codice, 0);
+    const QStringList righe = figlio.uscita.split(u'\n');
+    QVERIFY2(righe.value(0).startsWith(QStringLiteral("Errore durante il salvataggio: ")),
+             qPrintable(figlio.uscita));
+    // The list holds the file as loaded, without the line that failed.
+    QCOMPARE(righe.value(1),
+             QStringLiteral("LISTA: ") + DividiRighe(DecodificaAnsi(StoricoAnsi)).join(u'|'));
+    QVERIFY(Leggi(percorso) == StoricoAnsi);
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{NomeFile});
+}
+
+void TestNuovaEstrazione::fileNonLeggibile()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    // The folder is the user's, the file is not readable by the user.
+    QVERIFY(QFile::setPermissions(cartella.path(), Permessi(0777)));
+    const QString percorso = cartella.filePath(NomeFile);
+    {
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(StoricoAnsi);
+    }
+    QVERIFY(QFile::setPermissions(percorso, Permessi(0600)));
+
+    const EsitoFiglio figlio = ComeNessuno(QStringLiteral("--figlio-aggiungi"), cartella.path());
+    if (!figlio.possibile)
+        QSKIP("needs root and setpriv to read as an unprivileged user");
+    QCOMPARE(figlio.codice, 0);
+    const QStringList righe = figlio.uscita.split(u'\n');
+    QVERIFY2(righe.value(0).startsWith(QStringLiteral("ERRORE: ")) && righe.value(0).size() > 8,
+             qPrintable(figlio.uscita));
+    QCOMPARE(righe.value(1), QStringLiteral("LISTA: precedente"));
+    QVERIFY(Leggi(percorso) == StoricoAnsi);
+}
+
+void TestNuovaEstrazione::interrottoPrimaDelCommit()
+{
+    CartellaDiLavoro cartella;
+    cartella.scrivi(NomeFile, StoricoAnsi);
+
+    QProcess figlio;
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--figlio-interrotto"), QDir::currentPath()});
+    QVERIFY(figlio.waitForStarted());
+    QByteArray uscita;
+    while (!uscita.contains("PRONTO") && figlio.waitForReadyRead(30000))
+        uscita += figlio.readAllStandardOutput();
+    QVERIFY2(uscita.contains("PRONTO"), uscita.constData());
+    figlio.kill();
+    QVERIFY(figlio.waitForFinished());
+    QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+
+    QVERIFY(cartella.leggi(NomeFile) == StoricoAnsi);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--figlio-aggiungi") == 0)
+        return FiglioAggiungi(argv[2]);
+    if (argc == 3 && qstrcmp(argv[1], "--figlio-interrotto") == 0)
+        return FiglioInterrotto(argv[2]);
+
+    QCoreApplication app(argc, argv);
+    TestNuovaEstrazione test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_nuovaestrazione.moc"
