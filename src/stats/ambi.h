@@ -1,0 +1,15 @@
+#pragma once
+
+#include "history/estrazione.h"
+
+#include <QStringList>
+
+namespace Statistiche {
+
+// "Coppia (%d, %d) - Frequenza %d" for every pair of the six main numbers
+// drawn together at least once: falling count, then rising first and second
+// number (at most 4,005 lines). A number outside 1..90 raises
+// "Range check error".
+QStringList AmbiFrequenti(const TEstrazioni &estrazioni);
+
+} // namespace Statistiche

@@ -1,0 +1,185 @@
+#include "stats/frequenze.h"
+
+#include "core/controlli.h"
+
+#include <QLocale>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace Statistiche {
+
+namespace {
+
+constexpr int NumeroMassimo = 90;
+constexpr int Posizioni = 6;
+
+// Count of each number 1..90 (cell 0 unused), one per occurrence.
+using TabellaNumeri = std::array<qint32, NumeroMassimo + 1>;
+
+TabellaNumeri ContaPerNumero(const TEstrazioni &estrazioni)
+{
+    TabellaNumeri frequenze{};
+    for (const TEstrazione &estrazione : estrazioni)
+        for (const qint32 numero : estrazione.Numeri)
+            Controllo::Incrementa(frequenze[Controllo::Numero(numero)]);
+    return frequenze;
+}
+
+struct Conteggio
+{
+    int numero;
+    qint32 frequenza;
+};
+
+// Numbers with a count in [minimo, massimo], rising number.
+QList<Conteggio> Conteggi(const TabellaNumeri &frequenze, qint32 minimo, qint32 massimo)
+{
+    QList<Conteggio> conteggi;
+    for (int n = 1; n <= NumeroMassimo; ++n)
+        if (frequenze[n] >= minimo && frequenze[n] <= massimo)
+            conteggi.append({n, frequenze[n]});
+    return conteggi;
+}
+
+QStringList RigheFrequenza(const QList<Conteggio> &conteggi)
+{
+    QStringList righe;
+    righe.reserve(conteggi.size());
+    for (const Conteggio &c : conteggi)
+        righe.append(QStringLiteral("Numero %1 - Frequenza %2").arg(c.numero).arg(c.frequenza));
+    return righe;
+}
+
+// Writes the decimal digits of valore ending just before fine; returns the
+// first written position.
+char16_t *CifreAlContrario(quint64 valore, char16_t *fine)
+{
+    do {
+        *--fine = char16_t(u'0' + valore % 10);
+        valore /= 10;
+    } while (valore != 0);
+    return fine;
+}
+
+void AggiungiCifre(char16_t *&scrittura, quint64 valore)
+{
+    char16_t cifre[24];
+    char16_t *const fine = cifre + 24;
+    const char16_t *inizio = CifreAlContrario(valore, fine);
+    scrittura = std::copy(inizio, static_cast<const char16_t *>(fine), scrittura);
+}
+
+// somma / 6 printed like "%.2f" (ASCII digits, the given separator). The
+// exact value is a third of somma * 50 hundredths, so it never falls on a
+// tie and rounding half away from zero matches the double's rounding.
+void AggiungiMedia(char16_t *&scrittura, qint32 somma, QStringView separatore)
+{
+    if (somma < 0)
+        *scrittura++ = u'-';
+    const quint64 centesimi = (quint64(std::abs(qint64(somma))) * 50 + 1) / 3;
+    AggiungiCifre(scrittura, centesimi / 100);
+    scrittura = std::copy(separatore.utf16(), separatore.utf16() + separatore.size(), scrittura);
+    *scrittura++ = char16_t(u'0' + centesimi / 10 % 10);
+    *scrittura++ = char16_t(u'0' + centesimi % 10);
+}
+
+} // namespace
+
+QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni)
+{
+    const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
+    QList<Conteggio> conteggi = Conteggi(frequenze, 1, std::numeric_limits<qint32>::max());
+    std::stable_sort(conteggi.begin(), conteggi.end(),
+                     [](const Conteggio &a, const Conteggio &b) { return a.frequenza > b.frequenza; });
+    return RigheFrequenza(conteggi);
+}
+
+QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni)
+{
+    const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
+    // From the lowest count above zero up to the fixed bound 90.
+    QList<Conteggio> conteggi = Conteggi(frequenze, 1, NumeroMassimo);
+    std::stable_sort(conteggi.begin(), conteggi.end(),
+                     [](const Conteggio &a, const Conteggio &b) { return a.frequenza < b.frequenza; });
+    return RigheFrequenza(conteggi);
+}
+
+QStringList MaiEstratti(const TEstrazioni &estrazioni)
+{
+    std::array<bool, NumeroMassimo + 1> estratto{};
+    int trovati = 0;
+    for (const TEstrazione &estrazione : estrazioni) {
+        for (const qint32 numero : estrazione.Numeri) {
+            if (numero >= 1 && numero <= NumeroMassimo && !estratto[numero]) {
+                estratto[numero] = true;
+                ++trovati;
+            }
+        }
+        if (trovati == NumeroMassimo)
+            break;
+    }
+    QStringList righe;
+    for (int n = 1; n <= NumeroMassimo; ++n)
+        if (!estratto[n])
+            righe.append(QStringLiteral("Numero %1 - Mai estratto").arg(n));
+    return righe;
+}
+
+QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni)
+{
+    std::array<TabellaNumeri, Posizioni> frequenze{};
+    for (const TEstrazione &estrazione : estrazioni)
+        for (int j = 0; j < Posizioni; ++j)
+            Controllo::Incrementa(frequenze[j][Controllo::Numero(estrazione.Numeri[j])]);
+
+    QStringList righe;
+    for (int posizione = 1; posizione <= Posizioni; ++posizione) {
+        const TabellaNumeri &celle = frequenze[posizione - 1];
+        const qint32 massimo = *std::max_element(celle.begin() + 1, celle.end());
+        for (int n = 1; n <= NumeroMassimo; ++n)
+            if (celle[n] == massimo)
+                righe.append(QStringLiteral("Posizione %1: Numero %2 - Frequenza %3")
+                                 .arg(posizione)
+                                 .arg(n)
+                                 .arg(massimo));
+    }
+    return righe;
+}
+
+Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale)
+{
+    // Delphi-style "%.2f": the locale gives only the separator, never
+    // grouping or digits.
+    const QString separatore = locale.decimalPoint();
+    constexpr QStringView prefisso = u"Estrazione ";
+    constexpr QStringView centro = u": Media = ";
+
+    Medie medie;
+    medie.righe.reserve(estrazioni.size());
+    // Room for the words, two 20-digit numbers, a sign and the separator.
+    QVarLengthArray<char16_t, 128> buffer(80 + separatore.size());
+    char16_t *const riga = buffer.data();
+    std::copy(prefisso.utf16(), prefisso.utf16() + prefisso.size(), riga);
+    for (qsizetype i = 0; i < estrazioni.size(); ++i) {
+        qint32 somma = 0;
+        try {
+            for (const qint32 numero : estrazioni[i].Numeri)
+                somma = Controllo::Somma(somma, numero);
+        } catch (const Errore &errore) {
+            medie.errore = errore;
+            return medie;
+        }
+        char16_t *scrittura = riga + prefisso.size();
+        AggiungiCifre(scrittura, quint64(i) + 1);
+        scrittura = std::copy(centro.utf16(), centro.utf16() + centro.size(), scrittura);
+        AggiungiMedia(scrittura, somma, separatore);
+        medie.righe.append(QString(reinterpret_cast<const QChar *>(riga), scrittura - riga));
+    }
+    return medie;
+}
+
+} // namespace Statistiche

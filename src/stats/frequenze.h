@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/errori.h"
+#include "history/estrazione.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLocale;
+
+// The number reports. Only the six main numbers of each draw count: date,
+// Jolly, SuperStar and contest number are never read.
+namespace Statistiche {
+
+// "Numero %d - Frequenza %d", highest count first, smaller number first
+// among equal counts; numbers never drawn get no line.
+// A number outside 1..90 raises "Range check error".
+QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni);
+
+// The same lines from the lowest count up, only for counts 1..90: a number
+// drawn more than 90 times is never listed here. Same range error.
+QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni);
+
+// "Numero %d - Mai estratto" for each number 1..90 not among the numbers of
+// any draw, rising. Numbers outside 1..90 simply match nothing.
+QStringList MaiEstratti(const TEstrazioni &estrazioni);
+
+// Shown when MaiEstratti gives no line.
+inline QString TestoTuttiEstratti()
+{
+    return QStringLiteral("Tutti i numeri sono stati estratti almeno una volta.");
+}
+
+// "Posizione %d: Numero %d - Frequenza %d": for each position 1..6 every
+// number sharing the highest count there, rising (540 lines with no draws).
+// Same range error.
+QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni);
+
+// The lines of the averages and, when a draw's sum leaves the signed 32-bit
+// range, the error to raise once the lines before it are in their list.
+struct Medie
+{
+    QStringList righe;
+    std::optional<Errore> errore;
+};
+
+// "Estrazione %d: Media = %.2f", one line per draw in order, numbered from 1,
+// with the decimal separator of the given locale and no group separators.
+Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale);
+
+} // namespace Statistiche
