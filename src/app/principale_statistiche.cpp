@@ -1,20 +1,101 @@
 // Handlers of the report lists and of the statistics buttons.
 #include "app/principale.h"
 
+#include "app/dialoghi.h"
 #include "app/listbox.h"
+#include "stats/ambi.h"
+#include "stats/eco.h"
+#include "stats/frequenze.h"
 
-void T_PRINCIPALE::CopyListBoxToStringList(TListBox *) {}
-void T_PRINCIPALE::ListBoxClick(TListBox *) {}
-void T_PRINCIPALE::ListBox1Click() {}
-void T_PRINCIPALE::ListBox2Click() {}
-void T_PRINCIPALE::ListBox3Click() {}
-void T_PRINCIPALE::ListBox4Click() {}
-void T_PRINCIPALE::ListBox5Click() {}
-void T_PRINCIPALE::ListBox6Click() {}
-void T_PRINCIPALE::ListBox7Click() {}
-void T_PRINCIPALE::Button3Click() {}
-void T_PRINCIPALE::Button4Click() {}
-void T_PRINCIPALE::Button5Click() {}
-void T_PRINCIPALE::Button6Click() {}
-void T_PRINCIPALE::Button7Click() {}
-void T_PRINCIPALE::Button8Click() {}
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A report list takes its new lines in one go.
+void Riempi(TListBox *lista, const QStringList &righe)
+{
+    lista->clear();
+    lista->addItems(righe);
+}
+
+QStringList Righe(const TListBox *lista)
+{
+    QStringList righe;
+    righe.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i)
+        righe.append(lista->item(i)->text());
+    return righe;
+}
+
+} // namespace
+
+void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
+{
+    // Set once: the memo lays the text out a single time.
+    MemoLog->setPlainText(Statistiche::TestoEco(Righe(ListBox)));
+}
+
+void T_PRINCIPALE::ListBoxClick(TListBox *lista)
+{
+    // A click with no line selected (empty area, empty list) has nothing to copy.
+    const int indice = lista->IndiceSelezionato();
+    if (indice < 0)
+        return;
+    Edit1->setText(lista->item(indice)->text());
+}
+
+void T_PRINCIPALE::ListBox1Click() { ListBoxClick(ListBox[1]); }
+void T_PRINCIPALE::ListBox2Click() { ListBoxClick(ListBox[2]); }
+void T_PRINCIPALE::ListBox3Click() { ListBoxClick(ListBox[3]); }
+void T_PRINCIPALE::ListBox4Click() { ListBoxClick(ListBox[4]); }
+void T_PRINCIPALE::ListBox5Click() { ListBoxClick(ListBox[5]); }
+void T_PRINCIPALE::ListBox6Click() { ListBoxClick(ListBox[6]); }
+void T_PRINCIPALE::ListBox7Click() { ListBoxClick(ListBox[7]); }
+
+// The counting reports raise their range error before touching the list.
+
+void T_PRINCIPALE::Button3Click()
+{
+    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(m_Estrazioni));
+    CopyListBoxToStringList(ListBox[1]);
+}
+
+void T_PRINCIPALE::Button4Click()
+{
+    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(m_Estrazioni));
+    CopyListBoxToStringList(ListBox[2]);
+}
+
+void T_PRINCIPALE::Button5Click()
+{
+    Riempi(ListBox[3], Statistiche::MaiEstratti(m_Estrazioni));
+    // The message comes before the echo, so the memo empties only once it is closed.
+    if (ListBox[3]->count() == 0)
+        m_dialoghi->Messaggio(Statistiche::TestoTuttiEstratti());
+    CopyListBoxToStringList(ListBox[3]);
+}
+
+void T_PRINCIPALE::Button6Click()
+{
+    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(m_Estrazioni));
+    CopyListBoxToStringList(ListBox[4]);
+}
+
+void T_PRINCIPALE::Button7Click()
+{
+    // On overflow the lines before the bad draw stay listed and the memo is
+    // not echoed.
+    const Statistiche::Medie medie = Statistiche::MediaNumerica(m_Estrazioni, QLocale::system());
+    Riempi(ListBox[5], medie.righe);
+    if (medie.errore)
+        throw *medie.errore;
+    CopyListBoxToStringList(ListBox[5]);
+}
+
+void T_PRINCIPALE::Button8Click()
+{
+    Riempi(ListBox[6], Statistiche::AmbiFrequenti(m_Estrazioni));
+    CopyListBoxToStringList(ListBox[6]);
+}
