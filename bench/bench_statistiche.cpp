@@ -1,0 +1,127 @@
+// Times of the statistics on a large history: each report's logic, then the
+// fill and echo of the largest list (the pairs) as the window does them.
+#include "app/listbox.h"
+#include "stats/ambi.h"
+#include "stats/eco.h"
+#include "stats/frequenze.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr int Estrazioni = 1'000'000;
+constexpr int Ripetizioni = 5;
+
+// Six distinct numbers per draw from a fixed seed, so every run sees the same history.
+TEstrazioni StoriaCasuale()
+{
+    std::mt19937 generatore(20250315);
+    std::array<qint32, 90> urna;
+    std::iota(urna.begin(), urna.end(), 1);
+    TEstrazioni storia;
+    storia.reserve(Estrazioni);
+    for (int i = 0; i < Estrazioni; ++i) {
+        TEstrazione e;
+        for (int j = 0; j < 6; ++j) {
+            std::uniform_int_distribution<int> scelta(j, 89);
+            std::swap(urna[j], urna[scelta(generatore)]);
+            e.Numeri[j] = urna[j];
+        }
+        e.Jolly = urna[6];
+        e.Superstar = urna[7];
+        e.Concorso = i % 150 + 1;
+        storia.append(e);
+    }
+    return storia;
+}
+
+struct Misura
+{
+    double minimo;
+    double mediana;
+};
+
+// Best and median of a few runs, in milliseconds.
+Misura Cronometra(const std::function<void()> &lavoro)
+{
+    std::array<double, Ripetizioni> tempi;
+    for (double &t : tempi) {
+        QElapsedTimer orologio;
+        orologio.start();
+        lavoro();
+        t = orologio.nsecsElapsed() / 1e6;
+    }
+    std::sort(tempi.begin(), tempi.end());
+    return {tempi.front(), tempi[Ripetizioni / 2]};
+}
+
+void Riga(const char *nome, qsizetype righe, Misura m, double limite)
+{
+    std::printf("%-34s %9lld %10.1f %10.1f %8.0f  %s\n", nome, static_cast<long long>(righe), m.minimo, m.mediana,
+                limite, m.mediana < limite ? "ok" : "OLTRE");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QElapsedTimer orologio;
+    orologio.start();
+    const TEstrazioni storia = StoriaCasuale();
+    std::printf("%d estrazioni generate in %.0f ms\n\n", Estrazioni, orologio.nsecsElapsed() / 1e6);
+    std::printf("%-34s %9s %10s %10s %8s\n", "report", "righe", "min ms", "mediana ms", "limite");
+
+    const auto report = [&](const char *nome, const std::function<QStringList()> &calcolo) {
+        qsizetype righe = 0;
+        const Misura misura = Cronometra([&] { righe = calcolo().size(); });
+        Riga(nome, righe, misura, 200);
+    };
+    report("Numeri più frequenti", [&] { return Statistiche::NumeriPiuFrequenti(storia); });
+    report("Numeri meno frequenti", [&] { return Statistiche::NumeriMenoFrequenti(storia); });
+    report("Mai estratti", [&] { return Statistiche::MaiEstratti(storia); });
+    report("num + frequenti x posiz.", [&] { return Statistiche::FrequentiPerPosizione(storia); });
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    report("Media numerica ", [&] { return Statistiche::MediaNumerica(storia, italiano).righe; });
+    report("Ambi frequenti", [&] { return Statistiche::AmbiFrequenti(storia); });
+
+    // The pair list as the window fills and echoes it, on visible controls.
+    const QStringList coppie = Statistiche::AmbiFrequenti(storia);
+    QWidget finestra;
+    finestra.resize(400, 300);
+    auto *lista = new TListBox(15, &finestra);
+    lista->setGeometry(0, 0, 184, 112);
+    auto *memo = new QPlainTextEdit(&finestra);
+    memo->setGeometry(0, 150, 380, 77);
+    finestra.show();
+    QApplication::processEvents();
+
+    const auto riempiEdEco = [&] {
+        lista->clear();
+        lista->addItems(coppie);
+        QStringList eco;
+        eco.reserve(lista->count());
+        for (int i = 0; i < lista->count(); ++i)
+            eco.append(lista->item(i)->text());
+        memo->setPlainText(Statistiche::TestoEco(eco));
+    };
+    Riga("riempimento ed eco di ListBox6", coppie.size(), Cronometra(riempiEdEco), 100);
+    const Misura conDisegno = Cronometra([&] {
+        riempiEdEco();
+        QApplication::processEvents();
+    });
+    Riga("  con il disegno che segue", coppie.size(), conDisegno, 100);
+    return 0;
+}
