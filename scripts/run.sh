@@ -11,6 +11,10 @@ lavoro=${GRANSORTE_RUN_DIR:-$radice/run}
 mkdir -p "$lavoro"
 [ -e "$lavoro/DatiGransorte.csv" ] || cp "$radice/data/DatiGransorte.csv" "$lavoro/"
 cd "$lavoro"
+# Dates follow the user's regional settings; with none set, Italian ones.
+case "${LC_ALL:-${LC_TIME:-${LANG:-C}}}" in
+    C | C.* | POSIX) export LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8 ;;
+esac
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Nessun display: avvio su Xvfb :99 (DISPLAY=:99)."
     exec xvfb-run -n 99 -s "-screen 0 1024x768x24" "$radice/build/src/gransorte"

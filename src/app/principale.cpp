@@ -17,7 +17,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -28,12 +31,28 @@ QFont Carattere(int pixel, bool grassetto = false)
 {
     QFont font;
     // Segoe UI where the system has it, else a sans serif of close width.
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixel);
     font.setBold(grassetto);
     return font;
 }
+
+// Tabs with the narrow side margins of the desktop the window was drawn for,
+// so that all six captions fit side by side.
+class SchedeStrette final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metrica, const QStyleOption *opzione,
+                    const QWidget *widget) const override
+    {
+        if (metrica == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+    }
+};
 
 template<class T, class... Argomenti>
 T *Crea(QWidget *pagina, const char *nome, int x, int y, int larghezza, int altezza,
@@ -55,10 +74,16 @@ QPushButton *Pulsante(QWidget *pagina, const char *nome, int x, int y, int largh
 }
 
 QLabel *Etichetta(QWidget *pagina, const char *nome, int x, int y, int larghezza, int altezza,
-                  const QString &testo)
+                  const QString &testo, bool aCapo = false)
 {
     auto *etichetta = Crea<QLabel>(pagina, nome, x, y, larghezza, altezza, testo);
     etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    etichetta->setWordWrap(aCapo);
+    if (aCapo)
+        return etichetta;
+    // A one-line caption grows to its text where the font is wider than the
+    // one the window was drawn with, instead of being cut.
+    etichetta->resize(std::max(larghezza, etichetta->sizeHint().width()), altezza);
     return etichetta;
 }
 
@@ -201,7 +226,17 @@ void T_PRINCIPALE::CreaControlli()
 
     PageControl1 = new QTabWidget(centro);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(false);
+    // Six captions side by side, without scroll arrows, as on the desktop
+    // the window was drawn for.
+    auto *stileSchede = new SchedeStrette(PageControl1->style()->name());
+    stileSchede->setParent(PageControl1);
+    PageControl1->tabBar()->setStyle(stileSchede);
+    QFont stretto = Carattere(12);
+    stretto.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"),
+                         QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                         QStringLiteral("DejaVu Sans Condensed")});
+    PageControl1->tabBar()->setFont(stretto);
+    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1, 1);
     setCentralWidget(centro);
 
@@ -248,9 +283,8 @@ void T_PRINCIPALE::CreaScheda1()
 
 void T_PRINCIPALE::CreaScheda2()
 {
-    Label1 = Etichetta(TabSheet2, "Label1", 12, 14, 277, 25, QStringLiteral("GRANSORTE SEMPLIFICATO"));
+    Label1 = Etichetta(TabSheet2, "Label1", 12, 14, 277, 25, QStringLiteral("GRANSORTE SEMPLIFICATO"), true);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
     Label1->setFont(Carattere(19));
 
     Button1 = Pulsante(TabSheet2, "Button1", 8, 94, 75, 25, QStringLiteral("CANCELLA"));
@@ -293,8 +327,8 @@ void T_PRINCIPALE::CreaScheda3()
     ListBox[3] = Lista(p, "ListBox3", 397, 195, 184, 90, 15);
     LabelInfo = Etichetta(p, "LabelInfo", 593, 258, 195, 75,
                           QStringLiteral("Strategia: Numeri più frequenti - Considera i numeri che "
-                                         "sono stati estratti più spesso."));
-    LabelInfo->setWordWrap(true);
+                                         "sono stati estratti più spesso."),
+                          true);
     LabelInfo->setCursor(Qt::ArrowCursor);
     Button7 = Pulsante(p, "Button7", 3, 308, 131, 25, QStringLiteral("Media numerica "), true);
     Button8 = Pulsante(p, "Button8", 200, 308, 131, 25, QStringLiteral("Ambi frequenti"), true);

@@ -1,0 +1,388 @@
+// The window: its controls, the start-up with and without each file, the
+// grid's buttons, "WEB" and Esc.
+#include "app/principale.h"
+#include "common/cartellatemporanea.h"
+#include "common/dialoghifinti.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+
+QByteArray Storico(int estrazioni)
+{
+    QByteArray testo = Intestazione;
+    for (int k = 1; k <= estrazioni; ++k)
+        testo += QByteArray::number(k) + "/03/2025;" + QByteArray::number(k) + ";12;33;41;67;88;20;7;"
+                 + QByteArray::number(k) + "\r\n";
+    return testo;
+}
+
+QStringList Righe(const QListWidget *lista)
+{
+    QStringList righe;
+    for (int i = 0; i < lista->count(); ++i)
+        righe.append(lista->item(i)->text());
+    return righe;
+}
+
+QStringList Colonna(const QAbstractItemModel *modello, int colonna)
+{
+    QStringList testi;
+    for (int r = 0; r < modello->rowCount(); ++r)
+        testi.append(modello->index(r, colonna).data().toString());
+    return testi;
+}
+
+const QString StrategiaZero =
+    u"Strategia: Numeri più frequenti - Considera i numeri che sono stati estratti più spesso."_s;
+const QStringList Strategie = {u"Numeri più frequenti"_s, u"Numeri casuali"_s,
+                               u"Numeri ritardatari"_s,   u"Numeri per posizione"_s,
+                               u"Equilibrio Pari/Dispari"_s, u"Numeri irrazionale"_s};
+
+} // namespace
+
+class TestFinestra : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlli_data();
+    void controlli();
+    void schede();
+    void avvioSenzaFile();
+    void avvioConFile();
+    void fileIlleggibile_data();
+    void fileIlleggibile();
+    void inverti_data();
+    void inverti();
+    void sosExcel_data();
+    void sosExcel();
+    void web();
+    void esc_data();
+    void esc();
+};
+
+void TestFinestra::controlli_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("posizione");
+    QTest::addColumn<QString>("testo");
+
+    QTest::newRow("Button1") << u"Button1"_s << QRect(8, 94, 75, 25) << u"CANCELLA"_s;
+    QTest::newRow("Button2") << u"Button2"_s << QRect(260, 94, 75, 25) << u"STAMPA"_s;
+    QTest::newRow("btnGenera") << u"btnGenera"_s << QRect(341, 99, 252, 41) << u"Genera Numeri"_s;
+    QTest::newRow("Button3") << u"Button3"_s << QRect(3, 167, 131, 25) << u"Numeri più frequenti"_s;
+    QTest::newRow("Button4") << u"Button4"_s << QRect(196, 167, 131, 25) << u"Numeri meno frequenti"_s;
+    QTest::newRow("Button5") << u"Button5"_s << QRect(397, 167, 131, 25) << u"Mai estratti"_s;
+    QTest::newRow("Button6") << u"Button6"_s << QRect(593, 131, 131, 25) << u"num + frequenti x posiz."_s;
+    QTest::newRow("Button7") << u"Button7"_s << QRect(3, 308, 131, 25) << u"Media numerica "_s;
+    QTest::newRow("Button8") << u"Button8"_s << QRect(200, 308, 131, 25) << u"Ambi frequenti"_s;
+    QTest::newRow("Button9") << u"Button9"_s << QRect(690, 44, 75, 37) << u"WEB"_s;
+    QTest::newRow("Button10") << u"Button10"_s << QRect(686, 7, 61, 25) << u"INVERTI"_s;
+    QTest::newRow("Button11") << u"Button11"_s << QRect(686, 100, 61, 25) << u"SoS EXCEL"_s;
+    QTest::newRow("ButtonSimula") << u"ButtonSimula"_s << QRect(414, 313, 59, 25) << u"Simula"_s;
+    QTest::newRow("ButtonInvia") << u"ButtonInvia"_s << QRect(23, 147, 198, 47) << u"invia DOMANDA AI"_s;
+    QTest::newRow("BtnIrr") << u"BtnIrr"_s << QRect(14, 138, 345, 35) << u"IRRAZIONALE"_s;
+    QTest::newRow("Button12") << u"Button12"_s << QRect(14, 186, 345, 35) << u"IRRAZIONALE CON GRAFICO"_s;
+    QTest::newRow("ButtonAggiorna") << u"ButtonAggiorna"_s << QRect(12, 384, 179, 123)
+                                    << u"AGGIORNA LA NUOVA ESTRAZIONE"_s;
+    QTest::newRow("EditNumeroGiocate") << u"EditNumeroGiocate"_s << QRect(537, 315, 33, 23) << u"3"_s;
+    QTest::newRow("Edit1") << u"Edit1"_s << QRect(1, 453, 774, 33) << QString();
+    QTest::newRow("EditData") << u"EditData"_s << QRect(12, 56, 99, 33) << QString();
+    QTest::newRow("Edit3") << u"Edit3"_s << QRect(12, 120, 54, 53) << QString();
+    QTest::newRow("Edit8") << u"Edit8"_s << QRect(312, 120, 54, 53) << QString();
+    QTest::newRow("Edit9") << u"Edit9"_s << QRect(12, 208, 54, 53) << QString();
+    QTest::newRow("Edit10") << u"Edit10"_s << QRect(78, 208, 54, 53) << QString();
+    QTest::newRow("Edit11") << u"Edit11"_s << QRect(12, 300, 54, 53) << QString();
+    QTest::newRow("E1") << u"E1"_s << QRect(360, 474, 31, 29) << QString();
+    QTest::newRow("E6") << u"E6"_s << QRect(545, 474, 31, 29) << QString();
+    QTest::newRow("EditInput") << u"EditInput"_s << QRect(100, 110, 121, 23) << QString();
+    QTest::newRow("SGEstrazioni") << u"SGEstrazioni"_s << QRect(10, 7, 674, 118) << QString();
+    QTest::newRow("ListBox1") << u"ListBox1"_s << QRect(3, 195, 184, 90) << QString();
+    QTest::newRow("ListBox4") << u"ListBox4"_s << QRect(593, 162, 184, 90) << QString();
+    QTest::newRow("ListBox7") << u"ListBox7"_s << QRect(414, 344, 163, 103) << QString();
+    QTest::newRow("ListBox8") << u"ListBox8"_s << QRect(581, 348, 155, 99) << QString();
+    QTest::newRow("lstEstrazioni") << u"lstEstrazioni"_s << QRect(8, 121, 327, 386) << QString();
+    QTest::newRow("lstNumeri") << u"lstNumeri"_s << QRect(337, 146, 264, 318) << QString();
+    QTest::newRow("MemoLog") << u"MemoLog"_s << QRect(1, 484, 776, 77) << QString();
+    QTest::newRow("MemoRisposta") << u"MemoRisposta"_s << QRect(248, 102, 377, 329) << QString();
+    QTest::newRow("MemoIrrazionale") << u"MemoIrrazionale"_s << QRect(365, 6, 292, 229) << QString();
+    QTest::newRow("Memo1") << u"Memo1"_s << QRect(14, 6, 345, 123)
+                           << u"Strategia combinata con preferenza per il fattore irrazionale\n"
+                              "40% → Strategia irrazionale (pseudo-casuale con formula)\n"
+                              "20% → Numeri più frequenti\n15% → Numeri ritardatari\n"
+                              "15% → Numeri per posizione\n10% → Pari/Dispari bilanciato"_s;
+    QTest::newRow("RichEdit1") << u"RichEdit1"_s << QRect(6, 16, 771, 241) << QString();
+    QTest::newRow("Image1") << u"Image1"_s << QRect(274, 286, 225, 225) << QString();
+    QTest::newRow("Chart1") << u"Chart1"_s << QRect(0, 241, 357, 318) << QString();
+    QTest::newRow("LabelInfo") << u"LabelInfo"_s << QRect(593, 258, 195, 75) << StrategiaZero;
+    QTest::newRow("Label1") << u"Label1"_s << QRect(12, 14, 277, 25) << u"GRANSORTE SEMPLIFICATO"_s;
+}
+
+void TestFinestra::controlli()
+{
+    QFETCH(QString, nome);
+    QFETCH(QRect, posizione);
+    QFETCH(QString, testo);
+
+    CartellaDiLavoro cartella;
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *controllo = finestra.findChild<QWidget *>(nome);
+    QVERIFY2(controllo, qPrintable(nome));
+    QCOMPARE(controllo->geometry(), posizione);
+    if (auto *pulsante = qobject_cast<QPushButton *>(controllo)) {
+        const QString didascalia = pulsante->text().isEmpty() ? pulsante->accessibleName()
+                                                              : pulsante->text();
+        QCOMPARE(didascalia, testo);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(controllo)) {
+        QCOMPARE(edit->text(), testo);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(controllo)) {
+        if (!testo.isEmpty())
+            QCOMPARE(memo->toPlainText(), testo);
+    } else if (auto *etichetta = qobject_cast<QLabel *>(controllo)) {
+        if (!testo.isEmpty())
+            QCOMPARE(etichetta->text(), testo);
+    }
+}
+
+void TestFinestra::schede()
+{
+    CartellaDiLavoro cartella;
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *schede = finestra.findChild<QTabWidget *>(u"PageControl1"_s);
+    QVERIFY(schede);
+    const QStringList titoli = {u"MI PRESENTO"_s, u"GRANSORTE SEMPLIFICATO"_s,
+                                u"LOTTO CON STORICO DAL 2015"_s, u"AGGIORNA ESTRAZIONI"_s,
+                                u"INTELLIGENZA ARTIFICIALE"_s, u"GIOCATA IRRAZIONALE"_s};
+    QCOMPARE(schede->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(schede->tabText(i), titoli.at(i));
+        QCOMPARE(schede->widget(i)->objectName(), u"TabSheet%1"_s.arg(i + 1));
+    }
+    QCOMPARE(schede->currentIndex(), 0);
+    QVERIFY(finestra.windowTitle().startsWith(u"PROTOTIPO PROGETTO DEMO DIDATTICO"_s));
+
+    const auto *presentazione = finestra.findChild<QTextEdit *>(u"RichEdit1"_s);
+    const QStringList righe = presentazione->toPlainText().split(u'\n');
+    QCOMPARE(righe.size(), 13);
+    QVERIFY(righe.at(0).endsWith(u"non esiste un metodo "_s));
+    QCOMPARE(righe.at(2), QString());
+    QVERIFY(righe.at(5).contains(u"\"più fortunati\""_s));
+    QCOMPARE(righe.at(12), u"Ricorda che il gioco deve essere un divertimento, non un investimento."_s);
+
+    const auto *logo = finestra.findChild<QLabel *>(u"Image1"_s);
+    QCOMPARE(logo->pixmap().size(), QSize(225, 225));
+    QCOMPARE(finestra.findChild<QLineEdit *>(u"Edit3"_s)->maxLength(), 2);
+    QCOMPARE(finestra.findChild<QLineEdit *>(u"EditNumeroGiocate"_s)->maxLength(), 2);
+}
+
+void TestFinestra::avvioSenzaFile()
+{
+    CartellaDiLavoro cartella;
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+
+    QCOMPARE(dialoghi.messaggi, QStringList{u"Nessuna estrazione disponibile."_s});
+    QVERIFY(dialoghi.errori.isEmpty());
+    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
+             u"Il file DatiGransorte.csv non esiste!"_s);
+    const auto *strategie = finestra.findChild<QListWidget *>(u"ListBox8"_s);
+    QCOMPARE(Righe(strategie), Strategie);
+    QCOMPARE(strategie->currentRow(), 0);
+    QCOMPARE(finestra.findChild<QLabel *>(u"LabelInfo"_s)->text(), StrategiaZero);
+    const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
+    QCOMPARE(griglia->model()->rowCount(), 5);
+    QCOMPARE(griglia->model()->columnCount(), 10);
+    QCOMPARE(griglia->model()->index(0, 0).data().toString(), QString());
+}
+
+void TestFinestra::avvioConFile()
+{
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
+    cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s,
+                    "Estrazione 1: 45 3 78 12 90 33\r\n\r\nEstrazione 2: 1 2 3 4 5 6\r\n");
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+
+    QVERIFY(dialoghi.messaggi.isEmpty());
+    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)),
+             (QStringList{u"Estrazione 1: 45 3 78 12 90 33"_s, QString(), u"Estrazione 2: 1 2 3 4 5 6"_s}));
+    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
+             u"STORICO COPIABILE\n"
+             "Parsing riga: Riga 1: 1/03/2025;1;12;33;41;67;88;20;7;1\n"
+             "Parsing riga: Riga 2: 2/03/2025;2;12;33;41;67;88;20;7;2\n"
+             "STORICO Estrazioni caricate: 2"_s);
+    QCOMPARE(finestra.Estrazioni().size(), 2);
+    QCOMPARE(finestra.EstrazioneCount(), 0);
+    const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
+    QCOMPARE(modello->rowCount(), 3);
+    QCOMPARE(Colonna(modello, 9), (QStringList{u"Concorso"_s, u"1"_s, u"2"_s}));
+    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"ListBox8"_s)), Strategie);
+}
+
+void TestFinestra::fileIlleggibile_data()
+{
+    QTest::addColumn<QString>("cartellaAlPosto");
+    QTest::addColumn<bool>("bigliettiLetti");
+    // A folder where a file is expected: it exists but cannot be read.
+    QTest::newRow("biglietti") << u"ngenera/Gransorte_Estrazione_1.txt"_s << false;
+    QTest::newRow("storico") << u"DatiGransorte.csv"_s << true;
+}
+
+void TestFinestra::fileIlleggibile()
+{
+    QFETCH(QString, cartellaAlPosto);
+    QFETCH(bool, bigliettiLetti);
+
+    CartellaDiLavoro cartella;
+    if (bigliettiLetti)
+        cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s, "Estrazione 1: 1 2 3 4 5 6\r\n");
+    QVERIFY(QDir().mkpath(cartellaAlPosto));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+
+    QCOMPARE(dialoghi.errori.size(), 1);
+    QVERIFY(!dialoghi.errori.first().isEmpty());
+    QVERIFY(dialoghi.messaggi.isEmpty());
+    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
+    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
+    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox8"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 5);
+}
+
+void TestFinestra::inverti_data()
+{
+    QTest::addColumn<int>("estrazioni");
+    QTest::addColumn<QStringList>("invertite");
+    QTest::newRow("0") << 0 << QStringList{QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("1") << 1 << QStringList{u"Concorso"_s, u"1"_s};
+    QTest::newRow("2") << 2 << QStringList{u"Concorso"_s, u"2"_s, u"1"_s};
+    QTest::newRow("5") << 5 << QStringList{u"Concorso"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s};
+}
+
+void TestFinestra::inverti()
+{
+    QFETCH(int, estrazioni);
+    QFETCH(QStringList, invertite);
+
+    CartellaDiLavoro cartella;
+    if (estrazioni > 0)
+        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(estrazioni));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
+    const QStringList inOrdine = Colonna(modello, 9);
+    auto *inverti = finestra.findChild<QPushButton *>(u"Button10"_s);
+
+    inverti->click();
+    QCOMPARE(Colonna(modello, 9), invertite);
+    // The statistics keep reading the draws in file order.
+    for (int k = 0; k < estrazioni; ++k)
+        QCOMPARE(finestra.Estrazioni().at(k).Concorso, k + 1);
+    inverti->click();
+    QCOMPARE(Colonna(modello, 9), inOrdine);
+}
+
+void TestFinestra::sosExcel_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("apre");
+    QTest::addColumn<bool>("messaggio");
+    QTest::newRow("aperto") << true << true << false;
+    QTest::newRow("nessun programma") << true << false << true;
+    QTest::newRow("file mancante") << false << true << true;
+}
+
+void TestFinestra::sosExcel()
+{
+    QFETCH(bool, file);
+    QFETCH(bool, apre);
+    QFETCH(bool, messaggio);
+
+    CartellaDiLavoro cartella;
+    if (file)
+        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    dialoghi.Svuota();
+    dialoghi.esitoApri = apre;
+    finestra.findChild<QPushButton *>(u"Button11"_s)->click();
+
+    if (file)
+        QCOMPARE(dialoghi.aperti, QList<QUrl>{QUrl::fromLocalFile(cartella.percorso(u"DatiGransorte.csv"_s))});
+    else
+        QVERIFY(dialoghi.aperti.isEmpty());
+    const QStringList attesi = messaggio
+        ? QStringList{u"Impossibile aprire il file. Assicurati di avere Excel o un programma compatibile installato."_s}
+        : QStringList();
+    QCOMPARE(dialoghi.messaggi, attesi);
+}
+
+void TestFinestra::web()
+{
+    CartellaDiLavoro cartella;
+    qputenv("GRANSORTE_PAGINA_ESTRAZIONI", "https://esempio.invalid/estrazioni");
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    qunsetenv("GRANSORTE_PAGINA_ESTRAZIONI");
+    dialoghi.Svuota();
+    dialoghi.esitoApri = false;
+    finestra.findChild<QPushButton *>(u"Button9"_s)->click();
+    QCOMPARE(dialoghi.aperti, QList<QUrl>{QUrl(u"https://esempio.invalid/estrazioni"_s)});
+    QVERIFY(dialoghi.messaggi.isEmpty());
+    QVERIFY(dialoghi.errori.isEmpty());
+}
+
+void TestFinestra::esc_data()
+{
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<QString>("fuoco");
+    QTest::addColumn<bool>("esegue");
+    QTest::newRow("storico, fuoco su Edit1") << 2 << u"Edit1"_s << true;
+    QTest::newRow("storico, fuoco su una lista") << 2 << u"ListBox1"_s << true;
+    QTest::newRow("storico, fuoco su MemoLog") << 2 << u"MemoLog"_s << false;
+    QTest::newRow("prima scheda") << 0 << u"RichEdit1"_s << false;
+    QTest::newRow("aggiorna") << 3 << u"EditData"_s << false;
+}
+
+void TestFinestra::esc()
+{
+    QFETCH(int, scheda);
+    QFETCH(QString, fuoco);
+    QFETCH(bool, esegue);
+
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+    finestra.findChild<QTabWidget *>(u"PageControl1"_s)->setCurrentIndex(scheda);
+    auto *bersaglio = finestra.findChild<QWidget *>(fuoco);
+    bersaglio->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), bersaglio);
+
+    QTest::keyClick(bersaglio, Qt::Key_Escape);
+    // "Mai estratti" lists the 84 numbers that the one draw left out.
+    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+}
+
+QTEST_MAIN(TestFinestra)
+#include "tst_finestra.moc"
