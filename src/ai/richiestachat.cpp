@@ -223,8 +223,10 @@ EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
         if (aggiunti.isEmpty())
             return Fallimento(QStringLiteral("nessun certificato CA leggibile nel file \"%1\".")
                                   .arg(impostazioni.CertificatiCA));
-        // Setting the list replaces the system's roots, so they go in first.
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + aggiunti);
+        // Setting the list replaces the system's roots, so they go in first;
+        // reading them takes a few hundred milliseconds, so only once.
+        static const QList<QSslCertificate> sistema = QSslConfiguration::systemCaCertificates();
+        tls.setCaCertificates(sistema + aggiunti);
     }
 
     QNetworkRequest richiesta(indirizzo);
@@ -263,9 +265,14 @@ EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
             || risposta->error() == QNetworkReply::TimeoutError)
             return Fallimento(QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.")
                                   .arg(impostazioni.TempoLimiteMs));
+        // Qt names only the first certificate error; the others help too.
         QString testo = risposta->errorString();
-        if (!erroriTls.isEmpty())
-            testo += QStringLiteral(" (%1)").arg(erroriTls.join(QStringLiteral("; ")));
+        QStringList altri;
+        for (const QString &errore : std::as_const(erroriTls))
+            if (!testo.contains(errore) && !altri.contains(errore))
+                altri.append(errore);
+        if (!altri.isEmpty())
+            testo += QStringLiteral(" (%1)").arg(altri.join(QStringLiteral("; ")));
         return Fallimento(testo);
     }
     return InterpretaRispostaChat(risposta->readAll());

@@ -1,0 +1,77 @@
+#include "serverprova.h"
+
+#include <QSslSocket>
+
+QList<QByteArray> RichiestaRicevuta::valori(const QByteArray &nome) const
+{
+    QList<QByteArray> trovati;
+    for (const auto &[chiave, valore] : intestazioni)
+        if (chiave.compare(nome, Qt::CaseInsensitive) == 0)
+            trovati.append(valore);
+    return trovati;
+}
+
+ServerProva::ServerProva(const QSslConfiguration &tls, QObject *parent) : QObject(parent)
+{
+    m_server.setSslConfiguration(tls);
+    connect(&m_server, &QSslServer::startedEncryptionHandshake, this,
+            [this](QSslSocket *) { ++handshakeIniziati; });
+    connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *connessione = m_server.nextPendingConnection()) {
+            auto *socket = qobject_cast<QSslSocket *>(connessione);
+            socket->setParent(this);
+            connect(socket, &QIODevice::readyRead, this, [this, socket] { Leggi(socket); });
+            Leggi(socket);
+        }
+    });
+    m_server.listen(QHostAddress::LocalHost);
+}
+
+void ServerProva::Leggi(QSslSocket *socket)
+{
+    QByteArray dati = socket->property("ricevuti").toByteArray() + socket->readAll();
+    socket->setProperty("ricevuti", dati);
+    const qsizetype fineTesta = dati.indexOf("\r\n\r\n");
+    if (fineTesta < 0)
+        return;
+
+    RichiestaRicevuta r;
+    const QList<QByteArray> righe = dati.left(fineTesta).split('\n');
+    const QList<QByteArray> prima = righe.first().trimmed().split(' ');
+    if (prima.size() == 3) {
+        r.metodo = prima[0];
+        r.percorso = prima[1];
+        r.versione = prima[2];
+    }
+    qsizetype lunghezza = 0;
+    for (qsizetype i = 1; i < righe.size(); ++i) {
+        const QByteArray riga = righe[i].chopped(righe[i].endsWith('\r') ? 1 : 0);
+        const qsizetype duePunti = riga.indexOf(':');
+        const QByteArray nome = riga.left(duePunti);
+        const QByteArray valore = riga.mid(duePunti + 1).trimmed();
+        r.intestazioni.append({nome, valore});
+        if (nome.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            lunghezza = valore.toLongLong();
+    }
+    if (dati.size() - fineTesta - 4 < lunghezza)
+        return;
+    r.corpo = dati.mid(fineTesta + 4, lunghezza);
+    r.protocollo = socket->sessionProtocol();
+    socket->setProperty("ricevuti", QByteArray());
+    richieste.append(r);
+    if (allaRichiesta)
+        allaRichiesta();
+    if (muto)
+        return;
+    socket->write(risposta);
+    socket->disconnectFromHost();
+}
+
+QByteArray ServerProva::Http(int codice, const QByteArray &frase, const QByteArray &corpo,
+                             const QByteArray &tipo, const QByteArray &altreIntestazioni)
+{
+    return "HTTP/1.1 " + QByteArray::number(codice) + ' ' + frase + "\r\n"
+           + "Content-Type: " + tipo + "\r\n"
+           + "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n"
+           + altreIntestazioni + "Connection: close\r\n\r\n" + corpo;
+}

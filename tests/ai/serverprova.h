@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QSslServer>
+
+#include <functional>
+
+// One HTTP request as the server read it off the wire, after TLS.
+struct RichiestaRicevuta
+{
+    QByteArray metodo;
+    QByteArray percorso;
+    QByteArray versione;
+    QList<QPair<QByteArray, QByteArray>> intestazioni;
+    QByteArray corpo;
+    QSsl::SslProtocol protocollo = QSsl::UnknownProtocol;
+
+    // Every value of a header field, by case-insensitive name.
+    QList<QByteArray> valori(const QByteArray &nome) const;
+};
+
+// A TLS server on 127.0.0.1 that records each request and answers it with
+// the raw bytes of `risposta`, or never answers when `muto` is set.
+class ServerProva : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ServerProva(const QSslConfiguration &tls, QObject *parent = nullptr);
+
+    quint16 porta() const { return m_server.serverPort(); }
+
+    QByteArray risposta;
+    bool muto = false;
+    QList<RichiestaRicevuta> richieste;
+    int handshakeIniziati = 0;
+    // Runs when a whole request has arrived, before the answer goes out.
+    std::function<void()> allaRichiesta;
+
+    // A complete HTTP/1.1 reply that closes the connection.
+    static QByteArray Http(int codice, const QByteArray &frase, const QByteArray &corpo,
+                           const QByteArray &tipo = "application/json",
+                           const QByteArray &altreIntestazioni = {});
+
+private:
+    void Leggi(QSslSocket *socket);
+
+    QSslServer m_server;
+};
