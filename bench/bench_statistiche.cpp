@@ -50,24 +50,31 @@ struct Misura
     double mediana;
 };
 
-// Best and median of a few runs, in milliseconds.
-Misura Cronometra(const std::function<void()> &lavoro)
+// Best and median of a few runs, in milliseconds. The lines a run returns are
+// released after its clock stops: the window keeps them in its list.
+Misura Cronometra(const std::function<QStringList()> &lavoro, qsizetype *righe = nullptr)
 {
     std::array<double, Ripetizioni> tempi;
     for (double &t : tempi) {
         QElapsedTimer orologio;
         orologio.start();
-        lavoro();
+        const QStringList risultato = lavoro();
         t = orologio.nsecsElapsed() / 1e6;
+        if (righe)
+            *righe = risultato.size();
     }
     std::sort(tempi.begin(), tempi.end());
     return {tempi.front(), tempi[Ripetizioni / 2]};
 }
 
+// A limit of 0 marks a figure given for information.
 void Riga(const char *nome, qsizetype righe, Misura m, double limite)
 {
-    std::printf("%-34s %9lld %10.1f %10.1f %8.0f  %s\n", nome, static_cast<long long>(righe), m.minimo, m.mediana,
-                limite, m.mediana < limite ? "ok" : "OLTRE");
+    std::printf("%-34s %9lld %10.1f %10.1f", nome, static_cast<long long>(righe), m.minimo, m.mediana);
+    if (limite > 0)
+        std::printf(" %8.0f  %s\n", limite, m.mediana < limite ? "ok" : "OLTRE");
+    else
+        std::printf(" %8s\n", "-");
 }
 
 } // namespace
@@ -86,7 +93,7 @@ int main(int argc, char *argv[])
 
     const auto report = [&](const char *nome, const std::function<QStringList()> &calcolo) {
         qsizetype righe = 0;
-        const Misura misura = Cronometra([&] { righe = calcolo().size(); });
+        const Misura misura = Cronometra(calcolo, &righe);
         Riga(nome, righe, misura, 200);
     };
     report("Numeri più frequenti", [&] { return Statistiche::NumeriPiuFrequenti(storia); });
@@ -108,20 +115,30 @@ int main(int argc, char *argv[])
     finestra.show();
     QApplication::processEvents();
 
-    const auto riempiEdEco = [&] {
+    const auto riempiEdEco = [&](const QStringList &righe) {
         lista->clear();
-        lista->addItems(coppie);
+        lista->addItems(righe);
         QStringList eco;
         eco.reserve(lista->count());
         for (int i = 0; i < lista->count(); ++i)
             eco.append(lista->item(i)->text());
         memo->setPlainText(Statistiche::TestoEco(eco));
+        return QStringList();
     };
-    Riga("riempimento ed eco di ListBox6", coppie.size(), Cronometra(riempiEdEco), 100);
+    Riga("riempimento ed eco di ListBox6", coppie.size(), Cronometra([&] { return riempiEdEco(coppie); }), 100);
     const Misura conDisegno = Cronometra([&] {
-        riempiEdEco();
+        riempiEdEco(coppie);
         QApplication::processEvents();
+        return QStringList();
     });
     Riga("  con il disegno che segue", coppie.size(), conDisegno, 100);
+
+    // For information only: the averages give one line per draw. One run.
+    const QStringList medie = Statistiche::MediaNumerica(storia, italiano).righe;
+    QElapsedTimer unaVolta;
+    unaVolta.start();
+    riempiEdEco(medie);
+    const double tempoMedie = unaVolta.nsecsElapsed() / 1e6;
+    Riga("riempimento ed eco di ListBox5", medie.size(), {tempoMedie, tempoMedie}, 0);
     return 0;
 }

@@ -74,8 +74,8 @@ void AggiungiCifre(char16_t *&scrittura, quint64 valore)
 }
 
 // somma / 6 printed like "%.2f" (ASCII digits, the given separator). The
-// exact value is a third of somma * 50 hundredths, so it never falls on a
-// tie and rounding half away from zero matches the double's rounding.
+// exact value is somma * 50 / 3 hundredths, never a tie, so rounding it to
+// the nearest gives the same digits as formatting the double.
 void AggiungiMedia(char16_t *&scrittura, qint32 somma, QStringView separatore)
 {
     if (somma < 0)
