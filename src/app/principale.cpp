@@ -187,6 +187,7 @@ T_PRINCIPALE::~T_PRINCIPALE()
 
 void T_PRINCIPALE::FormDestroy()
 {
+    AttendiLog();
     // The grid's model reads the draws: let it go first.
     m_Estrazioni.clear();
     EstrazioniList.reset();

@@ -20,7 +20,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTextDocument;
 class QTextEdit;
+class QThread;
 class QWidget;
 
 // The one window of the program. Controls carry their names as objectName;
@@ -82,6 +84,10 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
+    // True while a very long loader log is still on its way into MemoLog.
+    bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
+    static constexpr qsizetype SogliaLogDifferito = 100000; // lines
+
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
     void Esegui(const std::function<void()> &gestore);
@@ -98,6 +104,8 @@ private:
     void EscPremuto();
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
+    void MostraLog(const QString &log);
+    void AttendiLog();
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
@@ -108,6 +116,9 @@ private:
     qint32 FEstrazioneCount = 0;
     TEstrazioni m_Estrazioni;
     std::unique_ptr<TListaRighe> EstrazioniList;
+    // The document of a very long loader log, built on a worker thread.
+    QThread *m_costruttoreLog = nullptr;
+    QTextDocument *m_documentoLog = nullptr;
 
     // Controls
     QWidget *Panel1 = nullptr;

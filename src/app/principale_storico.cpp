@@ -9,18 +9,71 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QThread>
 #include <QUrl>
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
     QString log;
     CaricaStorico(FileName, m_Estrazioni, log, QDate::currentDate().year());
-    // The log of a large history is set in one go.
-    if (MemoLog->document()->isEmpty())
-        MemoLog->setPlainText(log);
-    else
+    MostraLog(log);
+}
+
+void T_PRINCIPALE::MostraLog(const QString &log)
+{
+    if (!MemoLog->document()->isEmpty()) {
         MemoLog->appendPlainText(log);
+        return;
+    }
+    if (log.count(u'\n') < SogliaLogDifferito) {
+        MemoLog->setPlainText(log);
+        return;
+    }
+
+    // A text document of a million lines takes seconds to build: it is built
+    // on a worker thread while the window opens, and shown when ready unless
+    // something has written into the memo meanwhile.
+    auto *documento = new QTextDocument;
+    documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
+    documento->setDefaultFont(MemoLog->font());
+    QThread *principale = thread();
+    m_costruttoreLog = QThread::create([documento, log, principale] {
+        documento->setPlainText(log);
+        documento->moveToThread(principale);
+    });
+    documento->moveToThread(m_costruttoreLog);
+
+    auto superato = std::make_shared<bool>(false);
+    const auto connessione = connect(MemoLog->document(), &QTextDocument::contentsChanged, this,
+                                     [superato] { *superato = true; });
+    m_documentoLog = documento;
+    connect(m_costruttoreLog, &QThread::finished, this, [this, documento, superato, connessione] {
+        disconnect(connessione);
+        m_costruttoreLog->deleteLater();
+        m_costruttoreLog = nullptr;
+        m_documentoLog = nullptr;
+        if (*superato) {
+            delete documento;
+            return;
+        }
+        documento->setParent(MemoLog);
+        MemoLog->setDocument(documento);
+    });
+    m_costruttoreLog->start(QThread::LowPriority);
+}
+
+void T_PRINCIPALE::AttendiLog()
+{
+    if (!m_costruttoreLog)
+        return;
+    m_costruttoreLog->wait();
+    delete m_costruttoreLog;
+    delete m_documentoLog;
+    m_costruttoreLog = nullptr;
+    m_documentoLog = nullptr;
 }
 
 void T_PRINCIPALE::VisualizzaStorico()

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -73,6 +75,8 @@ private slots:
     void web();
     void esc_data();
     void esc();
+    void logLungo_data();
+    void logLungo();
 };
 
 void TestFinestra::controlli_data()
@@ -382,6 +386,53 @@ void TestFinestra::esc()
     QTest::keyClick(bersaglio, Qt::Key_Escape);
     // "Mai estratti" lists the 84 numbers that the one draw left out.
     QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+}
+
+void TestFinestra::logLungo_data()
+{
+    QTest::addColumn<bool>("reportPrima");
+    QTest::newRow("arriva nel memo") << false;
+    QTest::newRow("un report lo precede") << true;
+}
+
+void TestFinestra::logLungo()
+{
+    QFETCH(bool, reportPrima);
+
+    // A log this long is built away from the window and shown when ready,
+    // unless a report has written into the memo meanwhile.
+    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    QByteArray testo = Intestazione;
+    testo.reserve(estrazioni * 40);
+    for (int k = 1; k <= estrazioni; ++k)
+        testo += "15/03/2025;1;12;33;41;67;88;20;7;" + QByteArray::number(k) + "\r\n";
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, testo);
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    QCOMPARE(finestra.Estrazioni().size(), estrazioni);
+    QVERIFY(finestra.LogInArrivo());
+
+    if (reportPrima)
+        finestra.findChild<QPushButton *>(u"Button8"_s)->click();
+    const QString riportato = memo->toPlainText();
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
+
+    if (reportPrima) {
+        QCOMPARE(memo->toPlainText(), riportato);
+        QVERIFY(riportato.startsWith(u"Coppia (1, 12) - Frequenza 100000"_s));
+    } else {
+        QCOMPARE(memo->document()->blockCount(), estrazioni + 2);
+        QCOMPARE(memo->document()->firstBlock().text(), u"STORICO COPIABILE"_s);
+        QCOMPARE(memo->document()->lastBlock().text(), u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
+        QCOMPARE(memo->font(), memo->document()->defaultFont());
+
+        // Closed before its log is ready, the window waits for it and goes.
+        auto chiusa = std::make_unique<T_PRINCIPALE>(&dialoghi);
+        QVERIFY(chiusa->LogInArrivo());
+        chiusa.reset();
+    }
 }
 
 QTEST_MAIN(TestFinestra)

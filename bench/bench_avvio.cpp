@@ -1,0 +1,156 @@
+// Start-up on a large history: the loader, the log memo, the grid, and the
+// whole window; then "INVERTI". One size per process, so that the peak memory
+// printed belongs to that size alone.
+//
+//   bench_avvio [draws=5000] [repeats=5]
+#include "app/dialoghi.h"
+#include "app/principale.h"
+#include "history/caricacsv.h"
+#include "history/grigliastorico.h"
+#include "history/modellostorico.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class DialoghiMuti final : public Dialoghi
+{
+public:
+    void Messaggio(const QString &) override {}
+    void Errore(const QString &testo) override { std::fprintf(stderr, "errore: %s\n", qPrintable(testo)); }
+    bool Conferma(const QString &) override { return true; }
+    bool Apri(const QUrl &) override { return true; }
+};
+
+void ScriviStorico(const QString &percorso, int estrazioni)
+{
+    QRandomGenerator caso(2015);
+    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    testo.reserve(estrazioni * 40);
+    QDate giorno(1900, 1, 2);
+    int concorso = 0, anno = giorno.year();
+    for (int k = 0; k < estrazioni; ++k) {
+        if (giorno.year() != anno) {
+            anno = giorno.year();
+            concorso = 0;
+        }
+        testo += giorno.toString(u"dd/MM/yyyy").toLatin1();
+        for (int i = 0; i < 8; ++i)
+            testo += ';' + QByteArray::number(caso.bounded(1, 91));
+        testo += ';' + QByteArray::number(++concorso) + "\r\n";
+        giorno = giorno.addDays(k % 3 == 2 ? 3 : 2);
+    }
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size())
+        qFatal("cannot write %s", qPrintable(percorso));
+}
+
+long PiccoMemoriaKiB()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (!stato.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &riga : stato.readAll().split('\n')) {
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+template<class F>
+double Mediana(int ripetizioni, F &&passo)
+{
+    QList<double> tempi;
+    for (int i = 0; i < ripetizioni; ++i) {
+        QElapsedTimer t;
+        t.start();
+        passo();
+        tempi.append(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(tempi.begin(), tempi.end());
+    return tempi.at(tempi.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication applicazione(argc, argv);
+    const int estrazioni = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int ripetizioni = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    QTemporaryDir cartella;
+    QDir::setCurrent(cartella.path());
+    ScriviStorico(QStringLiteral("DatiGransorte.csv"), estrazioni);
+
+    // The whole start-up as the user meets it: window built, files read,
+    // grid filled, first paint of the history tab. A very long log reaches
+    // MemoLog later, from a worker thread.
+    double avvio = 0, logPronto = 0;
+    long piccoAvvio = 0;
+    double inversione = 0;
+    {
+        DialoghiMuti dialoghi;
+        QElapsedTimer t;
+        t.start();
+        T_PRINCIPALE finestra(&dialoghi);
+        finestra.findChild<QWidget *>(QStringLiteral("PageControl1"))->setProperty("currentIndex", 2);
+        finestra.grab();
+        avvio = t.nsecsElapsed() / 1e6;
+        while (finestra.LogInArrivo())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        logPronto = t.nsecsElapsed() / 1e6;
+        finestra.grab();
+        piccoAvvio = PiccoMemoriaKiB();
+
+        auto *inverti = finestra.findChild<QPushButton *>(QStringLiteral("Button10"));
+        inversione = Mediana(ripetizioni, [&] {
+            inverti->click();
+            finestra.grab();
+        });
+    }
+
+    const double carica = Mediana(ripetizioni, [] {
+        TEstrazioni e;
+        QString log;
+        CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, log, 2026);
+    });
+
+    TEstrazioni e;
+    QString log;
+    CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, log, 2026);
+    const double memo = Mediana(ripetizioni, [&] {
+        QPlainTextEdit memoLog;
+        memoLog.resize(776, 77);
+        memoLog.setPlainText(log);
+    });
+    const double griglia = Mediana(ripetizioni, [&] {
+        ModelloStorico modello(&e);
+        GrigliaStorico vista;
+        vista.resize(674, 118);
+        vista.setModel(&modello);
+        modello.Riempi();
+        vista.grab();
+    });
+
+    std::printf("draws %d (median of %d)\n", estrazioni, ripetizioni);
+    std::printf("  load (CaricaStorico)      %9.1f ms\n", carica);
+    std::printf("  log set into a memo       %9.1f ms\n", memo);
+    std::printf("  grid fill and paint       %9.1f ms\n", griglia);
+    std::printf("  window ready (start-up)   %9.1f ms\n", avvio);
+    std::printf("  log shown in MemoLog      %9.1f ms after start\n", logPronto);
+    std::printf("  peak memory of start-up   %9.1f MiB\n", piccoAvvio / 1024.0);
+    std::printf("  INVERTI and repaint       %9.1f ms\n", inversione);
+    return 0;
+}
