@@ -54,6 +54,7 @@ void PreparaAssi(QChart *grafico, QBarSeries *serie, const QStringList &etichett
     if (!valori) {
         valori = new QValueAxis(grafico);
         valori->setRange(0, 90);
+        valori->setTickCount(7);
         valori->setLabelFormat(QStringLiteral("%d"));
         grafico->addAxis(valori, Qt::AlignLeft);
         serie->attachAxis(valori);

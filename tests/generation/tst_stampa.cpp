@@ -99,14 +99,25 @@ class TestStampa : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void paginePdf_data();
     void paginePdf();
     void stampaSullaCodaCups();
+    void stampaSenzaStampantePredefinita();
+
+private:
+    bool m_popplerPresente = false;
 };
 
 void TestStampa::initTestCase()
 {
-    if (Strumento(QStringLiteral("pdfinfo")).isEmpty() || Strumento(QStringLiteral("pdftotext")).isEmpty())
+    m_popplerPresente = !Strumento(QStringLiteral("pdfinfo")).isEmpty()
+                        && !Strumento(QStringLiteral("pdftotext")).isEmpty();
+}
+
+void TestStampa::init()
+{
+    if (!m_popplerPresente && QTest::currentTestFunction() != QByteArray("stampaSenzaStampantePredefinita"))
         QSKIP("pdfinfo/pdftotext mancanti: installare poppler-utils.");
 }
 
@@ -186,6 +197,21 @@ void TestStampa::stampaSullaCodaCups()
     QVERIFY2(!nuovo.isEmpty(), qPrintable(QStringLiteral("nessun PDF nuovo in %1 entro 60 s").arg(arrivo)));
     VerificaPagine(nuovo, righe);
     QFile::remove(nuovo);
+}
+
+void TestStampa::stampaSenzaStampantePredefinita()
+{
+    // ctest runs this case again with CUPS_SERVER pointing at a closed port.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("C'è una stampante predefinita: il caso gira in tst_stampa_senza_stampante.");
+    CartellaDiLavoro cartella;
+    cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n");
+    DialoghiFinti finti;
+    T_PRINCIPALE finestra(&finti);
+    finti.Svuota();
+    finestra.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    QCOMPARE(finti.messaggi, QStringList{"Nessuna stampante predefinita: impossibile stampare i biglietti."});
+    QCOMPARE(finti.errori, QStringList{});
 }
 
 QTEST_MAIN(TestStampa)
