@@ -39,6 +39,15 @@ void TListBox::SelezionaSenzaClick(int riga)
     setCurrentRow(riga);
 }
 
+QStringList TListBox::Righe() const
+{
+    QStringList righe;
+    righe.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        righe.append(item(i)->text());
+    return righe;
+}
+
 void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QListWidget::mouseReleaseEvent(event);

@@ -16,6 +16,7 @@ public:
     // The selected line's index, -1 when no line is selected.
     int IndiceSelezionato() const;
     void SelezionaSenzaClick(int riga);
+    QStringList Righe() const;
 
 signals:
     void Click();

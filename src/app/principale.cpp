@@ -4,6 +4,7 @@
 #include "app/listbox.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
+#include "generation/simulatore.h"
 #include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 #include "history/nuovaestrazione.h"
@@ -148,11 +149,6 @@ const char *const TestoMemo1[] = {
     "15% → Numeri ritardatari",
     "15% → Numeri per posizione",
     "10% → Pari/Dispari bilanciato",
-};
-
-const char *const NomiStrategie[] = {
-    "Numeri più frequenti", "Numeri casuali",         "Numeri ritardatari",
-    "Numeri per posizione", "Equilibrio Pari/Dispari", "Numeri irrazionale",
 };
 
 QString Righe(const auto &righe)
@@ -493,8 +489,7 @@ void T_PRINCIPALE::FormCreate()
     RiempiTabelleGeneratore();
 
     ListBox[8]->clear();
-    for (const char *nome : NomiStrategie)
-        ListBox[8]->addItem(QString::fromUtf8(nome));
+    ListBox[8]->addItems(ElencoStrategie());
     ListBox[8]->SelezionaSenzaClick(0);
 }
 

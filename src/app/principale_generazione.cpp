@@ -26,15 +26,6 @@
 
 namespace {
 
-QStringList Righe(const TListBox *lista)
-{
-    QStringList righe;
-    righe.reserve(lista->count());
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    return righe;
-}
-
 // The axes that show one labelled bar per number; made once, reused after.
 void PreparaAssi(QChart *grafico, QBarSeries *serie, const QStringList &etichette)
 {
@@ -102,7 +93,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
 
 void T_PRINCIPALE::BtnIrrClick()
 {
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, Righe(ListBox[8]), ModoCombinato::Dettagliato);
+    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Dettagliato);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 }
 
@@ -120,7 +111,7 @@ void T_PRINCIPALE::Button12Click()
     }
     Serie->clear();
 
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, Righe(ListBox[8]), ModoCombinato::Grafico);
+    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Grafico);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 
     QStringList etichette;

@@ -20,21 +20,12 @@ void Riempi(TListBox *lista, const QStringList &righe)
     lista->addItems(righe);
 }
 
-QStringList Righe(const TListBox *lista)
-{
-    QStringList righe;
-    righe.reserve(lista->count());
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    return righe;
-}
-
 } // namespace
 
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
 {
     // Set once: the memo lays the text out a single time.
-    MemoLog->setPlainText(Statistiche::TestoEco(Righe(ListBox)));
+    MemoLog->setPlainText(Statistiche::TestoEco(ListBox->Righe()));
 }
 
 void T_PRINCIPALE::ListBoxClick(TListBox *lista)

@@ -36,13 +36,7 @@ QStringList LeggiBiglietti(const QString &percorso)
     const QFileInfo info(percorso);
     if (!info.exists())
         return {};
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Errore(file.errorString());
-    const QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Errore(file.errorString());
-    return DividiRighe(DecodificaAnsi(byte));
+    return DividiRighe(DecodificaAnsi(LeggiFile(percorso)));
 }
 
 QList<qint32> GiocataRapida()

@@ -1,11 +1,9 @@
 #include "history/caricacsv.h"
 
 #include "core/conversioni.h"
-#include "core/errori.h"
 #include "history/data.h"
 #include "history/testo.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -22,17 +20,6 @@ qint32 Intero(QStringView campo)
     return TryStrToInt(campo).value_or(-1);
 }
 
-QByteArray LeggiTutto(const QString &FileName)
-{
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Errore(file.errorString());
-    QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Errore(file.errorString());
-    return byte;
-}
-
 } // namespace
 
 void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log,
@@ -42,7 +29,7 @@ void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &lo
         Aggiungi(log, QStringLiteral("Il file %1 non esiste!").arg(FileName));
         return;
     }
-    const QString testo = DecodificaAnsi(LeggiTutto(FileName));
+    const QString testo = DecodificaAnsi(LeggiFile(FileName));
     const QStringList FileLines = DividiRighe(testo);
     if (FileLines.isEmpty()) {
         Aggiungi(log, QStringLiteral("Il file è vuoto!"));

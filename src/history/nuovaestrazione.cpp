@@ -141,13 +141,7 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
 {
     if (!QFileInfo(nomeFile).isFile())
         return false;
-    QFile file(nomeFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Errore(file.errorString());
-    const QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Errore(file.errorString());
-    lista = DecodificaRighe(byte);
+    lista = DecodificaRighe(LeggiFile(nomeFile));
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "history/testo.h"
 
+#include "core/errori.h"
+
+#include <QFile>
+
 #include <array>
 
 namespace {
@@ -41,6 +45,17 @@ QByteArray CodificaAnsi(QStringView testo)
     QByteArray byte(testo.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < testo.size(); ++i)
         byte[i] = CodificaCarattere(testo[i].unicode());
+    return byte;
+}
+
+QByteArray LeggiFile(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Errore(file.errorString());
+    QByteArray byte = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Errore(file.errorString());
     return byte;
 }
 
