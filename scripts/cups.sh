@@ -14,16 +14,8 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
-mancanti=()
-for p in cups cups-client printer-driver-cups-pdf poppler-utils; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || mancanti+=("$p")
-done
-if ((${#mancanti[@]})); then
-    echo "Installo: ${mancanti[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
-fi
+. "$(dirname "$0")/pacchetti.sh"
+installa_mancanti cups cups-client printer-driver-cups-pdf poppler-utils
 
 # Every job, from a known user or not, lands in the one folder.
 conf=/etc/cups/cups-pdf.conf

@@ -13,13 +13,5 @@ pacchetti=(
     e2fsprogs util-linux python3
 )
 
-mancanti=()
-for p in "${pacchetti[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || mancanti+=("$p")
-done
-if ((${#mancanti[@]})); then
-    echo "Installo: ${mancanti[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
-fi
+. "$(dirname "$0")/pacchetti.sh"
+installa_mancanti "${pacchetti[@]}"

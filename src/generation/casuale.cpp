@@ -19,3 +19,13 @@ void Randomize()
     const auto a = quint32(Random(2147483647));
     RandSeed = quint32(c) ^ quint32(c >> 32) ^ a;
 }
+
+qint32 CandidatoIrrazionale()
+{
+    return ((Random(90) + 1) * 7 + 17) % 90 + 1;
+}
+
+qint32 CandidatoPariDispari(qsizetype giaScelti)
+{
+    return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
+}

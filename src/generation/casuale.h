@@ -12,3 +12,9 @@ qint32 Random(qint32 n);
 
 // Reseeds from a monotonic high-resolution clock.
 void Randomize();
+
+// The candidates that the simulator and the combined generator share.
+// The irrational formula: 7 and 90 share no factor, so it permutes 1..90.
+qint32 CandidatoIrrazionale();
+// Even numbers 2..90 for the first three places of a play, odd 1..89 after.
+qint32 CandidatoPariDispari(qsizetype giaScelti);

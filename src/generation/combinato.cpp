@@ -64,7 +64,7 @@ qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
 {
     switch (fonte) {
     case Fonte::Irrazionale:
-        return ((Random(90) + 1) * 7 + 17) % 90 + 1;
+        return CandidatoIrrazionale();
     case Fonte::Frequenti:
         return t.Frequenti[Random(t.FrequenteIndex) + 1];
     case Fonte::Ritardatari:
@@ -74,7 +74,7 @@ qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
         return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
     }
     case Fonte::PariDispari:
-        return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
+        return CandidatoPariDispari(giaScelti);
     case Fonte::Uniforme:
         break;
     }

@@ -7,17 +7,6 @@
 
 namespace {
 
-// Irrational formula: 7 and 90 share no factor, so it permutes 1..90.
-qint32 CandidatoIrrazionale()
-{
-    return ((Random(90) + 1) * 7 + 17) % 90 + 1;
-}
-
-qint32 CandidatoPariDispari(qsizetype giaScelti)
-{
-    return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
-}
-
 bool RigaHaNumeroNuovo(const TabelleGeneratore &t, int p, const TListaInteri &scelti)
 {
     for (qint32 k = 1; k <= t.ContatoriPosizione[p]; ++k)
