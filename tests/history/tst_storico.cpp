@@ -5,11 +5,14 @@
 #include "core/errori.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
+#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 #include "history/testo.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +58,8 @@ private slots:
     void dataNelFormatoBreve();
     void inverti_data();
     void inverti();
+    void pittura_data();
+    void pittura();
 };
 
 void TestStorico::interi_data()
@@ -387,6 +392,78 @@ void TestStorico::inverti()
     modello.Inverti();
     QCOMPARE(colonna(0), date);
     QCOMPARE(colonna(9), concorsi);
+}
+
+void TestStorico::pittura_data()
+{
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<int>("colonna");
+    QTest::addColumn<bool>("selezionata");
+    QTest::addColumn<QColor>("colore");
+
+    const QColor azzurro(200, 220, 255), grigio(230, 230, 230), verde(180, 255, 180),
+        rosso(255, 200, 200);
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    const QColor selezione = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QTest::newRow("angolo") << 0 << 0 << false << azzurro;
+    QTest::newRow("titolo") << 0 << 4 << false << azzurro;
+    QTest::newRow("data") << 1 << 0 << false << grigio;
+    QTest::newRow("numero") << 1 << 2 << false << base;
+    QTest::newRow("numero selezionato") << 1 << 2 << true << selezione;
+    QTest::newRow("jolly") << 1 << 7 << false << verde;
+    QTest::newRow("jolly selezionato") << 1 << 7 << true << verde;
+    QTest::newRow("superstar") << 1 << 8 << false << rosso;
+    QTest::newRow("concorso") << 2 << 9 << false << grigio;
+}
+
+void TestStorico::pittura()
+{
+    QFETCH(int, riga);
+    QFETCH(int, colonna);
+    QFETCH(bool, selezionata);
+    QFETCH(QColor, colore);
+
+    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88}),
+                                 Estrazione(16, {1, 2, 3, 4, 5, 6})};
+    ModelloStorico modello(&estrazioni);
+    GrigliaStorico griglia;
+    griglia.resize(674, 118);
+    griglia.setModel(&modello);
+    modello.Riempi();
+    griglia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+    griglia.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&griglia));
+    if (selezionata)
+        griglia.selectionModel()->select(modello.index(riga, colonna), QItemSelectionModel::Select);
+
+    // The cell's rectangle in the grid's own coordinates: the first row and
+    // column are drawn by the headers, the rest by the viewport.
+    QRect cella;
+    if (riga == 0 && colonna == 0) {
+        cella = QRect(griglia.verticalHeader()->geometry().left(), griglia.horizontalHeader()->geometry().top(),
+                      GrigliaStorico::LarghezzaCella, GrigliaStorico::AltezzaCella);
+    } else if (riga == 0) {
+        const QHeaderView *testata = griglia.horizontalHeader();
+        cella = QRect(testata->mapTo(&griglia, QPoint(testata->sectionViewportPosition(colonna), 0)),
+                      QSize(testata->sectionSize(colonna), testata->height()));
+    } else if (colonna == 0) {
+        const QHeaderView *fianco = griglia.verticalHeader();
+        cella = QRect(fianco->mapTo(&griglia, QPoint(0, fianco->sectionViewportPosition(riga))),
+                      QSize(fianco->width(), fianco->sectionSize(riga)));
+    } else {
+        const QRect visuale = griglia.visualRect(modello.index(riga, colonna));
+        cella = QRect(griglia.viewport()->mapTo(&griglia, visuale.topLeft()), visuale.size());
+    }
+    if (colonna > 0)
+        QCOMPARE(griglia.columnWidth(colonna), GrigliaStorico::LarghezzaCella);
+    if (riga > 0)
+        QCOMPARE(griglia.rowHeight(riga), GrigliaStorico::AltezzaCella);
+
+    const QImage immagine = griglia.grab().toImage();
+    // Away from the text (which starts 5 pixels in) and from the grid lines.
+    const QPoint punto = cella.bottomRight() - QPoint(4, 4);
+    QCOMPARE(immagine.pixelColor(punto * immagine.devicePixelRatio()).rgb(), colore.rgb());
 }
 
 QTEST_MAIN(TestStorico)
