@@ -17,7 +17,7 @@ QString Valore(const char *variabile, const QSettings &file, const QString &chia
 
 Impostazioni LeggiImpostazioni()
 {
-    const QSettings file(QSettings::IniFormat, QSettings::UserScope,
+    const QSettings file(QSettings::NativeFormat, QSettings::UserScope,
                          QStringLiteral("Gransorte"), QStringLiteral("Gransorte"));
     Impostazioni i;
     i.IndirizzoPaginaEstrazioni =

@@ -1,5 +1,6 @@
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
+#include "app/impostazioni.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,6 +63,7 @@ class TestFinestra : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void controlli_data();
     void controlli();
     void schede();
@@ -77,7 +80,19 @@ private slots:
     void esc();
     void logLungo_data();
     void logLungo();
+    void impostazioni_data();
+    void impostazioni();
+
+private:
+    QTemporaryDir m_configurazione;
 };
+
+void TestFinestra::initTestCase()
+{
+    // The user's own settings stay out of the tests.
+    QVERIFY(m_configurazione.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configurazione.path());
+}
 
 void TestFinestra::controlli_data()
 {
@@ -433,6 +448,91 @@ void TestFinestra::logLungo()
         QVERIFY(chiusa->LogInArrivo());
         chiusa.reset();
     }
+}
+
+void TestFinestra::impostazioni_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArrayList>>("ambiente");
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("indirizzo");
+    QTest::addColumn<int>("limite");
+    QTest::addColumn<qint64>("seme");
+
+    const QByteArray file = "[General]\nIndirizzoPaginaEstrazioni=https://file.invalid/pagina\n"
+                            "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n";
+    QTest::newRow("predefiniti") << QByteArray() << QList<QByteArrayList>()
+                                 << u"https://www.gransorte.it/estrazioni"_s << QString()
+                                 << u"https://api.openai.com"_s << 60000 << qint64(-1);
+    QTest::newRow("dal file") << file << QList<QByteArrayList>() << u"https://file.invalid/pagina"_s
+                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1);
+    QTest::newRow("l'ambiente vince")
+        << file
+        << QList<QByteArrayList>{{"GRANSORTE_PAGINA_ESTRAZIONI", "https://env.invalid/p"},
+                                 {"GRANSORTE_API_KEY", "chiave-env"},
+                                 {"OPENAI_API_KEY", "chiave-openai"},
+                                 {"GRANSORTE_API_BASE_URL", "https://env.invalid"},
+                                 {"GRANSORTE_TIMEOUT_MS", "250"},
+                                 {"GRANSORTE_SEED", "4294967295"}}
+        << u"https://env.invalid/p"_s << u"chiave-env"_s << u"https://env.invalid"_s << 250
+        << qint64(4294967295);
+    QTest::newRow("chiave OpenAI, seme esadecimale")
+        << file << QList<QByteArrayList>{{"OPENAI_API_KEY", "chiave-openai"}, {"GRANSORTE_SEED", "0x10"}}
+        << u"https://file.invalid/pagina"_s << u"chiave-openai"_s << u"https://file.invalid"_s << 5000
+        << qint64(16);
+    QTest::newRow("seme non valido") << QByteArray() << QList<QByteArrayList>{{"GRANSORTE_SEED", "domani"}}
+                                     << u"https://www.gransorte.it/estrazioni"_s << QString()
+                                     << u"https://api.openai.com"_s << 60000 << qint64(-1);
+}
+
+void TestFinestra::impostazioni()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArrayList>, ambiente);
+    QFETCH(QString, pagina);
+    QFETCH(QString, chiave);
+    QFETCH(QString, indirizzo);
+    QFETCH(int, limite);
+    QFETCH(qint64, seme);
+
+    const char *variabili[] = {"GRANSORTE_PAGINA_ESTRAZIONI", "GRANSORTE_API_KEY", "OPENAI_API_KEY",
+                               "GRANSORTE_API_BASE_URL", "GRANSORTE_CA_CERTIFICATES",
+                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_SEED"};
+    QHash<QByteArray, QByteArray> salvate;
+    for (const char *nome : variabili) {
+        if (qEnvironmentVariableIsSet(nome))
+            salvate.insert(nome, qgetenv(nome));
+        qunsetenv(nome);
+    }
+    const auto ripristina = qScopeGuard([&] {
+        for (const char *nome : variabili) {
+            qunsetenv(nome);
+            if (salvate.contains(nome))
+                qputenv(nome, salvate.value(nome));
+        }
+    });
+
+    const QString percorso = m_configurazione.filePath(u"Gransorte/Gransorte.conf"_s);
+    QFile::remove(percorso);
+    if (!file.isEmpty()) {
+        QDir().mkpath(QFileInfo(percorso).path());
+        QFile scritto(percorso);
+        QVERIFY(scritto.open(QIODevice::WriteOnly));
+        QCOMPARE(scritto.write(file), file.size());
+    }
+    const auto rimuovi = qScopeGuard([&] { QFile::remove(percorso); });
+    for (const QByteArrayList &coppia : ambiente)
+        qputenv(coppia.at(0).constData(), coppia.at(1));
+
+    const Impostazioni lette = LeggiImpostazioni();
+    QCOMPARE(lette.IndirizzoPaginaEstrazioni, pagina);
+    QCOMPARE(lette.APIKey, chiave);
+    QCOMPARE(lette.APIBaseURL, indirizzo);
+    QCOMPARE(lette.TempoLimiteMs, limite);
+    QCOMPARE(lette.Seme.has_value(), seme >= 0);
+    if (seme >= 0)
+        QCOMPARE(qint64(*lette.Seme), seme);
 }
 
 QTEST_MAIN(TestFinestra)
