@@ -41,7 +41,6 @@ public:
     const TEstrazioni &Estrazioni() const { return m_Estrazioni; }
     const TabelleGeneratore &Tabelle() const { return m_Tabelle; }
     qint32 EstrazioneCount() const { return FEstrazioneCount; }
-    Impostazioni &ImpostazioniCorrenti() { return m_impostazioni; }
 
     // Start-up and shut-down
     void FormCreate();

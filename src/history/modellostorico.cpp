@@ -8,8 +8,7 @@ const char *const Titoli[ModelloStorico::Colonne] = {
     "Data", "1°", "2°", "3°", "4°", "5°", "6°", "Jolly", "Superstar", "Concorso",
 };
 
-} // namespace
-
+// The user's short date format, with the year in four digits.
 QString FormatoDataBreve(const QLocale &locale)
 {
     QString formato = locale.dateFormat(QLocale::ShortFormat);
@@ -17,6 +16,8 @@ QString FormatoDataBreve(const QLocale &locale)
         formato.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return formato;
 }
+
+} // namespace
 
 ModelloStorico::ModelloStorico(const TEstrazioni *estrazioni, QObject *parent,
                                const QLocale &locale)

@@ -28,7 +28,6 @@ public:
     // grid keeps its empty rows.
     void Riempi();
     void Inverti();
-    bool Invertito() const { return m_invertito; }
 
     // The fill the painter gives a cell; invalid for none.
     static QColor Riempimento(int colonna, int riga);
@@ -41,5 +40,3 @@ private:
     bool m_riempito = false;
     bool m_invertito = false;
 };
-
-QString FormatoDataBreve(const QLocale &locale);
