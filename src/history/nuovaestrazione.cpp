@@ -173,17 +173,25 @@ std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &li
     return std::nullopt;
 }
 
+std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
+                                   const QStringList &righe,
+                                   const std::function<void()> &primaDelCommit)
+{
+    TListaRighe nuova = lista;
+    if (nuova.Righe.isEmpty())
+        nuova.Righe.append(IntestazioneStorico());
+    nuova.Righe.append(righe);
+    if (std::optional<QString> errore = SalvaRighe(nomeFile, nuova, primaDelCommit))
+        return errore;
+    lista = std::move(nuova);
+    return std::nullopt;
+}
+
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit)
 {
     CaricaRighe(nomeFile, lista);
-
-    TListaRighe nuova = lista;
-    if (nuova.Righe.isEmpty())
-        nuova.Righe.append(IntestazioneStorico());
-    nuova.Righe.append(riga);
-    if (const std::optional<QString> errore = SalvaRighe(nomeFile, nuova, primaDelCommit))
+    if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, primaDelCommit))
         return QStringLiteral("Errore durante il salvataggio: ") + *errore;
-    lista = std::move(nuova);
     return QStringLiteral("Estrazione salvata con successo!");
 }
