@@ -10,6 +10,7 @@ pacchetti=(
     openssl ca-certificates
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     xvfb xauth
+    desktop-file-utils appstream dpkg-dev
     e2fsprogs util-linux python3
 )
 

@@ -1,6 +1,8 @@
 #include "app/dialoghi.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace {
@@ -35,4 +37,20 @@ bool DialoghiQt::Conferma(const QString &domanda)
 bool DialoghiQt::Apri(const QUrl &indirizzo)
 {
     return QDesktopServices::openUrl(indirizzo);
+}
+
+int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
+{
+    QMessageBox box(QMessageBox::Question, Titolo(), domanda, QMessageBox::NoButton, m_finestra);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> creati;
+    for (const QString &testo : pulsanti)
+        creati.append(box.addButton(testo, QMessageBox::AcceptRole));
+    box.exec();
+    return int(creati.indexOf(box.clickedButton()));
+}
+
+QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
+{
+    return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -19,6 +20,21 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
+    // A question with its own buttons; the index of the one pressed, -1 when
+    // the box is closed without one.
+    virtual int Scelta(const QString &domanda, const QStringList &pulsanti)
+    {
+        Q_UNUSED(domanda);
+        Q_UNUSED(pulsanti);
+        return -1;
+    }
+    // A file chosen to be read; empty when the user gives up.
+    virtual QString FileDaAprire(const QString &titolo, const QString &filtro)
+    {
+        Q_UNUSED(titolo);
+        Q_UNUSED(filtro);
+        return {};
+    }
 };
 
 class DialoghiQt final : public Dialoghi
@@ -29,6 +45,8 @@ public:
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
+    int Scelta(const QString &domanda, const QStringList &pulsanti) override;
+    QString FileDaAprire(const QString &titolo, const QString &filtro) override;
 
 private:
     QWidget *m_finestra;

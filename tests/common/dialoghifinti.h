@@ -18,6 +18,8 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
+    QList<int> scelte;      // answers to Scelta, -1 when empty
+    QStringList fileScelti; // answers to FileDaAprire, empty when none
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -44,6 +46,18 @@ public:
     {
         aperti.append(indirizzo);
         return esitoApri;
+    }
+    int Scelta(const QString &domanda, const QStringList &pulsanti) override
+    {
+        domande.append(domanda + u'\n' + pulsanti.join(u'|'));
+        if (allaDomanda)
+            allaDomanda();
+        return scelte.isEmpty() ? -1 : scelte.takeFirst();
+    }
+    QString FileDaAprire(const QString &titolo, const QString &) override
+    {
+        domande.append(titolo);
+        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
     }
     void Svuota()
     {
