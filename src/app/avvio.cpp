@@ -104,6 +104,33 @@ std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni)
     return std::nullopt;
 }
 
+bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
+{
+    const QString file = dialoghi.FileDaAprire(
+        QStringLiteral("Importa storico"),
+        QStringLiteral("Archivi di estrazioni (*.csv *.txt);;Tutti i file (*)"));
+    if (file.isEmpty())
+        return false;
+    try {
+        const int anno = QDate::currentDate().year();
+        const QByteArray byte = LeggiFile(file);
+        const Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
+        if (!anteprima.errore.isEmpty()) {
+            dialoghi.Messaggio(anteprima.errore);
+            return false;
+        }
+        const auto mappatura = dialoghi.MappaturaImport(file, byte, anteprima);
+        if (!mappatura)
+            return false;
+        const Importa::TEsito esito = Importa::ImportaInStorico(byte, *mappatura, storico, anno);
+        dialoghi.Messaggio(esito.Resoconto());
+        return esito.aggiunte > 0;
+    } catch (const Errore &errore) {
+        dialoghi.Errore(errore.messaggio());
+        return false;
+    }
+}
+
 void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
 {
     if (QFileInfo::exists(Storico))
@@ -119,18 +146,7 @@ void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
         pulsanti);
 
     if (scelta == 0) {
-        const QString file = dialoghi.FileDaAprire(
-            QStringLiteral("Importa storico"),
-            QStringLiteral("Archivi di estrazioni (*.csv *.txt);;Tutti i file (*)"));
-        if (file.isEmpty())
-            return;
-        try {
-            const Importa::TEsito esito =
-                Importa::ImportaInStorico(LeggiFile(file), Storico, QDate::currentDate().year());
-            dialoghi.Messaggio(esito.Resoconto());
-        } catch (const Errore &errore) {
-            dialoghi.Errore(errore.messaggio());
-        }
+        ImportaStorico(dialoghi, Storico);
     } else if (scelta == 1 && !esempio.isEmpty()) {
         if (!QFile::copy(esempio, Storico))
             dialoghi.Messaggio(QStringLiteral("Impossibile copiare l'esempio %1.").arg(esempio));

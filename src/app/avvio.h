@@ -31,6 +31,11 @@ QString StoricoDiEsempio();
 // asked for; the reason when that fails.
 std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni);
 
+// Asks for an archive of draws, shows its mapping step and adds its new draws
+// to the history file storico; the report goes to a box. True when the file
+// changed.
+bool ImportaStorico(Dialoghi &dialoghi, const QString &storico);
+
 // In a working folder without a history: offers to import a file of draws or
 // to start from the example. Does nothing when there is a history.
 void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio);

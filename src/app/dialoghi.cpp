@@ -1,5 +1,7 @@
 #include "app/dialoghi.h"
 
+#include "app/finestraimporta.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPushButton>
@@ -53,4 +55,14 @@ int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
 QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
 {
     return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
+}
+
+std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &nomeFile,
+                                                               const QByteArray &byte,
+                                                               const Importa::TAnteprima &anteprima)
+{
+    FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
+    if (finestra.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return finestra.Mappatura();
 }

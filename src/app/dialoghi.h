@@ -1,8 +1,12 @@
 #pragma once
 
+#include "history/importa.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 class QWidget;
 
@@ -35,6 +39,17 @@ public:
         Q_UNUSED(filtro);
         return {};
     }
+    // The mapping step of an import, starting from the guessed mapping; none
+    // when the user gives up.
+    virtual std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile,
+                                                               const QByteArray &byte,
+                                                               const Importa::TAnteprima &anteprima)
+    {
+        Q_UNUSED(nomeFile);
+        Q_UNUSED(byte);
+        Q_UNUSED(anteprima);
+        return std::nullopt;
+    }
 };
 
 class DialoghiQt final : public Dialoghi
@@ -47,6 +62,8 @@ public:
     bool Apri(const QUrl &indirizzo) override;
     int Scelta(const QString &domanda, const QStringList &pulsanti) override;
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
+    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
+                                                       const Importa::TAnteprima &anteprima) override;
 
 private:
     QWidget *m_finestra;

@@ -290,9 +290,20 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
            && anteprima.mappatura.colonne.last() == Campo::Ignora)
         anteprima.mappatura.colonne.removeLast();
 
-    for (qsizetype i = 0; i < campione.size() && i < righeAnteprima; ++i)
-        anteprima.righe.append(Dividi(campione.at(i), separatore));
+    anteprima.righe = PrimeRighe(byte, separatore, righeAnteprima);
     return anteprima;
+}
+
+QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe)
+{
+    QList<QStringList> prime;
+    for (const QString &riga : Decodifica(byte).righe) {
+        if (prime.size() == righe)
+            break;
+        if (!riga.trimmed().isEmpty())
+            prime.append(Dividi(riga, separatore));
+    }
+    return prime;
 }
 
 TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)

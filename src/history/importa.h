@@ -45,6 +45,10 @@ struct TAnteprima
 
 TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima = 8);
 
+// The first non-blank lines of the archive split at separatore, for a
+// preview after the user changes the separator.
+QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe = 8);
+
 struct TScarto
 {
     qsizetype riga; // line number in the archive, counted from 1

@@ -1,9 +1,16 @@
 // How the program starts: its command line, the folder it works in and the
 // first start in the user's data folder, answered through the dialogs.
 #include "app/avvio.h"
+#include "app/finestraimporta.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QtTest>
 
@@ -44,6 +51,9 @@ private slots:
     void cartelle();
     void primoAvvio_data();
     void primoAvvio();
+    void importaStorico_data();
+    void importaStorico();
+    void finestraImporta();
 };
 
 void TestAvvio::rigaDiComando_data()
@@ -159,7 +169,7 @@ void TestAvvio::primoAvvio()
     PrimoAvvio(finti, esempio.fileName());
 
     if (storico.isNull()) {
-        QCOMPARE(finti.domande.size(), scelte.value(0, -1) == 0 ? 2 : 1);
+        QCOMPARE(finti.domande.size(), scelte.value(0, -1) == 0 ? 3 : 1);
         QVERIFY(finti.domande.first().endsWith(
             QStringLiteral("\nImporta un file…|Parti dall'esempio|Più tardi")));
     } else {
@@ -168,6 +178,83 @@ void TestAvvio::primoAvvio()
     QCOMPARE(QFileInfo::exists(Storico), !dopo.isNull());
     QCOMPARE(cartella.leggi(Storico), dopo);
     QCOMPARE(finti.messaggi.value(0), messaggio);
+}
+
+void TestAvvio::importaStorico_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<bool>("rifiuta");
+    QTest::addColumn<bool>("cambiato");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<int>("domande"); // file, then the mapping step when the archive is one
+
+    QTest::newRow("importato") << QByteArray("2025-03-01,1,2,3,4,5,6\n") << false << true
+                               << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0" << 2;
+    QTest::newRow("già presente") << QByteArray("02/01/2025;11;24;35;47;58;69\n") << false << false
+                                  << "Estrazioni aggiunte: 0\nGià presenti: 1\nRighe scartate: 0" << 2;
+    QTest::newRow("mappatura rifiutata") << QByteArray("2025-03-01,1,2,3,4,5,6\n") << true << false
+                                         << QString() << 2;
+    QTest::newRow("non è un archivio") << QByteArray("Caro diario\n") << false << false
+                                       << "Il file non è un archivio di estrazioni: nessuna riga ha una data "
+                                          "(gg/mm/aaaa, gg/mm/aa o aaaa-mm-gg) e sei numeri da 1 a 90." << 1;
+}
+
+void TestAvvio::importaStorico()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(bool, rifiuta);
+    QFETCH(bool, cambiato);
+    QFETCH(QString, messaggio);
+    QFETCH(int, domande);
+
+    CartellaDiLavoro cartella;
+    cartella.scrivi(Storico, Esempio);
+    cartella.scrivi(QStringLiteral("archivio.csv"), archivio);
+    DialoghiFinti finti;
+    finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
+    finti.rifiutaMappatura = rifiuta;
+    QCOMPARE(ImportaStorico(finti, Storico), cambiato);
+    QCOMPARE(finti.domande.size(), domande);
+    QCOMPARE(finti.messaggi.value(0), messaggio);
+    QCOMPARE(cartella.leggi(Storico) != Esempio, cambiato);
+}
+
+void TestAvvio::finestraImporta()
+{
+    const QByteArray archivio = "Concorso,Data,N1,N2,N3,N4,N5,N6\n"
+                                "3,2025-01-07,5,77,12,41,63,88\n";
+    const Importa::TAnteprima anteprima = Importa::Analizza(archivio, 2026);
+    FinestraImporta finestra(QStringLiteral("/tmp/archivio.csv"), archivio, anteprima);
+    auto *separatore = finestra.findChild<QComboBox *>(QStringLiteral("comboSeparatore"));
+    auto *intestazione = finestra.findChild<QCheckBox *>(QStringLiteral("checkIntestazione"));
+    auto *tabella = finestra.findChild<QTableWidget *>(QStringLiteral("tabellaAnteprima"));
+    auto *stato = finestra.findChild<QLabel *>(QStringLiteral("labelStato"));
+    auto *importa = finestra.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QVERIFY(separatore && intestazione && tabella && stato && importa);
+
+    // The guess, shown as it is.
+    QCOMPARE(separatore->currentData().toChar(), QChar(u','));
+    QVERIFY(intestazione->isChecked());
+    QCOMPARE(tabella->columnCount(), 8);
+    QCOMPARE(tabella->rowCount(), 3);
+    QCOMPARE(tabella->item(2, 1)->text(), QStringLiteral("2025-01-07"));
+    QCOMPARE(finestra.Mappatura(), anteprima.mappatura);
+    QVERIFY(importa->isEnabled());
+
+    // A number left out: no import until the mapping is whole again.
+    auto *colonna3 = finestra.findChild<QComboBox *>(QStringLiteral("colonna3"));
+    colonna3->setCurrentIndex(colonna3->findData(int(Importa::Campo::Ignora)));
+    QVERIFY(!importa->isEnabled());
+    QVERIFY(stato->text().startsWith(QStringLiteral("Servono la data")));
+    colonna3->setCurrentIndex(colonna3->findData(int(Importa::Campo::N1)));
+    QVERIFY(importa->isEnabled());
+
+    // Another separator splits the preview again; the header can be turned off.
+    separatore->setCurrentIndex(separatore->findData(QVariant(QChar(u';'))));
+    QCOMPARE(tabella->item(2, 0)->text(), QStringLiteral("3,2025-01-07,5,77,12,41,63,88"));
+    intestazione->setChecked(false);
+    QCOMPARE(finestra.Mappatura().separatore, QChar(u';'));
+    QVERIFY(!finestra.Mappatura().intestazione);
 }
 
 QTEST_MAIN(TestAvvio)

@@ -20,6 +20,9 @@ public:
     bool esitoApri = true;
     QList<int> scelte;      // answers to Scelta, -1 when empty
     QStringList fileScelti; // answers to FileDaAprire, empty when none
+    // The answer to the mapping step: the guess unless set; none when refused.
+    std::optional<Importa::TMappatura> mappaturaScelta;
+    bool rifiutaMappatura = false;
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -58,6 +61,14 @@ public:
     {
         domande.append(titolo);
         return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+    }
+    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &,
+                                                       const Importa::TAnteprima &anteprima) override
+    {
+        domande.append(nomeFile);
+        if (rifiutaMappatura)
+            return std::nullopt;
+        return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
     void Svuota()
     {
