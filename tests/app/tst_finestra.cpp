@@ -40,6 +40,16 @@ QByteArray Storico(int estrazioni)
     return testo;
 }
 
+// A history long enough for its log to be built away from the window.
+QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
+{
+    QByteArray testo = Intestazione;
+    testo.reserve(estrazioni * 40);
+    for (int k = 1; k <= estrazioni; ++k)
+        testo += "15/03/2025;" + numeri + ";20;7;" + QByteArray::number(k) + "\r\n";
+    return testo;
+}
+
 QStringList Righe(const QListWidget *lista)
 {
     QStringList righe;
@@ -457,12 +467,8 @@ void TestFinestra::logLungo()
     // A log this long is built away from the window and shown when ready,
     // unless a report has written into the memo meanwhile.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    QByteArray testo = Intestazione;
-    testo.reserve(estrazioni * 40);
-    for (int k = 1; k <= estrazioni; ++k)
-        testo += "15/03/2025;1;12;33;41;67;88;20;7;" + QByteArray::number(k) + "\r\n";
     CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, testo);
+    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88"));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
@@ -495,12 +501,8 @@ void TestFinestra::logLungoPoiSimula()
     // A run that stops early appends its log without an echo: it must come
     // after the loader's log, not in its place.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    QByteArray testo = Intestazione;
-    testo.reserve(estrazioni * 40);
-    for (int k = 1; k <= estrazioni; ++k)
-        testo += "15/03/2025;5;5;33;41;67;88;20;7;" + QByteArray::number(k) + "\r\n";
     CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, testo);
+    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88"));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);

@@ -39,6 +39,16 @@ TEstrazione Estrazione(int giorno, std::array<qint32, 6> numeri, qint32 jolly = 
     return e;
 }
 
+// The grid at its size on the history tab, filled and on screen.
+void MostraGriglia(GrigliaStorico &griglia, ModelloStorico &modello)
+{
+    griglia.resize(674, 118);
+    griglia.setModel(&modello);
+    modello.Riempi();
+    griglia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+}
+
 } // namespace
 
 class TestStorico : public QObject
@@ -456,11 +466,7 @@ void TestStorico::pittura()
                                  Estrazione(16, {1, 2, 3, 4, 5, 6})};
     ModelloStorico modello(&estrazioni);
     GrigliaStorico griglia;
-    griglia.resize(674, 118);
-    griglia.setModel(&modello);
-    modello.Riempi();
-    griglia.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+    MostraGriglia(griglia, modello);
     griglia.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&griglia));
     if (selezionata)
@@ -519,11 +525,7 @@ void TestStorico::invertiRidipingeLeDate()
         storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
     ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     GrigliaStorico griglia;
-    griglia.resize(674, 118);
-    griglia.setModel(&modello);
-    modello.Riempi();
-    griglia.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+    MostraGriglia(griglia, modello);
     QWidget *date = griglia.verticalHeader()->viewport();
 
     const auto ridipinto = [&] {
