@@ -21,7 +21,7 @@ endif()
 # Dependencies computed from the libraries the programs link.
 esegui(dipendenze dpkg-deb -f ${deb} Depends)
 message(STATUS "Depends: ${dipendenze}")
-foreach(pacchetto libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins)
+foreach(pacchetto libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins qt6-translations-l10n)
     if(NOT dipendenze MATCHES "${pacchetto}")
         message(FATAL_ERROR "Depends lacks ${pacchetto}: ${dipendenze}")
     endif()

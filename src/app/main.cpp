@@ -1,6 +1,7 @@
 #include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/impostazioni.h"
+#include "app/lingua.h"
 #include "app/principale.h"
 #include "generation/casuale.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gransorte"));
+    ImpostaLingua(applicazione);
 
     // Seeded before the window exists; a fixed seed reproduces a session.
     if (const auto seme = LeggiImpostazioni().Seme)
