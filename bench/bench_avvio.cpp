@@ -4,9 +4,9 @@
 //
 //   bench_avvio [draws=5000] [repeats=5]
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "app/principale.h"
 #include "history/caricacsv.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/impostazioni.h"
 #include "app/principale.h"
+#include "core/impostazioni.h"
 #include "generation/casuale.h"
 
 #include <QApplication>

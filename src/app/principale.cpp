@@ -1,11 +1,11 @@
 #include "app/principale.h"
 
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "app/listbox.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 #include "history/nuovaestrazione.h"
 

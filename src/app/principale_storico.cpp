@@ -3,8 +3,8 @@
 #include "app/principale.h"
 
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "history/caricacsv.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "generation/filebiglietti.h"
 
 #include "core/errori.h"
+#include "core/testo.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
-#include "history/testo.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "core/conversioni.h"
 #include "core/errori.h"
+#include "core/testo.h"
 #include "history/data.h"
-#include "history/testo.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
-#include "app/impostazioni.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
+#include "core/impostazioni.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The history file's rules: text and line ends, dates, integers, the
 // loader's log, and the grid's cells.
+#include "app/grigliastorico.h"
 #include "common/cartellatemporanea.h"
 #include "core/conversioni.h"
 #include "core/errori.h"
+#include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
-#include "history/testo.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
