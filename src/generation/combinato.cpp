@@ -60,27 +60,6 @@ QString RigaFonte(Fonte fonte)
     return QString();
 }
 
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return CandidatoIrrazionale();
-    case Fonte::Frequenti:
-        return t.Frequenti[Random(t.FrequenteIndex) + 1];
-    case Fonte::Ritardatari:
-        return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
-    case Fonte::Posizione: {
-        const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
-    }
-    case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti);
-    case Fonte::Uniforme:
-        break;
-    }
-    return Random(90) + 1;
-}
-
 } // namespace
 
 Fonte FontePerScelta(qint32 scelta)
@@ -94,25 +73,6 @@ Fonte FontePerScelta(qint32 scelta)
     if (scelta < 90)
         return Fonte::Posizione;
     return Fonte::PariDispari;
-}
-
-QString NomeFonte(Fonte fonte)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return QStringLiteral("Numeri irrazionale");
-    case Fonte::Frequenti:
-        return QStringLiteral("Numeri più frequenti");
-    case Fonte::Ritardatari:
-        return QStringLiteral("Numeri ritardatari");
-    case Fonte::Posizione:
-        return QStringLiteral("Numeri per posizione");
-    case Fonte::PariDispari:
-        return QStringLiteral("Equilibrio Pari/Dispari");
-    case Fonte::Uniforme:
-        break;
-    }
-    return QString();
 }
 
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
