@@ -81,14 +81,14 @@ GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QString
     GiocataCombinata esito;
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
     TListaInteri NumeriSelezionati;
-    while (NumeriSelezionati.Count() < 6) {
+    while (NumeriSelezionati.Count() < NumeriPerGiocata) {
         const qint32 Scelta = Random(100);
         Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = Random(90) + 1;
+                Num = Random(NumeroMassimo) + 1;
                 esito.Registro.append(RigaFallback(fonte).arg(Num));
                 fonte = Fonte::Uniforme;
             } else {

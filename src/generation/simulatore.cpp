@@ -32,13 +32,13 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
         return esito;
     }
     // Without six distinct numbers in the pool a play could never be completed.
-    if (strategia == Strategia::Frequenti && t.FrequenteIndex < 6) {
+    if (strategia == Strategia::Frequenti && t.FrequenteIndex < NumeriPerGiocata) {
         esito.Messaggio = QStringLiteral("Numeri frequenti insufficienti: per una giocata ne servono 6 diversi, "
                                          "nelle estrazioni recenti ce ne sono %1.")
                               .arg(t.FrequenteIndex);
         return esito;
     }
-    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < 6) {
+    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < NumeriPerGiocata) {
         esito.Messaggio = QStringLiteral("Numeri ritardatari insufficienti: per una giocata ne servono 6 diversi, "
                                          "nelle estrazioni recenti ce ne sono %1.")
                               .arg(t.RitardatarioIndex);
@@ -49,7 +49,7 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
     for (qint32 i = 1; i <= giocate; ++i) {
         NumeriSelezionati.Clear();
         if (strategia == Strategia::PerPosizione) {
-            for (int p = 1; p <= 6; ++p) {
+            for (int p = 1; p <= NumeriPerGiocata; ++p) {
                 esito.Registro.append(QStringLiteral("Posizione %1 - ContatoriPosizione: %2")
                                           .arg(p)
                                           .arg(t.ContatoriPosizione[p]));
@@ -72,7 +72,7 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
             }
         } else {
             const Fonte fonte = FonteStrategia(strategia);
-            while (NumeriSelezionati.Count() < 6)
+            while (NumeriSelezionati.Count() < NumeriPerGiocata)
                 NumeriSelezionati.AggiungiSeAssente(Candidato(t, fonte, NumeriSelezionati.Count()));
         }
         NumeriSelezionati.Sort();

@@ -43,12 +43,12 @@ QColor ModelloStorico::Riempimento(int colonna, int riga)
     if (riga == 0)
         return QColor(200, 220, 255);
     switch (colonna) {
-    case 0:
-    case 9:
+    case ColonnaData:
+    case ColonnaConcorso:
         return QColor(230, 230, 230);
-    case 7:
+    case ColonnaJolly:
         return QColor(180, 255, 180);
-    case 8:
+    case ColonnaSuperstar:
         return QColor(255, 200, 200);
     default:
         return {};
@@ -70,13 +70,13 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
         const qsizetype k = m_invertito ? m_righeDati - riga : riga - 1;
         const TEstrazione &e = m_estrazioni->at(k);
         switch (colonna) {
-        case 0:
+        case ColonnaData:
             return m_locale.toString(e.Data, m_formatoData);
-        case 7:
+        case ColonnaJolly:
             return QString::number(e.Jolly);
-        case 8:
+        case ColonnaSuperstar:
             return QString::number(e.Superstar);
-        case 9:
+        case ColonnaConcorso:
             return QString::number(e.Concorso);
         default:
             return QString::number(e.Numeri[colonna - 1]);
@@ -102,7 +102,7 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (index.row() == 0 || index.column() == 0)
+    if (index.row() == 0 || index.column() == ColonnaData)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -12,7 +12,8 @@ class ModelloStorico : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr int Colonne = 10;
+    // Columns 1..6 hold the six numbers in file order.
+    enum Colonna { ColonnaData = 0, ColonnaJolly = 7, ColonnaSuperstar = 8, ColonnaConcorso = 9, Colonne = 10 };
     static constexpr int RigheVuote = 5;
 
     // The date format: the user's short format, with the year in four digits.

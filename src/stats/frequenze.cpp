@@ -1,6 +1,7 @@
 #include "stats/frequenze.h"
 
 #include "core/controlli.h"
+#include "core/gioco.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -14,8 +15,7 @@ namespace Statistiche {
 
 namespace {
 
-constexpr int NumeroMassimo = 90;
-constexpr int Posizioni = 6;
+constexpr int Posizioni = NumeriPerGiocata;
 
 // Count of each number 1..90 (cell 0 unused), one per occurrence.
 using TabellaNumeri = std::array<qint32, NumeroMassimo + 1>;
@@ -101,7 +101,7 @@ QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni)
 QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni)
 {
     const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
-    // From the lowest count above zero up to the fixed bound 90.
+    // From the lowest count above zero up to the fixed bound NumeroMassimo.
     QList<Conteggio> conteggi = Conteggi(frequenze, 1, NumeroMassimo);
     std::stable_sort(conteggi.begin(), conteggi.end(),
                      [](const Conteggio &a, const Conteggio &b) { return a.frequenza < b.frequenza; });
