@@ -136,11 +136,11 @@ int main(int argc, char *argv[])
         memoLog.setPlainText(log);
     });
     const double griglia = Mediana(ripetizioni, [&] {
-        ModelloStorico modello(&e);
+        ModelloStorico modello;
         GrigliaStorico vista;
         vista.resize(674, 118);
         vista.setModel(&modello);
-        modello.Riempi();
+        modello.Riempi(e);
         vista.grab();
     });
 

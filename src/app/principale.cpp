@@ -184,7 +184,6 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     AttendiLog();
-    // The grid's model reads the draws: let it go first.
     m_Estrazioni.clear();
     EstrazioniList.reset();
 }
@@ -305,7 +304,7 @@ void T_PRINCIPALE::CreaScheda2()
 void T_PRINCIPALE::CreaScheda3()
 {
     QWidget *p = TabSheet3;
-    m_modelloStorico = new ModelloStorico(&m_Estrazioni, this);
+    m_modelloStorico = new ModelloStorico(this);
     SGEstrazioni = Crea<GrigliaStorico>(p, "SGEstrazioni", 10, 7, 674, 118);
     SGEstrazioni->setModel(m_modelloStorico);
     SGEstrazioni->setCursor(Qt::ArrowCursor);

@@ -82,7 +82,7 @@ void T_PRINCIPALE::VisualizzaStorico()
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi();
+    m_modelloStorico->Riempi(m_Estrazioni);
 }
 
 void T_PRINCIPALE::Button10Click()

@@ -19,10 +19,8 @@ QString FormatoDataBreve(const QLocale &locale)
 
 } // namespace
 
-ModelloStorico::ModelloStorico(const TEstrazioni *estrazioni, QObject *parent,
-                               const QLocale &locale)
-    : QAbstractTableModel(parent), m_estrazioni(estrazioni),
-      m_formatoData(FormatoDataBreve(locale)), m_locale(locale)
+ModelloStorico::ModelloStorico(QObject *parent, const QLocale &locale)
+    : QAbstractTableModel(parent), m_formatoData(FormatoDataBreve(locale)), m_locale(locale)
 {
 }
 
@@ -68,7 +66,7 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
         if (riga == 0)
             return QString::fromUtf8(Titoli[colonna]);
         const qsizetype k = m_invertito ? m_righeDati - riga : riga - 1;
-        const TEstrazione &e = m_estrazioni->at(k);
+        const TEstrazione &e = m_estrazioni.at(k);
         switch (colonna) {
         case ColonnaData:
             return m_locale.toString(e.Data, m_formatoData);
@@ -107,12 +105,13 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void ModelloStorico::Riempi()
+void ModelloStorico::Riempi(const TEstrazioni &estrazioni)
 {
-    if (m_estrazioni->isEmpty())
+    if (estrazioni.isEmpty())
         return;
     beginResetModel();
-    m_righeDati = m_estrazioni->size();
+    m_estrazioni = estrazioni;
+    m_righeDati = m_estrazioni.size();
     m_riempito = true;
     m_invertito = false;
     endResetModel();

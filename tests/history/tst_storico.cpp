@@ -314,9 +314,9 @@ void TestStorico::celle()
     QFETCH(bool, selezionabile);
 
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
-    ModelloStorico modello(&estrazioni, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    modello.Riempi();
+    modello.Riempi(estrazioni);
     const QModelIndex cella = modello.index(riga, colonna);
     QCOMPARE(cella.data().toString(), testo);
     QCOMPARE(cella.data(Qt::BackgroundRole).value<QColor>(), riempimento);
@@ -325,8 +325,8 @@ void TestStorico::celle()
 
     // Without draws the grid keeps five empty rows, painted all the same.
     const TEstrazioni nessuna;
-    ModelloStorico vuoto(&nessuna);
-    vuoto.Riempi();
+    ModelloStorico vuoto;
+    vuoto.Riempi(nessuna);
     QCOMPARE(vuoto.rowCount(), 5);
     QCOMPARE(vuoto.index(riga, colonna).data().toString(), QString());
     QCOMPARE(vuoto.index(riga, colonna).data(Qt::BackgroundRole).value<QColor>(), riempimento);
@@ -345,8 +345,8 @@ void TestStorico::dataNelFormatoBreve()
     QFETCH(QLocale, locale);
     QFETCH(QString, testo);
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
-    ModelloStorico modello(&estrazioni, nullptr, locale);
-    modello.Riempi();
+    ModelloStorico modello(nullptr, locale);
+    modello.Riempi(estrazioni);
     QCOMPARE(modello.index(1, 0).data().toString(), testo);
 }
 
@@ -366,9 +366,9 @@ void TestStorico::inverti()
     TEstrazioni storico;
     for (int k = 0; k < estrazioni; ++k)
         storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
-    ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    modello.Riempi();
+    modello.Riempi(storico);
     QCOMPARE(modello.rowCount(), righe);
 
     const auto colonna = [&](int c) {
@@ -425,11 +425,11 @@ void TestStorico::pittura()
 
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88}),
                                  Estrazione(16, {1, 2, 3, 4, 5, 6})};
-    ModelloStorico modello(&estrazioni);
+    ModelloStorico modello;
     GrigliaStorico griglia;
     griglia.resize(674, 118);
     griglia.setModel(&modello);
-    modello.Riempi();
+    modello.Riempi(estrazioni);
     griglia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&griglia));
     griglia.activateWindow();
