@@ -3,7 +3,7 @@
 #include "app/dialoghi.h"
 #include "core/errori.h"
 #include "history/importa.h"
-#include "history/testo.h"
+#include "core/testo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

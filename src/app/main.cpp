@@ -1,8 +1,8 @@
 #include "app/avvio.h"
 #include "app/dialoghi.h"
-#include "app/impostazioni.h"
 #include "app/lingua.h"
 #include "app/principale.h"
+#include "core/impostazioni.h"
 #include "generation/casuale.h"
 
 #include <QApplication>

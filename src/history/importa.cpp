@@ -1,9 +1,10 @@
 #include "history/importa.h"
 
+#include "core/gioco.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
 #include "history/nuovaestrazione.h"
-#include "history/testo.h"
+#include "core/testo.h"
 
 #include <QHash>
 #include <QMap>
@@ -17,7 +18,6 @@ namespace Importa {
 
 namespace {
 
-constexpr int MassimoNumero = 90;
 constexpr int MassimoConcorso = 999;
 // Lines looked at to guess the separator and the columns.
 constexpr int RigheCampione = 20;
@@ -121,7 +121,7 @@ bool HaData(const QStringList &campi, int anno)
 bool SembraEstrazione(const QStringList &campi, int anno)
 {
     const auto interi = std::count_if(campi.begin(), campi.end(), [](const QString &c) {
-        return LeggiIntero(c, MassimoNumero).has_value();
+        return LeggiIntero(c, NumeroMassimo).has_value();
     });
     return campi.size() >= 7 && interi >= 6 && HaData(campi, anno);
 }
@@ -152,13 +152,13 @@ QList<Campo> ColonnePerPosizione(const QStringList &campi, QList<Campo> colonne,
 
     qsizetype i = data + 1;
     for (int n = 0; n < 6 && i < campi.size(); ++i)
-        if (libero(i, MassimoNumero))
+        if (libero(i, NumeroMassimo))
             colonne[i] = Numero(n++);
     if (nomiLetti)
         return colonne;
 
     for (Campo extra : {Campo::Jolly, Campo::SuperStar})
-        if (i < campi.size() && libero(i, MassimoNumero))
+        if (i < campi.size() && libero(i, NumeroMassimo))
             colonne[i++] = extra;
     if (data > 0 && libero(data - 1, MassimoConcorso))
         colonne[data - 1] = Campo::Concorso;
@@ -342,7 +342,7 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                 else
                     motivo = QStringLiteral("data non valida \"%1\"").arg(testo);
             } else if (const int n = IndiceNumero(campo); n >= 0) {
-                if (const auto valore = LeggiIntero(testo, MassimoNumero))
+                if (const auto valore = LeggiIntero(testo, NumeroMassimo))
                     e.Numeri[n] = *valore;
                 else
                     motivo = QStringLiteral("numero %1 non valido \"%2\"").arg(n + 1).arg(testo);
@@ -350,7 +350,7 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                 // Older draws had neither: an empty field is written as 0.
                 if (testo.isEmpty())
                     continue;
-                const auto valore = LeggiIntero(testo, MassimoNumero);
+                const auto valore = LeggiIntero(testo, NumeroMassimo);
                 if (!valore)
                     motivo = QStringLiteral("%1 non valido \"%2\"")
                                  .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", testo);
