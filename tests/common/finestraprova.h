@@ -67,12 +67,17 @@ struct FinestraProva
 // The window reads the user's settings file: each window test program runs
 // with an empty configuration folder of its own, set before the application
 // starts, so no test reads or writes the developer's settings.
+inline const QTemporaryDir &ConfigurazioneProva()
+{
+    static const QTemporaryDir configurazione;
+    return configurazione;
+}
+
 inline void IsolaImpostazioni()
 {
-    static QTemporaryDir configurazione;
-    if (!configurazione.isValid())
+    if (!ConfigurazioneProva().isValid())
         qFatal("cartella di configurazione temporanea non creata");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configurazione.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigurazioneProva().path()));
 }
 
 #define GRANSORTE_TEST_FINESTRA(Classe) QTEST_MAIN_WRAPPER(Classe, IsolaImpostazioni(); QTEST_MAIN_SETUP())

@@ -8,7 +8,7 @@
 #include <array>
 
 // The history file's header line, as the program writes it.
-inline const QByteArray IntestazioneStorico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+inline const QByteArray RigaIntestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
 
 // One draw of March 2025.
 inline TEstrazione Estrazione(const std::array<qint32, 6> &numeri, qint32 jolly = 20, qint32 superstar = 7,

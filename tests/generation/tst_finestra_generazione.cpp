@@ -23,7 +23,7 @@ namespace {
 // The six draws the exact expectations below are worked out on.
 QByteArray StoricoPiccolo()
 {
-    return IntestazioneStorico +
+    return RigaIntestazione +
            "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
            "18/03/2025;3;12;45;50;67;90;21;8;33\r\n"
            "20/03/2025;7;18;33;52;71;84;22;9;34\r\n"
@@ -128,7 +128,7 @@ void TestFinestraGenerazione::avvioConNumeroFuoriIntervallo()
 {
     // The loader accepts 0 and 95; start-up must still reach the strategy list.
     FinestraProva banco;
-    QVERIFY(banco.Avvia(IntestazioneStorico + "15/03/2025;5;12;33;41;95;0;20;7;32\r\n"));
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;12;33;41;95;0;20;7;32\r\n"));
     QCOMPARE(banco.finti.errori, QStringList{});
     QCOMPARE(banco.Lista("ListBox8")->count(), 6);
     QCOMPARE(banco.finestra->Tabelle().FrequenteIndex, 4);
@@ -243,7 +243,7 @@ void TestFinestraGenerazione::simulaPosizioneRegistroEdEco()
 {
     // With one draw, every play is that draw sorted, and the log gives way to the echo.
     FinestraProva banco;
-    QVERIFY(banco.Avvia(IntestazioneStorico + "15/03/2025;45;3;78;12;90;33;20;7;32\r\n"));
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;45;3;78;12;90;33;20;7;32\r\n"));
     banco.Lista("ListBox8")->SelezionaSenzaClick(3);
     banco.Pulsante("ButtonSimula")->click();
     const QStringList attese{"Giocata 1: 3,12,33,45,78,90", "Giocata 2: 3,12,33,45,78,90",
@@ -256,7 +256,7 @@ void TestFinestraGenerazione::simulaPoolPiccolo()
 {
     // Position 2 offers only 5: the third play cannot be completed.
     FinestraProva banco;
-    QVERIFY(banco.Avvia(IntestazioneStorico + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
                                            "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
     QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
     const QStringList logPrima = RigheMemo(MemoLog);
@@ -282,7 +282,7 @@ void TestFinestraGenerazione::simulaPoolPiccoloDopoEco()
 {
     // The echo ends with a line break; the run's log follows it directly.
     FinestraProva banco;
-    QVERIFY(banco.Avvia(IntestazioneStorico + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
                                            "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
     QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
     banco.Pulsante("Button5")->click();

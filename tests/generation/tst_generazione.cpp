@@ -1,6 +1,7 @@
 // The random source, the play helpers, the simulator, the combined generator
 // and the ticket file, without any widget.
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 #include "core/errori.h"
 #include "generation/casuale.h"
 #include "generation/combinato.h"
@@ -15,17 +16,6 @@
 #include <set>
 
 namespace {
-
-TEstrazione Estrazione(std::array<qint32, 6> numeri)
-{
-    TEstrazione e;
-    e.Data = QDate(2025, 3, 15);
-    e.Numeri = numeri;
-    e.Jolly = 20;
-    e.Superstar = 7;
-    e.Concorso = 32;
-    return e;
-}
 
 TEstrazioni Storico(std::initializer_list<std::array<qint32, 6>> righe)
 {
@@ -608,7 +598,7 @@ void TestGenerazione::rigaBiglietto()
 
 void TestGenerazione::fileBigliettiByte()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     const QString percorso = PercorsoFileBiglietti();
     QVERIFY(LeggiBiglietti(percorso).isEmpty());
     AccodaBiglietto(percorso, QStringLiteral("Estrazione 1: 45 3 78 12 90 33"));
@@ -621,7 +611,7 @@ void TestGenerazione::fileBigliettiByte()
 
 void TestGenerazione::svuotaSenzaCartella()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     // Nothing to empty: no error, and no folder or file made.
     QCOMPARE(TestoErrore([] { SvuotaBiglietti(PercorsoFileBiglietti()); }), QString());
     QVERIFY(!QFileInfo::exists(cartella.percorso(QStringLiteral("ngenera"))));
@@ -629,8 +619,8 @@ void TestGenerazione::svuotaSenzaCartella()
 
 void TestGenerazione::svuotaConCartella()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n"));
     SvuotaBiglietti(PercorsoFileBiglietti());
     const QFileInfo info(cartella.percorso(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt")));
     QVERIFY(info.exists());

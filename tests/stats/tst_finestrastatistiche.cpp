@@ -20,7 +20,7 @@ using Numeri = std::array<qint32, 6>;
 // A history file: header, then one draw per line with Jolly 77 and SuperStar 78.
 QByteArray Storico(const QList<Numeri> &estrazioni)
 {
-    QByteArray testo = IntestazioneStorico;
+    QByteArray testo = RigaIntestazione;
     int concorso = 0;
     for (const Numeri &n : estrazioni) {
         testo += "15/03/2025";
