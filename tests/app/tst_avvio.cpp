@@ -4,6 +4,7 @@
 #include "app/finestraimporta.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,7 +163,7 @@ void TestAvvio::primoAvvio()
 
     CartellaDiLavoro cartella;
     if (!storico.isNull())
-        cartella.scrivi(Storico, storico);
+        QVERIFY(cartella.scrivi(Storico, storico));
     DialoghiFinti finti;
     finti.scelte = scelte;
     finti.fileScelti = {archivio.fileName()};
@@ -208,8 +209,8 @@ void TestAvvio::importaStorico()
     QFETCH(int, domande);
 
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, Esempio);
-    cartella.scrivi(QStringLiteral("archivio.csv"), archivio);
+    QVERIFY(cartella.scrivi(Storico, Esempio));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.csv"), archivio));
     DialoghiFinti finti;
     finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
     finti.rifiutaMappatura = rifiuta;
@@ -257,5 +258,5 @@ void TestAvvio::finestraImporta()
     QVERIFY(!finestra.Mappatura().intestazione);
 }
 
-QTEST_MAIN(TestAvvio)
+GRANSORTE_TEST_FINESTRA(TestAvvio)
 #include "tst_avvio.moc"

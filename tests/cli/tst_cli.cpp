@@ -3,6 +3,7 @@
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +85,7 @@ void TestCli::stessiTestiDellaFinestra()
     QFETCH(QString, pulsante);
     QFETCH(QString, lista);
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv")));
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
 
     DialoghiFinti finti;
     T_PRINCIPALE finestra(&finti);
@@ -103,7 +104,7 @@ void TestCli::stessiTestiDellaFinestra()
 void TestCli::formatiCsvEJson()
 {
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv")));
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
     const QStringList testo = Righe(Cli({QStringLiteral("report"), QStringLiteral("ambi")}).out);
 
     const QStringList csv = Righe(
@@ -127,9 +128,9 @@ void TestCli::importa()
 {
     CartellaDiLavoro cartella;
     const QByteArray prima = Fixture(QStringLiteral("dati/storico.csv"));
-    cartella.scrivi(Storico, prima);
-    cartella.scrivi(QStringLiteral("archivio.txt"), "1\t2025-03-01\t1\t2\t3\t4\t5\t6\n"
-                                                    "2\t2025-02-30\t1\t2\t3\t4\t5\t6\n");
+    QVERIFY(cartella.scrivi(Storico, prima));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.txt"), "1\t2025-03-01\t1\t2\t3\t4\t5\t6\n"
+                                                    "2\t2025-02-30\t1\t2\t3\t4\t5\t6\n"));
     const Esito esito = Cli({QStringLiteral("importa"), QStringLiteral("archivio.txt")});
     QCOMPARE(esito.codice, 0);
     QCOMPARE(Righe(esito.out), QStringList({"Estrazioni aggiunte: 1", "Già presenti: 0", "Righe scartate: 1",
@@ -137,7 +138,7 @@ void TestCli::importa()
     QCOMPARE(cartella.leggi(Storico), prima + "01/03/2025;1;2;3;4;5;6;0;0;1\r\n");
 
     // Not an archive: refused, the history as it was.
-    cartella.scrivi(QStringLiteral("lettera.txt"), "Cara Gransorte,\nvorrei vincere.\n");
+    QVERIFY(cartella.scrivi(QStringLiteral("lettera.txt"), "Cara Gransorte,\nvorrei vincere.\n"));
     const QByteArray dopo = cartella.leggi(Storico);
     const Esito rifiuto = Cli({QStringLiteral("importa"), QStringLiteral("lettera.txt")});
     QCOMPARE(rifiuto.codice, 1);
@@ -169,8 +170,8 @@ void TestCli::codiciDiUscita()
     QFETCH(QStringList, argomenti);
     QFETCH(int, codice);
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv")));
-    cartella.scrivi(QStringLiteral("fuori.csv"), "Data\r\n15/03/2025;1;2;3;4;5;95;1;1;1\r\n");
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
+    QVERIFY(cartella.scrivi(QStringLiteral("fuori.csv"), "Data\r\n15/03/2025;1;2;3;4;5;95;1;1;1\r\n"));
     const Esito esito = Cli(argomenti);
     QCOMPARE(esito.codice, codice);
     if (codice == 0)
@@ -183,5 +184,5 @@ void TestCli::codiciDiUscita()
         QCOMPARE(esito.err, QStringLiteral("Range check error\n"));
 }
 
-QTEST_MAIN(TestCli)
+GRANSORTE_TEST_FINESTRA(TestCli)
 #include "tst_cli.moc"

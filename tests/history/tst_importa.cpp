@@ -127,7 +127,7 @@ void TestImporta::rifiutaCioCheNonEArchivio()
 {
     QFETCH(QByteArray, archivio);
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, StoricoAnsi);
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
 
     const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
     QVERIFY(esito.errore.startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
@@ -138,7 +138,7 @@ void TestImporta::rifiutaCioCheNonEArchivio()
 void TestImporta::aggiungeSoloLeNuoveInOrdineDiData()
 {
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, StoricoAnsi);
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
     const QByteArray archivio = Fixture("archivio_virgole.csv");
     QVERIFY(!archivio.isEmpty());
 
@@ -185,7 +185,7 @@ void TestImporta::codificaERigheRestano()
     QFETCH(QByteArray, prima);
     QFETCH(QByteArray, dopo);
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, prima);
+    QVERIFY(cartella.scrivi(Storico, prima));
     const TEsito esito = ImportaInStorico("2025-02-10;1;2;3;4;5;6\n", Storico, Anno);
     QVERIFY2(esito.errore.isEmpty(), qPrintable(esito.errore));
     QCOMPARE(cartella.leggi(Storico), dopo);
@@ -194,7 +194,7 @@ void TestImporta::codificaERigheRestano()
 void TestImporta::concorsoMancanteDalPostoNellAnno()
 {
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, StoricoAnsi);
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
     const TEsito esito = ImportaInStorico("05/01/2025;10;20;30;40;50;60\n"
                                           "01/01/2025;11;21;31;41;51;61\n"
                                           "05/01/2025;12;22;32;42;52;62\n"
@@ -211,7 +211,7 @@ void TestImporta::concorsoMancanteDalPostoNellAnno()
 void TestImporta::mappaturaScelta()
 {
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, StoricoAnsi);
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
     // Guessed, the SuperStar would be taken for the first number.
     const QByteArray archivio = "09/01/2025|7|81|2|3|4|5|6|44\n";
     const TMappatura m = Mappatura(u'|', false,
@@ -225,7 +225,7 @@ void TestImporta::mappaturaScelta()
 void TestImporta::mappaturaIncompleta()
 {
     CartellaDiLavoro cartella;
-    cartella.scrivi(Storico, StoricoAnsi);
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
     TMappatura m = Mappatura(u';', false, Nostre());
     m.colonne[3] = Campo::N1; // N1 twice, no N3
     const TEsito esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", m, Storico, Anno);
