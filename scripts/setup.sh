@@ -6,6 +6,7 @@ set -euo pipefail
 pacchetti=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6network6
+    libboost-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     openssl ca-certificates
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
