@@ -1,7 +1,5 @@
 #include "analysis/controllo.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -19,19 +17,16 @@ std::optional<qsizetype> Numero(QStringView testo, QStringView prefisso, QString
     const qsizetype dueP = testo.indexOf(u':');
     if (dueP <= 0)
         return std::nullopt;
-    bool ok = false;
-    const qsizetype n = testo.left(dueP).toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
+    qsizetype n = 0;
+    for (QChar cifra : testo.left(dueP)) {
+        if (cifra < u'0' || cifra > u'9' || n > 100'000'000'000)
+            return std::nullopt;
+        n = n * 10 + (cifra.unicode() - u'0');
+    }
     *resto = testo.mid(dueP + 1);
     if (resto->startsWith(u' '))
         *resto = resto->mid(1);
     return n;
-}
-
-QString Data(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString Intervallo(qint32 da, qint32 a)
@@ -47,22 +42,35 @@ RigheCaricamento LeggiLogCaricamento(QStringView log)
 {
     RigheCaricamento r;
     qsizetype indice = 0;
-    // A line logged as "Parsing riga" is loaded unless the next log line rejects it.
-    std::optional<RigaScartata> inAttesa;
+    // A line logged as "Parsing riga" is loaded unless the next log line
+    // rejects it. Its text is copied only then.
+    struct InAttesa
+    {
+        qsizetype riga;
+        QStringView testo;
+    };
+    std::optional<InAttesa> inAttesa;
     const auto conferma = [&] {
         if (inAttesa)
             r.righeEstrazioni.append(inAttesa->riga);
         inAttesa.reset();
     };
     const auto scarta = [&](qsizetype i, const QString &motivo, QStringView testo) {
-        const QString riga = inAttesa && inAttesa->riga == i + DaIndiceARiga ? inAttesa->testo : testo.toString();
+        const QStringView riga = inAttesa && inAttesa->riga == i + DaIndiceARiga ? inAttesa->testo : testo;
         inAttesa.reset();
-        r.scartate.append({i + DaIndiceARiga, motivo, riga});
+        r.scartate.append({i + DaIndiceARiga, motivo, riga.toString()});
     };
 
     for (QStringView riga : log.tokenize(u'\n')) {
         QStringView resto;
-        if (riga == u"STORICO COPIABILE") {
+        if (riga.startsWith(u"Parsing riga: ")) {
+            conferma();
+            const auto i = Numero(riga.mid(14), u"Riga ", &resto);
+            if (i) {
+                indice = *i;
+                inAttesa = InAttesa{indice + DaIndiceARiga, resto};
+            }
+        } else if (riga == u"STORICO COPIABILE") {
             indice = 0;
         } else if (riga.startsWith(u"Riga ignorata (numero di colonne errato): ")) {
             conferma();
@@ -71,13 +79,6 @@ RigheCaricamento LeggiLogCaricamento(QStringView log)
             const QString motivo = resto.isEmpty() ? QStringLiteral("riga vuota")
                                                    : QStringLiteral("%1 campi invece di 10").arg(resto.count(u';') + 1);
             scarta(indice, motivo, resto);
-        } else if (riga.startsWith(u"Parsing riga: ")) {
-            conferma();
-            const auto i = Numero(riga.mid(14), u"Riga ", &resto);
-            if (i) {
-                indice = *i;
-                inAttesa = RigaScartata{indice + DaIndiceARiga, {}, resto.toString()};
-            }
         } else if (const auto i = Numero(riga, u"Errore conversione data riga ", &resto)) {
             scarta(*i, QStringLiteral("data non valida: %1").arg(resto), resto);
         } else if (const auto i = Numero(riga, u"Riga con valori non validi: Riga ", &resto)) {
@@ -132,7 +133,7 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         const TEstrazione &e = estrazioni.at(i);
         if (i > 0 && e.Data < estrazioni.at(i - 1).Data)
             segnala(rigaDi(i), Problema::DataFuoriOrdine,
-                    QStringLiteral("%1 viene dopo %2 (%3)").arg(Data(e.Data), Data(estrazioni.at(i - 1).Data), nome(i - 1)));
+                    QStringLiteral("%1 viene dopo %2 (%3)").arg(DataItaliana(e.Data), DataItaliana(estrazioni.at(i - 1).Data), nome(i - 1)));
         for (int j = 0; j < 6; ++j) {
             const qint32 n = e.Numeri[j];
             if (n < 1 || n > 90) {
@@ -172,7 +173,7 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
                 continue;
             }
             segnala(rigaDi(date[k].second), Problema::DataRipetuta,
-                    QStringLiteral("%1, come %2").arg(Data(estrazioni.at(date[k].second).Data), nome(date[primo].second)));
+                    QStringLiteral("%1, come %2").arg(DataItaliana(estrazioni.at(date[k].second).Data), nome(date[primo].second)));
         }
     }
 

@@ -4,28 +4,31 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace Esporta {
 
 namespace {
 
-QString Campo(const QString &testo)
+void AggiungiCampo(QString &testo, const QString &campo)
 {
-    static const QRegularExpression daProteggere(QStringLiteral("[;\"\r\n]"));
-    if (!testo.contains(daProteggere) && !testo.startsWith(u' ') && !testo.endsWith(u' '))
-        return testo;
-    QString protetto = testo;
-    protetto.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + protetto + u'"';
-}
-
-void AggiungiRiga(QString &testo, const QStringList &campi)
-{
-    for (qsizetype i = 0; i < campi.size(); ++i) {
-        if (i > 0)
-            testo.append(u';');
-        testo.append(Campo(campi.at(i)));
+    // Quoted only when a spreadsheet would otherwise split or trim it.
+    const bool proteggi = !campo.isEmpty() &&
+                          (campo.front() == u' ' || campo.back() == u' ' ||
+                           std::any_of(campo.cbegin(), campo.cend(), [](QChar c) {
+                               return c == u';' || c == u'"' || c == u'\r' || c == u'\n';
+                           }));
+    if (!proteggi) {
+        testo.append(campo);
+        return;
     }
-    testo.append(QStringLiteral("\r\n"));
+    testo.append(u'"');
+    for (QChar c : campo) {
+        if (c == u'"')
+            testo.append(u'"');
+        testo.append(c);
+    }
+    testo.append(u'"');
 }
 
 struct FormaReport
@@ -59,15 +62,20 @@ const QList<FormaReport> &Forme()
 QByteArray Csv(const Tabella &tabella)
 {
     QString testo;
-    QStringList campi;
-    for (const Colonna &colonna : tabella.colonne)
-        campi.append(colonna.titolo);
-    AggiungiRiga(testo, campi);
+    const auto fineRiga = [&] { testo.append(QStringLiteral("\r\n")); };
+    for (qsizetype c = 0; c < tabella.colonne.size(); ++c) {
+        if (c > 0)
+            testo.append(u';');
+        AggiungiCampo(testo, tabella.colonne.at(c).titolo);
+    }
+    fineRiga();
     for (const QList<QVariant> &riga : tabella.righe) {
-        campi.clear();
-        for (qsizetype c = 0; c < riga.size(); ++c)
-            campi.append(TestoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c).decimali : 0));
-        AggiungiRiga(testo, campi);
+        for (qsizetype c = 0; c < riga.size(); ++c) {
+            if (c > 0)
+                testo.append(u';');
+            AggiungiCampo(testo, TestoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c).decimali : 0));
+        }
+        fineRiga();
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + testo.toUtf8();
 }

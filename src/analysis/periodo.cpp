@@ -1,13 +1,9 @@
 #include "analysis/periodo.h"
+#include "analysis/tabella.h"
 
 #include <algorithm>
 
 namespace {
-
-QString Data(const QDate &data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 QString Conteggio(qsizetype n)
 {
@@ -61,7 +57,7 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
                                                                 static_cast<size_t>(selezione.m_dati.size()));
         }
         selezione.titolo = QStringLiteral("dal %1 al %2 (%3)")
-                               .arg(Data(periodo.dal), Data(periodo.al), Conteggio(static_cast<qsizetype>(selezione.estrazioni.size())));
+                               .arg(DataItaliana(periodo.dal), DataItaliana(periodo.al), Conteggio(static_cast<qsizetype>(selezione.estrazioni.size())));
         break;
     }
     }

@@ -26,5 +26,8 @@ struct Tabella
 // dd/MM/yyyy, nothing for an empty cell or a NaN.
 QString TestoCella(const QVariant &valore, int decimali);
 
+// dd/MM/yyyy, empty for an invalid date.
+QString DataItaliana(const QDate &data);
+
 // A number with a decimal comma, as the windows and the exports write it.
 QString NumeroDecimale(double valore, int decimali);
