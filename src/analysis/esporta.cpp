@@ -73,7 +73,7 @@ QByteArray Csv(const Tabella &tabella)
         for (qsizetype c = 0; c < riga.size(); ++c) {
             if (c > 0)
                 testo.append(u';');
-            AggiungiCampo(testo, TestoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c).decimali : 0));
+            AggiungiCampo(testo, TestoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c) : Colonna()));
         }
         fineRiga();
     }
@@ -103,7 +103,7 @@ Tabella TabellaReport(Report report, const QStringList &righe)
 
     Tabella tabella;
     for (qsizetype c = 0; c < forma->colonne.size(); ++c)
-        tabella.colonne.append({forma->colonne.at(c), c + 1 == forma->colonne.size() ? forma->decimali : 0, {}});
+        tabella.colonne.append({forma->colonne.at(c), c + 1 == forma->colonne.size() ? forma->decimali : 0, {}, {}});
     const QRegularExpression modello(QString::fromUtf16(forma->modello));
     tabella.righe.reserve(righe.size());
     for (const QString &riga : righe) {

@@ -94,9 +94,11 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
         {QStringLiteral("Attesa"), 2, QStringLiteral("Frequenza attesa con un'estrazione casuale: estrazioni × probabilità")},
         {QStringLiteral("Ritardo attuale"), 0, QStringLiteral("Estrazioni dall'ultima uscita (0 se è nell'ultima; tutte se non è mai uscito)")},
         {QStringLiteral("Ritardo massimo"), 0, QStringLiteral("Serie più lunga di estrazioni senza il numero")},
-        {QStringLiteral("Fine ritardo max"), 0, QStringLiteral("Data dell'estrazione che ha chiuso il ritardo massimo; vuota se è ancora in corso")},
-        {QStringLiteral("Concorso fine"), 0, QStringLiteral("Concorso di quell'estrazione")},
-        {QStringLiteral("Intervallo medio"), 2, QStringLiteral("Distanza media in estrazioni tra due uscite consecutive")},
+        {QStringLiteral("Fine ritardo max"), 0, QStringLiteral("Data dell'estrazione che ha chiuso il ritardo massimo"),
+         QStringLiteral("in corso")},
+        {QStringLiteral("Concorso fine"), 0, QStringLiteral("Concorso di quell'estrazione"), {}},
+        {QStringLiteral("Intervallo medio"), 2, QStringLiteral("Distanza media in estrazioni tra due uscite consecutive"),
+         QStringLiteral("—")},
         {QStringLiteral("Fuori banda"), 0, QStringLiteral("Frequenza fuori dalla banda del 95% di un'estrazione casuale")},
     };
     t.righe.reserve(NumeroMassimo);
@@ -110,8 +112,6 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
         if (rn.fineMassimo >= 0) {
             riga[ColDataFine] = rn.dataFineMassimo;
             riga[ColConcorsoFine] = rn.concorsoFineMassimo;
-        } else {
-            riga[ColDataFine] = QStringLiteral("in corso");
         }
         riga[ColIntervalloMedio] = rn.intervalloMedio;
         riga[ColFuoriBanda] = !ritardi.FuoriBanda(rn) ? QString()

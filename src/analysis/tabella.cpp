@@ -34,13 +34,13 @@ QString DataItaliana(const QDate &data)
     return QString(testo, 10);
 }
 
-QString TestoCella(const QVariant &valore, int decimali)
+QString TestoCella(const QVariant &valore, const Colonna &colonna)
 {
     switch (valore.typeId()) {
     case QMetaType::UnknownType:
-        return {};
+        return colonna.vuota;
     case QMetaType::Double:
-        return NumeroDecimale(valore.toDouble(), decimali);
+        return std::isnan(valore.toDouble()) ? colonna.vuota : NumeroDecimale(valore.toDouble(), colonna.decimali);
     case QMetaType::QDate:
         return DataItaliana(valore.toDate());
     default:

@@ -9,9 +9,10 @@
 // through one model and the export writes it, so both read the same cells.
 struct Colonna
 {
-    QString titolo;
+    QString titolo = {};
     int decimali = 0;       // for cells that hold a double
-    QString spiegazione;    // what the column means, for a tooltip
+    QString spiegazione = {}; // what the column means, for a tooltip
+    QString vuota = {};       // shown for an empty cell
 };
 
 struct Tabella
@@ -23,8 +24,8 @@ struct Tabella
 };
 
 // A cell as text: a decimal comma and no group separators, dates as
-// dd/MM/yyyy, nothing for an empty cell or a NaN.
-QString TestoCella(const QVariant &valore, int decimali);
+// dd/MM/yyyy, the column's text for an empty cell or a NaN.
+QString TestoCella(const QVariant &valore, const Colonna &colonna);
 
 // dd/MM/yyyy, empty for an invalid date.
 QString DataItaliana(const QDate &data);

@@ -299,9 +299,9 @@ void TestAnalisi::ritardiRiepilogo()
     QCOMPARE(t.righe.at(0).at(ColFrequenza).toInt(), 4);
     QCOMPARE(t.righe.at(0).at(ColDataFine).toDate(), QDate(2025, 1, 11));
     QCOMPARE(t.righe.at(0).at(ColFuoriBanda).toString(), QStringLiteral("sopra"));
-    QCOMPARE(t.righe.at(1).at(ColDataFine).toString(), QStringLiteral("in corso"));
-    QCOMPARE(TestoCella(t.righe.at(0).at(ColIntervalloMedio), t.colonne.at(ColIntervalloMedio).decimali),
-             QStringLiteral("1,67"));
+    QCOMPARE(TestoCella(t.righe.at(1).at(ColDataFine), t.colonne.at(ColDataFine)), QStringLiteral("in corso"));
+    QCOMPARE(TestoCella(t.righe.at(0).at(ColIntervalloMedio), t.colonne.at(ColIntervalloMedio)), QStringLiteral("1,67"));
+    QCOMPARE(TestoCella(t.righe.at(89).at(ColIntervalloMedio), t.colonne.at(ColIntervalloMedio)), QStringLiteral("—"));
 }
 
 void TestAnalisi::ritardiValoriFuoriIntervallo()
@@ -436,7 +436,7 @@ void TestAnalisi::storiaNumero()
 
     const Tabella t = TabellaStoriaNumero(dieci);
     QCOMPARE(t.righe.size(), 2);
-    QCOMPARE(TestoCella(t.righe.at(1).at(1), 0), QStringLiteral("09/01/2025"));
+    QCOMPARE(TestoCella(t.righe.at(1).at(1), t.colonne.at(1)), QStringLiteral("09/01/2025"));
     QCOMPARE(t.righe.at(1).at(5).toString(), QStringLiteral("sì"));
     QVERIFY(!t.righe.at(1).at(3).isValid());
 }
