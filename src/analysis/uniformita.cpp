@@ -65,3 +65,32 @@ QString TestoPValore(double p)
     const int decimali = std::max(3, 2 - static_cast<int>(std::floor(std::log10(p))));
     return QStringLiteral("p = %1").arg(NumeroDecimale(p, decimali));
 }
+
+Tabella TabellaUniformita(const QList<TestUniformita> &test)
+{
+    Tabella t;
+    t.colonne = {
+        {QStringLiteral("Estratto"), 0},
+        {QStringLiteral("Valori contati"), 0},
+        {QStringLiteral("Attesi per numero"), 2},
+        {QStringLiteral("Chi quadro di Pearson"), 4},
+        {QStringLiteral("Correzione"), 6, QStringLiteral("89/84 per i sei numeri distinti di ogni estrazione, 1 per Jolly e SuperStar")},
+        {QStringLiteral("Chi quadro"), 4},
+        {QStringLiteral("Gradi di libertà"), 0},
+        {QStringLiteral("p-value"), 6},
+        {QStringLiteral("Esito al 5%"), 0},
+        {QStringLiteral("Lettura"), 0},
+    };
+    for (const TestUniformita &u : test) {
+        QList<QVariant> riga = {Regola(u.estratto).nome, u.osservazioni};
+        if (u.calcolabile)
+            riga << u.attesaPerNumero << u.statisticaPearson << u.correzione << u.statistica << u.gradiLiberta
+                 << u.pValore
+                 << (u.compatibile ? QStringLiteral("compatibile con il caso") : QStringLiteral("non compatibile"));
+        else
+            riga << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
+        riga << u.frase;
+        t.righe.append(riga);
+    }
+    return t;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ritardi.h"
+#include "analysis/tabella.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ struct TestUniformita
 constexpr double LivelloTest = 0.05;
 
 TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi);
+
+// One row per test, for the export.
+Tabella TabellaUniformita(const QList<TestUniformita> &test);
 
 // A p-value as the sentences write it.
 QString TestoPValore(double p);

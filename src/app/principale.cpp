@@ -261,6 +261,7 @@ void T_PRINCIPALE::CreaControlli()
     CreaScheda5();
     CreaScheda6();
     PageControl1->setCurrentIndex(0);
+    CreaMenu();
 }
 
 void T_PRINCIPALE::CreaScheda1()

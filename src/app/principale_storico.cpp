@@ -19,6 +19,7 @@ void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
     QString log;
     CaricaStorico(FileName, m_Estrazioni, log, QDate::currentDate().year());
+    m_logCaricamento = log;
     MostraLog(log);
 }
 

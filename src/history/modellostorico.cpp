@@ -109,11 +109,11 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 
 void ModelloStorico::Riempi()
 {
-    if (m_estrazioni->isEmpty())
-        return;
+    // With no draws (a reload may empty the list) the grid goes back to its
+    // empty rows.
     beginResetModel();
     m_righeDati = m_estrazioni->size();
-    m_riempito = true;
+    m_riempito = !m_estrazioni->isEmpty();
     m_invertito = false;
     endResetModel();
 }
