@@ -153,9 +153,7 @@ void FinestraGrafico::Aggiorna()
                              "aspettano circa %2. Passare sopra una barra per i dettagli.")
                   .arg(quantiFuori)
                   .arg(NumeroDecimale(90 * (1 - m_dati.banda.copertura), 1)));
-    if (m_dati.ignorati > 0)
-        AggiungiNota(QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
-                         .arg(m_dati.ignorati));
+    NotaIgnorati(m_dati.ignorati);
 }
 
 QString FinestraGrafico::TestoBarra(int numero) const

@@ -214,6 +214,15 @@ void FinestraAnalisi::Ricalcola()
     Aggiorna();
 }
 
+void FinestraAnalisi::NotaIgnorati(qint64 ignorati)
+{
+    if (ignorati == 1)
+        AggiungiNota(QStringLiteral("1 valore fuori da 1..90 non è stato contato (vedi \"Controllo storico\")."));
+    else if (ignorati > 1)
+        AggiungiNota(QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
+                         .arg(ignorati));
+}
+
 void FinestraAnalisi::AggiungiNota(const QString &testo)
 {
     m_nota->setText(m_nota->text().isEmpty() ? testo : m_nota->text() + u' ' + testo);
@@ -313,9 +322,7 @@ void FinestraRitardi::Aggiorna()
                 .arg(NumeroDecimale(90 * (1 - r.banda.copertura), 1)));
         ignorati += r.ignorati;
     }
-    if (ignorati > 0)
-        AggiungiNota(QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
-                         .arg(ignorati));
+    NotaIgnorati(ignorati);
 }
 
 Tabella FinestraRitardi::TabellaDaEsportare() const
@@ -393,9 +400,7 @@ void FinestraUniformita::Aggiorna()
                                                    : QStringLiteral("color: #b00000; font-weight: bold;"));
         q.frase->setText(t.frase);
     }
-    if (ignorati > 0)
-        AggiungiNota(QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
-                         .arg(ignorati));
+    NotaIgnorati(ignorati);
 }
 
 Tabella FinestraUniformita::TabellaDaEsportare() const

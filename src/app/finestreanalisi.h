@@ -67,6 +67,8 @@ protected:
                const std::function<std::optional<QByteArray>(const QString &)> &contenuto);
     // Adds a sentence to the note under the period (bad values skipped, …).
     void AggiungiNota(const QString &testo);
+    // The note on values outside 1..90 left out of the counts.
+    void NotaIgnorati(qint64 ignorati);
     QTableView *NuovaTabella(ModelloTabella *modello, const QString &nome, QWidget *genitore);
 
     void closeEvent(QCloseEvent *evento) override;
