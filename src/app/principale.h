@@ -119,6 +119,7 @@ private:
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
     void CreaMenu();
+    void AccodaLog(const QString &testo);
     void AttendiLog();
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
@@ -135,6 +136,9 @@ private:
     // The document of a very long loader log, built on a worker thread.
     QThread *m_costruttoreLog = nullptr;
     QTextDocument *m_documentoLog = nullptr;
+    // Appends that wait for that log, and whether an echo replaced it.
+    QStringList m_accodateAlLog;
+    bool m_logSuperato = false;
 
     // Controls
     QWidget *Panel1 = nullptr;

@@ -10,6 +10,8 @@
 #include "history/modellostorico.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -116,7 +118,12 @@ void T_PRINCIPALE::RicaricaStorico()
         }
     } aggiorna{this};
 
-    AttendiLog();
+    // A long log still being built is let in first, so that the new one
+    // takes its place rather than following it.
+    if (LogInArrivo()) {
+        m_costruttoreLog->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
     // As at start-up: the list emptied, the grid with it, then the log,
     // the grid and the combined generator's tables.
     m_Estrazioni.clear();
