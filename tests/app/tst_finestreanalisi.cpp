@@ -103,6 +103,7 @@ private slots:
     void storiaNumero();
     void controllo();
     void ricarica();
+    void ricaricaConLogInArrivo();
     void esporta();
     void esportaImpossibile();
     void dimensioneRicordata();
@@ -331,6 +332,22 @@ void TestFinestreAnalisi::ricarica()
     QCOMPARE(p.finti.messaggi, QStringList({u"Nessuna estrazione disponibile."_s}));
     QCOMPARE(p.w->Estrazioni().size(), 0);
     QCOMPARE(Figlio<QLabel>(ritardi, u"Nota"_s)->text(), u"Lo storico non contiene estrazioni."_s);
+}
+
+void TestFinestreAnalisi::ricaricaConLogInArrivo()
+{
+    // A log long enough to be built away from the window: reloading while it
+    // is on its way leaves one log, the new one.
+    QByteArray storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    for (qsizetype i = 0; i < T_PRINCIPALE::SogliaLogDifferito; ++i)
+        storico += "01/01/2025;1;2;3;4;5;6;7;8;1\r\n";
+    Programma p(storico);
+    p.azione(u"AzioneRicarica"_s)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.w->LogInArrivo(), 60000);
+    QCoreApplication::sendPostedEvents();
+    const QString log = Figlio<QPlainTextEdit>(p.w.get(), u"MemoLog"_s)->toPlainText();
+    QCOMPARE(log.count(u"STORICO COPIABILE"_s), 1);
+    QVERIFY(log.endsWith(QStringLiteral("STORICO Estrazioni caricate: %1").arg(T_PRINCIPALE::SogliaLogDifferito)));
 }
 
 void TestFinestreAnalisi::esporta()
