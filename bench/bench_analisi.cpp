@@ -1,16 +1,18 @@
-// Times of the analyses' logic on a large generated history (and, for
-// reference, on 5,000 draws): bench_analisi [draws]
+// Times of the analyses on a large generated history (and on 5,000 draws):
+// their logic, then their windows opened and painted. bench_analisi [draws]
 #include "analysis/controllo.h"
 #include "analysis/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
+#include "app/finestreanalisi.h"
 #include "history/caricacsv.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <functional>
 #include <numeric>
+#include <memory>
 #include <random>
 
 namespace {
@@ -164,11 +167,41 @@ void Misura1(const TEstrazioni &storia, const QString &log, double limite)
     Riga("Esporta: CSV della storia del numero 1", Cronometra([&] { return Esporta::Csv(storiaUno); }), limite);
 }
 
+// A window built, given the history, shown and painted: what the user waits
+// for after choosing it from the menu.
+template<typename Finestra>
+void Apertura(const char *nome, const TEstrazioni &storia, const QString &log, double limite)
+{
+    Riga(nome, Cronometra([&] {
+             auto finestra = std::make_unique<Finestra>(nullptr, nullptr);
+             finestra->ImpostaStorico(storia, log);
+             finestra->show();
+             QApplication::processEvents();
+             finestra->repaint();
+             return finestra;
+         }), limite);
+}
+
+void MisuraFinestre(const TEstrazioni &storia, const QString &log, double limite)
+{
+    std::printf("%-44s\n", "apertura delle finestre");
+    Apertura<FinestraRitardi>("Ritardi e frequenze", storia, log, limite);
+    Apertura<FinestraGrafico>("Grafico frequenze", storia, log, limite);
+    Apertura<FinestraUniformita>("Test di uniformità", storia, log, limite);
+    Apertura<FinestraStoriaNumero>("Storia di un numero", storia, log, limite);
+    Apertura<FinestraControllo>("Controllo storico", storia, log, limite);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The windows remember their sizes: in a folder of the benchmark's own.
+    QTemporaryDir impostazioni;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
     const int quante = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1'000'000;
     for (int dimensione : {5'000, quante}) {
         QElapsedTimer orologio;
@@ -182,6 +215,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         Misura1(storia, log, dimensione <= 5'000 ? 10 : 100);
+        MisuraFinestre(storia, log, dimensione <= 5'000 ? 100 : 300);
     }
     return 0;
 }
