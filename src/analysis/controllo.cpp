@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -61,16 +62,32 @@ RigheCaricamento LeggiLogCaricamento(QStringView log)
         r.scartate.append({i + DaIndiceARiga, motivo, riga.toString()});
     };
 
-    for (QStringView riga : log.tokenize(u'\n')) {
-        QStringView resto;
-        if (riga.startsWith(u"Parsing riga: ")) {
-            conferma();
-            const auto i = Numero(riga.mid(14), u"Riga ", &resto);
-            if (i) {
-                indice = *i;
-                inAttesa = InAttesa{indice + DaIndiceARiga, resto};
+    // Nearly every line is a "Parsing riga" one: it is read inline, the rest
+    // through the general checks below.
+    constexpr std::u16string_view parsing = u"Parsing riga: Riga ";
+    for (qsizetype inizio = 0; inizio <= log.size();) {
+        qsizetype fine = log.indexOf(u'\n', inizio);
+        if (fine < 0)
+            fine = log.size();
+        const QStringView riga = log.sliced(inizio, fine - inizio);
+        inizio = fine + 1;
+
+        if (riga.size() > qsizetype(parsing.size()) &&
+            std::u16string_view(riga.utf16(), parsing.size()) == parsing) {
+            qsizetype k = qsizetype(parsing.size());
+            qsizetype numero = 0;
+            while (k < riga.size() && riga[k] >= u'0' && riga[k] <= u'9' && numero < 100'000'000'000)
+                numero = numero * 10 + (riga[k++].unicode() - u'0');
+            if (k > qsizetype(parsing.size()) && k < riga.size() && riga[k] == u':') {
+                conferma();
+                indice = numero;
+                const QStringView testo = riga.sliced(k + 1);
+                inAttesa = InAttesa{indice + DaIndiceARiga, testo.startsWith(u' ') ? testo.sliced(1) : testo};
+                continue;
             }
-        } else if (riga == u"STORICO COPIABILE") {
+        }
+        QStringView resto;
+        if (riga == u"STORICO COPIABILE") {
             indice = 0;
         } else if (riga.startsWith(u"Riga ignorata (numero di colonne errato): ")) {
             conferma();
