@@ -1,4 +1,5 @@
 #include "analysis/controllo.h"
+#include "core/gioco.h"
 
 #include <algorithm>
 #include <optional>
@@ -151,9 +152,9 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         if (i > 0 && e.Data < estrazioni.at(i - 1).Data)
             segnala(rigaDi(i), Problema::DataFuoriOrdine,
                     QStringLiteral("%1 viene dopo %2 (%3)").arg(DataItaliana(e.Data), DataItaliana(estrazioni.at(i - 1).Data), nome(i - 1)));
-        for (int j = 0; j < 6; ++j) {
+        for (int j = 0; j < NumeriPerGiocata; ++j) {
             const qint32 n = e.Numeri[j];
-            if (n < 1 || n > 90) {
+            if (n < 1 || n > NumeroMassimo) {
                 segnala(rigaDi(i), Problema::NumeroFuoriIntervallo,
                         QStringLiteral("numero %1 in posizione %2").arg(n).arg(j + 1));
                 continue;
@@ -165,11 +166,11 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
                     break;
                 }
         }
-        if (e.Jolly < 1 || e.Jolly > 90)
+        if (e.Jolly < 1 || e.Jolly > NumeroMassimo)
             segnala(rigaDi(i), Problema::NumeroFuoriIntervallo, QStringLiteral("Jolly %1").arg(e.Jolly));
         else if (std::find(e.Numeri.begin(), e.Numeri.end(), e.Jolly) != e.Numeri.end())
             segnala(rigaDi(i), Problema::JollyTraINumeri, QStringLiteral("Jolly %1 è anche tra i sei numeri").arg(e.Jolly));
-        if (e.Superstar < 1 || e.Superstar > 90)
+        if (e.Superstar < 1 || e.Superstar > NumeroMassimo)
             segnala(rigaDi(i), Problema::NumeroFuoriIntervallo, QStringLiteral("SuperStar %1").arg(e.Superstar));
     }
 

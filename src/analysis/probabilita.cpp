@@ -1,4 +1,5 @@
 #include "analysis/probabilita.h"
+#include "core/gioco.h"
 
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
@@ -10,10 +11,11 @@ namespace Probabilita {
 
 double ProbabilitaCorrispondenze(int k)
 {
-    if (k < 0 || k > 6)
+    if (k < 0 || k > NumeriPerGiocata)
         return 0.0;
     // Six "good" numbers among 90, six taken.
-    const boost::math::hypergeometric_distribution<double> distribuzione(6, 6, 90);
+    const boost::math::hypergeometric_distribution<double> distribuzione(NumeriPerGiocata, NumeriPerGiocata,
+                                                                          NumeroMassimo);
     return boost::math::pdf(distribuzione, static_cast<unsigned>(k));
 }
 

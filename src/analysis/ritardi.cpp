@@ -7,9 +7,9 @@
 const RegolaEstratto &Regola(Estratto estratto)
 {
     static const std::array<RegolaEstratto, 3> regole = {{
-        {Estratto::Numeri, QStringLiteral("Numeri"), 6, 6.0 / 90.0},
-        {Estratto::Jolly, QStringLiteral("Jolly"), 1, 1.0 / 90.0},
-        {Estratto::Superstar, QStringLiteral("SuperStar"), 1, 1.0 / 90.0},
+        {Estratto::Numeri, QStringLiteral("Numeri"), NumeriPerGiocata, double(NumeriPerGiocata) / NumeroMassimo},
+        {Estratto::Jolly, QStringLiteral("Jolly"), 1, 1.0 / NumeroMassimo},
+        {Estratto::Superstar, QStringLiteral("SuperStar"), 1, 1.0 / NumeroMassimo},
     }};
     return regole[static_cast<size_t>(estratto)];
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/probabilita.h"
 #include "analysis/tabella.h"
+#include "core/gioco.h"
 #include "history/estrazione.h"
 
 #include <QDate>
@@ -26,7 +27,6 @@ struct RegolaEstratto
 };
 const RegolaEstratto &Regola(Estratto estratto);
 
-constexpr int NumeroMassimo = 90;
 
 // Delays and frequency of one number over a run of draws.
 struct RitardoNumero

@@ -1,4 +1,5 @@
 #include "analysis/storianumero.h"
+#include "core/gioco.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,7 @@ StoriaNumero CalcolaStoriaNumero(std::span<const TEstrazione> estrazioni, int nu
     for (qsizetype i = 0; i < s.estrazioni; ++i) {
         const TEstrazione &e = estrazioni[static_cast<size_t>(i)];
         ComparsaNumero c;
-        for (int j = 0; j < 6 && c.posizione == 0; ++j)
+        for (int j = 0; j < NumeriPerGiocata && c.posizione == 0; ++j)
             if (e.Numeri[j] == numero)
                 c.posizione = j + 1;
         c.jolly = e.Jolly == numero;

@@ -128,7 +128,7 @@ void T_PRINCIPALE::RicaricaStorico()
     // the grid and the combined generator's tables.
     m_Estrazioni.clear();
     m_logCaricamento.clear();
-    m_modelloStorico->Riempi();
+    m_modelloStorico->Riempi(m_Estrazioni);
     MemoLog->clear();
     CaricaCSV(QStringLiteral("DatiGransorte.csv"));
     VisualizzaStorico();
