@@ -145,7 +145,7 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
     };
 
     for (const RigaScartata &s : righe.scartate)
-        segnala(s.riga, Problema::RigaScartata, QStringLiteral("%1: %2").arg(s.motivo, s.testo));
+        segnala(s.riga, Problema::RigaScartata, s.testo.isEmpty() ? s.motivo : QStringLiteral("%1: %2").arg(s.motivo, s.testo));
 
     for (qsizetype i = 0; i < estrazioni.size(); ++i) {
         const TEstrazione &e = estrazioni.at(i);
