@@ -53,6 +53,12 @@ void PreparaAssi(QChart *grafico, QBarSeries *serie, const QStringList &etichett
     categorie->setCategories(etichette);
 }
 
+// The strategy list's place is the strategy: the one conversion from the list.
+std::optional<Strategia> StrategiaSelezionata(const TListBox *lista)
+{
+    return StrategiaAlPosto(lista->IndiceSelezionato());
+}
+
 } // namespace
 
 void T_PRINCIPALE::RiempiTabelleGeneratore()
@@ -64,7 +70,8 @@ void T_PRINCIPALE::RiempiTabelleGeneratore()
 
 void T_PRINCIPALE::ListBox8Click()
 {
-    LabelInfo->setText(DescrizioneStrategia(ListBox[8]->IndiceSelezionato()));
+    const std::optional<Strategia> strategia = StrategiaSelezionata(ListBox[8]);
+    LabelInfo->setText(strategia ? DescrizioneStrategia(*strategia) : QString());
 }
 
 void T_PRINCIPALE::ButtonSimulaClick()
@@ -75,7 +82,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
         return;
     }
     // No selection runs the first strategy.
-    const qint32 strategia = std::max(ListBox[8]->IndiceSelezionato(), 0);
+    const Strategia strategia = StrategiaSelezionata(ListBox[8]).value_or(Strategia::Frequenti);
     if (const auto descrizione = DescrizioneSimula(strategia))
         LabelInfo->setText(*descrizione);
     ListBox[7]->clear();
@@ -93,7 +100,8 @@ void T_PRINCIPALE::ButtonSimulaClick()
 
 void T_PRINCIPALE::BtnIrrClick()
 {
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Dettagliato);
+    const GiocataCombinata giocata =
+        GeneraCombinata(m_Tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 }
 
@@ -111,7 +119,8 @@ void T_PRINCIPALE::Button12Click()
     }
     Serie->clear();
 
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Grafico);
+    const GiocataCombinata giocata =
+        GeneraCombinata(m_Tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 
     QStringList etichette;
