@@ -11,6 +11,7 @@
 #include "history/caricacsv.h"
 
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 
 #include <QtTest>
 
@@ -20,33 +21,22 @@ namespace {
 
 using Numeri = std::array<qint32, 6>;
 
-TEstrazione Estrazione(QDate data, const Numeri &numeri, qint32 jolly = 77, qint32 superstar = 78, qint32 concorso = 1)
-{
-    TEstrazione e;
-    e.Data = data;
-    e.Numeri = numeri;
-    e.Jolly = jolly;
-    e.Superstar = superstar;
-    e.Concorso = concorso;
-    return e;
-}
-
-// Six draws of January 2025:
-//   index 0, 01/01: 1 2 3 4 5 6, Jolly 7, SuperStar 8
-//   index 1, 03/01: 1 10 11 12 13 14, Jolly 20, SuperStar 8
-//   index 2, 04/01: 15 2 3 16 17 18, Jolly 20, SuperStar 9
-//   index 3, 07/01: 3 19 1 21 22 23, Jolly 24, SuperStar 8
-//   index 4, 09/01: 4 25 26 27 28 29, Jolly 7, SuperStar 10
-//   index 5, 11/01: 1 30 31 32 33 34, Jolly 35, SuperStar 11
-TEstrazioni Gennaio()
+// Six draws of March 2025:
+//   index 0, 01/03: 1 2 3 4 5 6, Jolly 7, SuperStar 8
+//   index 1, 03/03: 1 10 11 12 13 14, Jolly 20, SuperStar 8
+//   index 2, 04/03: 15 2 3 16 17 18, Jolly 20, SuperStar 9
+//   index 3, 07/03: 3 19 1 21 22 23, Jolly 24, SuperStar 8
+//   index 4, 09/03: 4 25 26 27 28 29, Jolly 7, SuperStar 10
+//   index 5, 11/03: 1 30 31 32 33 34, Jolly 35, SuperStar 11
+TEstrazioni Marzo()
 {
     return {
-        Estrazione({2025, 1, 1}, {1, 2, 3, 4, 5, 6}, 7, 8, 1),
-        Estrazione({2025, 1, 3}, {1, 10, 11, 12, 13, 14}, 20, 8, 2),
-        Estrazione({2025, 1, 4}, {15, 2, 3, 16, 17, 18}, 20, 9, 3),
-        Estrazione({2025, 1, 7}, {3, 19, 1, 21, 22, 23}, 24, 8, 4),
-        Estrazione({2025, 1, 9}, {4, 25, 26, 27, 28, 29}, 7, 10, 5),
-        Estrazione({2025, 1, 11}, {1, 30, 31, 32, 33, 34}, 35, 11, 6),
+        Estrazione({1, 2, 3, 4, 5, 6}, 7, 8, 1, 1),
+        Estrazione({1, 10, 11, 12, 13, 14}, 20, 8, 2, 3),
+        Estrazione({15, 2, 3, 16, 17, 18}, 20, 9, 3, 4),
+        Estrazione({3, 19, 1, 21, 22, 23}, 24, 8, 4, 7),
+        Estrazione({4, 25, 26, 27, 28, 29}, 7, 10, 5, 9),
+        Estrazione({1, 30, 31, 32, 33, 34}, 35, 11, 6, 11),
     };
 }
 
@@ -62,9 +52,9 @@ TEstrazioni Cicli(int r, int d)
     TEstrazioni storia;
     for (int giro = 0; giro < r; ++giro)
         for (int i = 0; i < 15; ++i)
-            storia.append(Estrazione({2025, 1, 1}, {6 * i + 1, 6 * i + 2, 6 * i + 3, 6 * i + 4, 6 * i + 5, 6 * i + 6}));
+            storia.append(Estrazione({6 * i + 1, 6 * i + 2, 6 * i + 3, 6 * i + 4, 6 * i + 5, 6 * i + 6}));
     for (int i = 0; i < d; ++i)
-        storia.append(Estrazione({2025, 1, 1}, {1, 2, 3, 4, 5, 6}));
+        storia.append(Estrazione({1, 2, 3, 4, 5, 6}));
     return storia;
 }
 
@@ -74,26 +64,26 @@ TEstrazioni CicliSingolo(Estratto estratto, int r, int d)
     TEstrazioni storia;
     for (int i = 0; i < 90 * r + d; ++i) {
         const qint32 n = i < 90 * r ? i % 90 + 1 : 1;
-        storia.append(Estrazione({2025, 1, 1}, {1, 2, 3, 4, 5, 6}, estratto == Estratto::Jolly ? n : 7,
+        storia.append(Estrazione({1, 2, 3, 4, 5, 6}, estratto == Estratto::Jolly ? n : 7,
                                  estratto == Estratto::Superstar ? n : 8));
     }
     return storia;
 }
 
-// The history file of the audit, line by line as an editor numbers them.
+// The history file of the audit after its header, line by line as an editor numbers them.
 const char *const FileControllo =
-    "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"  // 1
-    "01/01/2025;1;2;3;4;5;6;7;8;1\r\n"                     // 2
-    "03/01/2025;1;2;3;4;5;6;7;8\r\n"                       // 3 nine fields
+    // 1: the header
+    "01/03/2025;1;2;3;4;5;6;7;8;1\r\n"                     // 2
+    "03/03/2025;1;2;3;4;5;6;7;8\r\n"                       // 3 nine fields
     "\r\n"                                                 // 4 blank
     "31/02/2025;1;2;3;4;5;6;7;8;2\r\n"                     // 5 no such day
-    "04/01/2025;1;2;3;4;5;6;7;8;0\r\n"                     // 6 contest 0
-    "04/01/2025;10;20;30;40;50;60;70;80;2\r\n"             // 7
-    "02/01/2025;11;12;13;14;15;16;17;18;3\r\n"             // 8 before line 7's date
-    "04/01/2025;21;22;23;24;25;26;27;28;5\r\n"             // 9 line 7's date; no contest 4
-    "06/01/2025;31;32;33;34;35;95;36;0;5\r\n"              // 10 95; SuperStar 0; contest 5 again
-    "07/01/2025;41;42;41;44;45;46;44;9;6\r\n"              // 11 41 twice; Jolly among the six
-    "08/01/2025;51;52;53;54;55;56;57;58;7\r\n";            // 12
+    "04/03/2025;1;2;3;4;5;6;7;8;0\r\n"                     // 6 contest 0
+    "04/03/2025;10;20;30;40;50;60;70;80;2\r\n"             // 7
+    "02/03/2025;11;12;13;14;15;16;17;18;3\r\n"             // 8 before line 7's date
+    "04/03/2025;21;22;23;24;25;26;27;28;5\r\n"             // 9 line 7's date; no contest 4
+    "06/03/2025;31;32;33;34;35;95;36;0;5\r\n"              // 10 95; SuperStar 0; contest 5 again
+    "07/03/2025;41;42;41;44;45;46;44;9;6\r\n"              // 11 41 twice; Jolly among the six
+    "08/03/2025;51;52;53;54;55;56;57;58;7\r\n";            // 12
 
 } // namespace
 
@@ -259,7 +249,7 @@ void TestAnalisi::ritardi()
     QFETCH(int, massimo);
     QFETCH(int, fine);
     QFETCH(double, intervallo);
-    const TEstrazioni storia = Gennaio();
+    const TEstrazioni storia = Marzo();
     const RitardiFrequenze r = CalcolaRitardiFrequenze(Tutte(storia), Estratto(estratto));
     const RitardoNumero &rn = r.numeri[numero - 1];
     QCOMPARE(rn.numero, numero);
@@ -277,7 +267,7 @@ void TestAnalisi::ritardi()
 
 void TestAnalisi::ritardiRiepilogo()
 {
-    const TEstrazioni storia = Gennaio();
+    const TEstrazioni storia = Marzo();
     const RitardiFrequenze numeri = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Numeri);
     QCOMPARE(numeri.estrazioni, 6);
     QCOMPARE(numeri.frequenzaAttesa, 6 * 6 / 90.0);
@@ -297,7 +287,7 @@ void TestAnalisi::ritardiRiepilogo()
     const Tabella t = TabellaRitardi(numeri);
     QCOMPARE(t.righe.size(), 90);
     QCOMPARE(t.righe.at(0).at(ColFrequenza).toInt(), 4);
-    QCOMPARE(t.righe.at(0).at(ColDataFine).toDate(), QDate(2025, 1, 11));
+    QCOMPARE(t.righe.at(0).at(ColDataFine).toDate(), QDate(2025, 3, 11));
     QCOMPARE(t.righe.at(0).at(ColFuoriBanda).toString(), QStringLiteral("sopra"));
     QCOMPARE(TestoCella(t.righe.at(1).at(ColDataFine), t.colonne.at(ColDataFine)), QStringLiteral("in corso"));
     QCOMPARE(TestoCella(t.righe.at(0).at(ColIntervalloMedio), t.colonne.at(ColIntervalloMedio)), QStringLiteral("1,67"));
@@ -308,8 +298,8 @@ void TestAnalisi::ritardiValoriFuoriIntervallo()
 {
     // 0 and 95 are skipped and counted; 12 twice in one draw counts once.
     const TEstrazioni storia = {
-        Estrazione({2025, 1, 1}, {0, 95, 12, 12, 13, 14}, 0, 91),
-        Estrazione({2025, 1, 2}, {12, 20, 21, 22, 23, 24}, 5, 5),
+        Estrazione({0, 95, 12, 12, 13, 14}, 0, 91, 32, 1),
+        Estrazione({12, 20, 21, 22, 23, 24}, 5, 5, 32, 2),
     };
     const RitardiFrequenze numeri = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Numeri);
     QCOMPARE(numeri.ignorati, 2);
@@ -398,7 +388,7 @@ void TestAnalisi::uniformitaFrase()
 
 void TestAnalisi::storiaNumero()
 {
-    const TEstrazioni storia = Gennaio();
+    const TEstrazioni storia = Marzo();
     // 1: index 0 position 1, 1 position 1, 3 position 3, 5 position 1.
     const StoriaNumero uno = CalcolaStoriaNumero(Tutte(storia), 1);
     QCOMPARE(uno.comparse.size(), 4);
@@ -410,8 +400,8 @@ void TestAnalisi::storiaNumero()
     QCOMPARE(posizioni, QList<int>({1, 1, 3, 1}));
     QCOMPARE(intervalli, QList<int>({0, 1, 2, 2}));
     QCOMPARE(uno.frequenza, 4);
-    QCOMPARE(uno.dataPrima, QDate(2025, 1, 1));
-    QCOMPARE(uno.dataUltima, QDate(2025, 1, 11));
+    QCOMPARE(uno.dataPrima, QDate(2025, 3, 1));
+    QCOMPARE(uno.dataUltima, QDate(2025, 3, 11));
     QCOMPARE(uno.ritardoAttuale, 0);
     QCOMPARE(uno.intervalloMassimo, 2);
     QCOMPARE(uno.intervalloMedio, 5.0 / 3);
@@ -436,7 +426,7 @@ void TestAnalisi::storiaNumero()
 
     const Tabella t = TabellaStoriaNumero(dieci);
     QCOMPARE(t.righe.size(), 2);
-    QCOMPARE(TestoCella(t.righe.at(1).at(1), t.colonne.at(1)), QStringLiteral("09/01/2025"));
+    QCOMPARE(TestoCella(t.righe.at(1).at(1), t.colonne.at(1)), QStringLiteral("09/03/2025"));
     QCOMPARE(t.righe.at(1).at(5).toString(), QStringLiteral("sì"));
     QVERIFY(!t.righe.at(1).at(3).isValid());
 }
@@ -461,14 +451,14 @@ void TestAnalisi::periodo_data()
                                   << QStringLiteral("ultime 10 estrazioni (lo storico ne ha 6)") << QString();
     QTest::newRow("last 0") << periodo(Periodo::Tipo::Ultime, 0) << qsizetype(0) << qsizetype(0) << QString()
                             << QStringLiteral("Il numero di estrazioni deve essere almeno 1.");
-    QTest::newRow("dates, ends included") << periodo(Periodo::Tipo::Date, 0, {2025, 1, 3}, {2025, 1, 7})
+    QTest::newRow("dates, ends included") << periodo(Periodo::Tipo::Date, 0, {2025, 3, 3}, {2025, 3, 7})
                                           << qsizetype(1) << qsizetype(3)
-                                          << QStringLiteral("dal 03/01/2025 al 07/01/2025 (3 estrazioni)") << QString();
-    QTest::newRow("dates between draws") << periodo(Periodo::Tipo::Date, 0, {2025, 1, 5}, {2025, 1, 6})
+                                          << QStringLiteral("dal 03/03/2025 al 07/03/2025 (3 estrazioni)") << QString();
+    QTest::newRow("dates between draws") << periodo(Periodo::Tipo::Date, 0, {2025, 3, 5}, {2025, 3, 6})
                                          << qsizetype(0) << qsizetype(0)
-                                         << QStringLiteral("dal 05/01/2025 al 06/01/2025 (0 estrazioni)")
+                                         << QStringLiteral("dal 05/03/2025 al 06/03/2025 (0 estrazioni)")
                                          << QStringLiteral("Nessuna estrazione nel periodo scelto.");
-    QTest::newRow("dates reversed") << periodo(Periodo::Tipo::Date, 0, {2025, 1, 7}, {2025, 1, 3}) << qsizetype(0)
+    QTest::newRow("dates reversed") << periodo(Periodo::Tipo::Date, 0, {2025, 3, 7}, {2025, 3, 3}) << qsizetype(0)
                                     << qsizetype(0) << QString()
                                     << QStringLiteral("Periodo non valido: la data iniziale deve precedere quella finale.");
 }
@@ -480,7 +470,7 @@ void TestAnalisi::periodo()
     QFETCH(qsizetype, quante);
     QFETCH(QString, titolo);
     QFETCH(QString, errore);
-    TEstrazioni storia = Gennaio();
+    TEstrazioni storia = Marzo();
     const Selezione s = Seleziona(storia, periodo);
     QCOMPARE(qsizetype(s.estrazioni.size()), quante);
     if (quante > 0)
@@ -495,20 +485,20 @@ void TestAnalisi::periodo()
 
 void TestAnalisi::periodoDateFuoriOrdine()
 {
-    TEstrazioni storia = Gennaio();
+    TEstrazioni storia = Marzo();
     std::swap(storia[1], storia[4]); // 09/01 now second
-    const Selezione s = Seleziona(storia, {Periodo::Tipo::Date, 0, {2025, 1, 3}, {2025, 1, 7}});
+    const Selezione s = Seleziona(storia, {Periodo::Tipo::Date, 0, {2025, 3, 3}, {2025, 3, 7}});
     QCOMPARE(s.estrazioni.size(), 3u);
-    QCOMPARE(s.estrazioni[0].Data, QDate(2025, 1, 4));
-    QCOMPARE(s.estrazioni[1].Data, QDate(2025, 1, 7));
-    QCOMPARE(s.estrazioni[2].Data, QDate(2025, 1, 3));
+    QCOMPARE(s.estrazioni[0].Data, QDate(2025, 3, 4));
+    QCOMPARE(s.estrazioni[1].Data, QDate(2025, 3, 7));
+    QCOMPARE(s.estrazioni[2].Data, QDate(2025, 3, 3));
     QCOMPARE(Seleziona({}, {}).errore.value_or(QString()), QStringLiteral("Lo storico non contiene estrazioni."));
 }
 
 void TestAnalisi::logCaricamento()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("DatiGransorte.csv"), FileControllo);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("DatiGransorte.csv"), RigaIntestazione + FileControllo));
     TEstrazioni estrazioni;
     QString log;
     CaricaStorico(QStringLiteral("DatiGransorte.csv"), estrazioni, log, 2025);
@@ -517,20 +507,20 @@ void TestAnalisi::logCaricamento()
     QCOMPARE(righe.scartate.size(), 4);
     QCOMPARE(righe.scartate.at(0).riga, 3);
     QCOMPARE(righe.scartate.at(0).motivo, QStringLiteral("9 campi invece di 10"));
-    QCOMPARE(righe.scartate.at(0).testo, QStringLiteral("03/01/2025;1;2;3;4;5;6;7;8"));
+    QCOMPARE(righe.scartate.at(0).testo, QStringLiteral("03/03/2025;1;2;3;4;5;6;7;8"));
     QCOMPARE(righe.scartate.at(1).riga, 4);
     QCOMPARE(righe.scartate.at(1).motivo, QStringLiteral("riga vuota"));
     QCOMPARE(righe.scartate.at(2).riga, 5);
     QCOMPARE(righe.scartate.at(2).motivo, QStringLiteral("data non valida: 31/02/2025"));
     QCOMPARE(righe.scartate.at(2).testo, QStringLiteral("31/02/2025;1;2;3;4;5;6;7;8;2"));
     QCOMPARE(righe.scartate.at(3).riga, 6);
-    QCOMPARE(righe.scartate.at(3).testo, QStringLiteral("04/01/2025;1;2;3;4;5;6;7;8;0"));
+    QCOMPARE(righe.scartate.at(3).testo, QStringLiteral("04/03/2025;1;2;3;4;5;6;7;8;0"));
 }
 
 void TestAnalisi::controllo()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("DatiGransorte.csv"), FileControllo);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("DatiGransorte.csv"), RigaIntestazione + FileControllo));
     const QByteArray prima = cartella.leggi(QStringLiteral("DatiGransorte.csv"));
     TEstrazioni estrazioni;
     QString log;
@@ -556,8 +546,8 @@ void TestAnalisi::controllo()
                 return s.descrizione;
         return QString();
     };
-    QCOMPARE(descrizione(8, Problema::DataFuoriOrdine), QStringLiteral("02/01/2025 viene dopo 04/01/2025 (riga 7)"));
-    QCOMPARE(descrizione(9, Problema::DataRipetuta), QStringLiteral("04/01/2025, come riga 7"));
+    QCOMPARE(descrizione(8, Problema::DataFuoriOrdine), QStringLiteral("02/03/2025 viene dopo 04/03/2025 (riga 7)"));
+    QCOMPARE(descrizione(9, Problema::DataRipetuta), QStringLiteral("04/03/2025, come riga 7"));
     QCOMPARE(descrizione(9, Problema::ConcorsiMancanti), QStringLiteral("manca il concorso 4 del 2025 prima del concorso 5"));
     QCOMPARE(descrizione(10, Problema::ConcorsoRipetuto), QStringLiteral("concorso 5 del 2025, come riga 9"));
     QCOMPARE(descrizione(11, Problema::NumeroRipetuto), QStringLiteral("numero 41 nelle posizioni 1 e 3"));
@@ -571,14 +561,14 @@ void TestAnalisi::controllo()
 void TestAnalisi::controlloSenzaRighe()
 {
     // A log that does not account for the draws: they are named by place.
-    TEstrazioni storia = Gennaio();
+    TEstrazioni storia = Marzo();
     storia[3].Data = storia[2].Data;
     const ControlloStorico c = ControllaStorico(storia, {});
     QVERIFY(!c.righeNote);
     QCOMPARE(c.segnalazioni.size(), 1);
     QCOMPARE(c.segnalazioni.at(0).riga, 0);
-    QCOMPARE(c.segnalazioni.at(0).descrizione, QStringLiteral("04/01/2025, come estrazione n. 3"));
-    QCOMPARE(RiepilogoControllo(ControllaStorico(Gennaio(), {})),
+    QCOMPARE(c.segnalazioni.at(0).descrizione, QStringLiteral("04/03/2025, come estrazione n. 3"));
+    QCOMPARE(RiepilogoControllo(ControllaStorico(Marzo(), {})),
              QStringLiteral("Nessun problema trovato in 6 estrazioni caricate."));
 }
 

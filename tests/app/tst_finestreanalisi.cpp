@@ -4,8 +4,8 @@
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -32,23 +32,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Six draws of January 2025 (the same as the logic tests): 1 is drawn four
+// Six draws of March 2025 (the same as the logic tests): 1 is drawn four
 // times, 3 three times; with 6 draws the 95% band is 0..2.
-const QByteArray Gennaio = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                           "01/01/2025;1;2;3;4;5;6;7;8;1\r\n"
-                           "03/01/2025;1;10;11;12;13;14;20;8;2\r\n"
-                           "04/01/2025;15;2;3;16;17;18;20;9;3\r\n"
-                           "07/01/2025;3;19;1;21;22;23;24;8;4\r\n"
-                           "09/01/2025;4;25;26;27;28;29;7;10;5\r\n"
-                           "11/01/2025;1;30;31;32;33;34;35;11;6\r\n";
+const QByteArray Marzo = RigaIntestazione +
+                         "01/03/2025;1;2;3;4;5;6;7;8;1\r\n"
+                         "03/03/2025;1;10;11;12;13;14;20;8;2\r\n"
+                         "04/03/2025;15;2;3;16;17;18;20;9;3\r\n"
+                         "07/03/2025;3;19;1;21;22;23;24;8;4\r\n"
+                         "09/03/2025;4;25;26;27;28;29;7;10;5\r\n"
+                         "11/03/2025;1;30;31;32;33;34;35;11;6\r\n";
 
+// The window started on a history through the shared fixture, with the
+// menu's actions and windows at hand.
 struct Programma
 {
-    explicit Programma(const QByteArray &storico = Gennaio)
+    [[nodiscard]] bool Avvia(const QByteArray &storico = Marzo)
     {
-        cartella.scrivi(QStringLiteral("DatiGransorte.csv"), storico);
-        w = std::make_unique<T_PRINCIPALE>(&finti);
-        finti.Svuota();
+        if (!prova.Avvia(storico))
+            return false;
+        w = prova.finestra.get();
+        prova.finti.Svuota();
+        return true;
     }
 
     QAction *azione(const QString &nome) const
@@ -68,9 +72,10 @@ struct Programma
         return trovate.first();
     }
 
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    std::unique_ptr<T_PRINCIPALE> w;
+    FinestraProva prova;
+    CartellaDiLavoro &cartella = prova.cartella;
+    DialoghiFinti &finti = prova.finti;
+    T_PRINCIPALE *w = nullptr;
 };
 
 template<typename T>
@@ -94,7 +99,6 @@ class TestFinestreAnalisi : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void menu();
     void informazioni();
     void ritardi();
@@ -107,21 +111,12 @@ private slots:
     void esporta();
     void esportaImpossibile();
     void dimensioneRicordata();
-
-private:
-    QTemporaryDir m_configurazione;
 };
-
-void TestFinestreAnalisi::initTestCase()
-{
-    // The sizes the windows remember go to a folder of the test's own.
-    QVERIFY(m_configurazione.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configurazione.path());
-}
 
 void TestFinestreAnalisi::menu()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     QMenuBar *barra = p.w->menuBar();
     QStringList titoli;
     for (QAction *a : barra->actions())
@@ -132,9 +127,9 @@ void TestFinestreAnalisi::menu()
     QCOMPARE(p.azione(u"AzioneEsporta"_s)->text(), u"&Esporta…"_s);
     // The strip and the tabs keep the size they had without a menu bar.
     p.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(p.w));
     QCOMPARE(p.w->centralWidget()->size(), QSize(828, 629));
-    QCOMPARE(Figlio<QWidget>(p.w.get(), u"Panel1"_s)->geometry(), QRect(0, 0, 828, 37));
+    QCOMPARE(Figlio<QWidget>(p.w, u"Panel1"_s)->geometry(), QRect(0, 0, 828, 37));
     p.azione(u"AzioneEsci"_s)->trigger();
     QVERIFY(!p.w->isVisible());
 }
@@ -142,6 +137,7 @@ void TestFinestreAnalisi::menu()
 void TestFinestreAnalisi::informazioni()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     p.azione(u"AzioneInformazioni"_s)->trigger();
     QCOMPARE(p.finti.messaggi.size(), 1);
     QVERIFY(p.finti.messaggi.at(0).startsWith(u"Gransorte 1.0\n"_s));
@@ -152,6 +148,7 @@ void TestFinestreAnalisi::informazioni()
 void TestFinestreAnalisi::ritardi()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     QVERIFY(f->isVisible());
     QVERIFY(f->isWindow());
@@ -164,7 +161,7 @@ void TestFinestreAnalisi::ritardi()
     // Number 1: 4 draws, in the last one, longest run 1 ended on 11/01.
     QCOMPARE(Cella(numeri, 0, ColFrequenza), u"4"_s);
     QCOMPARE(Cella(numeri, 0, ColRitardoAttuale), u"0"_s);
-    QCOMPARE(Cella(numeri, 0, ColDataFine), u"11/01/2025"_s);
+    QCOMPARE(Cella(numeri, 0, ColDataFine), u"11/03/2025"_s);
     QCOMPARE(Cella(numeri, 1, ColDataFine), u"in corso"_s);
     QCOMPARE(Cella(numeri, 89, ColRitardoAttuale), u"6"_s);
     QCOMPARE(Cella(numeri, 0, ColFuoriBanda), u"sopra"_s);
@@ -204,6 +201,7 @@ void TestFinestreAnalisi::ritardi()
 void TestFinestreAnalisi::grafico()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraGrafico>(u"AzioneGrafico"_s);
     auto *vista = Figlio<QChartView>(f, u"GraficoFrequenze"_s);
     QStackedBarSeries *barre = nullptr;
@@ -243,6 +241,7 @@ void TestFinestreAnalisi::grafico()
 void TestFinestreAnalisi::uniformita()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraUniformita>(u"AzioneUniformita"_s);
     TEstrazioni storia = p.w->Estrazioni();
     const TestUniformita atteso = CalcolaTestUniformita(
@@ -266,6 +265,7 @@ void TestFinestreAnalisi::uniformita()
 void TestFinestreAnalisi::storiaNumero()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraStoriaNumero>(u"AzioneStoriaNumero"_s);
     auto *numero = Figlio<QSpinBox>(f, u"NumeroScelto"_s);
     numero->selectAll();
@@ -273,7 +273,7 @@ void TestFinestreAnalisi::storiaNumero()
     QCOMPARE(f->Numero(), 10);
     auto *tabella = Figlio<QTableView>(f, u"TabellaStoria"_s);
     QCOMPARE(tabella->model()->rowCount(), 2); // position 2 on 03/01, SuperStar on 09/01
-    QCOMPARE(Cella(tabella, 1, 1), u"09/01/2025"_s);
+    QCOMPARE(Cella(tabella, 1, 1), u"09/03/2025"_s);
     QCOMPARE(Cella(tabella, 1, 5), u"sì"_s);
     QVERIFY(Figlio<QLabel>(f, u"RiepilogoNumero"_s)->text().startsWith(u"Il numero 10 è uscito 1 volte"_s));
 
@@ -283,17 +283,18 @@ void TestFinestreAnalisi::storiaNumero()
     QCOMPARE(p.cartella.leggi(u"storia.csv"_s),
              QByteArray("\xEF\xBB\xBF"
                         "Estrazione;Data;Concorso;Posizione;Jolly;SuperStar;Intervallo\r\n"
-                        "2;03/01/2025;2;2;;;\r\n"
-                        "5;09/01/2025;5;;;s\xC3\xAC;\r\n"));
+                        "2;03/03/2025;2;2;;;\r\n"
+                        "5;09/03/2025;5;;;s\xC3\xAC;\r\n"));
 }
 
 void TestFinestreAnalisi::controllo()
 {
-    const QByteArray storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                               "05/01/2025;1;2;3;4;5;6;7;8;1\r\n"
-                               "03/01/2025;1;2;3;4;5;6;7;8\r\n"           // line 3: nine fields
-                               "02/01/2025;11;12;13;14;15;95;17;18;3\r\n"; // line 4: earlier date, 95, no contest 2
-    Programma p(storico);
+    const QByteArray storico = RigaIntestazione +
+                               "05/03/2025;1;2;3;4;5;6;7;8;1\r\n"
+                               "03/03/2025;1;2;3;4;5;6;7;8\r\n"           // line 3: nine fields
+                               "02/03/2025;11;12;13;14;15;95;17;18;3\r\n"; // line 4: earlier date, 95, no contest 2
+    Programma p;
+    QVERIFY(p.Avvia(storico));
     auto *f = p.finestra<FinestraControllo>(u"AzioneControllo"_s);
     auto *tabella = Figlio<QTableView>(f, u"TabellaControllo"_s);
     QCOMPARE(tabella->model()->rowCount(), 4);
@@ -313,16 +314,17 @@ void TestFinestreAnalisi::controllo()
 void TestFinestreAnalisi::ricarica()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *ritardi = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     auto *controllo = p.finestra<FinestraControllo>(u"AzioneControllo"_s);
     // A draw saved meanwhile (as "AGGIORNA ESTRAZIONI" does) shows after F5.
-    p.cartella.scrivi(u"DatiGransorte.csv"_s, Gennaio + "13/01/2025;90;89;88;87;86;85;84;83;7\r\n");
+    QVERIFY(p.cartella.scrivi(u"DatiGransorte.csv"_s, Marzo + "13/03/2025;90;89;88;87;86;85;84;83;7\r\n"));
     p.azione(u"AzioneRicarica"_s)->trigger();
     QCOMPARE(p.w->Estrazioni().size(), 7);
     QCOMPARE(ritardi->windowTitle(), u"Ritardi e frequenze — tutto lo storico (7 estrazioni)"_s);
     QCOMPARE(Cella(Figlio<QTableView>(ritardi, u"TabellaNumeri"_s), 89, ColRitardoAttuale), u"0"_s);
     QVERIFY(Figlio<QLabel>(controllo, u"RiepilogoControllo"_s)->text().contains(u"7 estrazioni"_s));
-    QVERIFY(Figlio<QPlainTextEdit>(p.w.get(), u"MemoLog"_s)->toPlainText().endsWith(u"STORICO Estrazioni caricate: 7"_s));
+    QVERIFY(Figlio<QPlainTextEdit>(p.w, u"MemoLog"_s)->toPlainText().endsWith(u"STORICO Estrazioni caricate: 7"_s));
     QCOMPARE(p.w->findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 8);
     QVERIFY(p.finti.messaggi.isEmpty());
 
@@ -338,14 +340,15 @@ void TestFinestreAnalisi::ricaricaConLogInArrivo()
 {
     // A log long enough to be built away from the window: reloading while it
     // is on its way leaves one log, the new one.
-    QByteArray storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    QByteArray storico = RigaIntestazione;
     for (qsizetype i = 0; i < T_PRINCIPALE::SogliaLogDifferito; ++i)
-        storico += "01/01/2025;1;2;3;4;5;6;7;8;1\r\n";
-    Programma p(storico);
+        storico += "01/03/2025;1;2;3;4;5;6;7;8;1\r\n";
+    Programma p;
+    QVERIFY(p.Avvia(storico));
     p.azione(u"AzioneRicarica"_s)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!p.w->LogInArrivo(), 60000);
     QCoreApplication::sendPostedEvents();
-    const QString log = Figlio<QPlainTextEdit>(p.w.get(), u"MemoLog"_s)->toPlainText();
+    const QString log = Figlio<QPlainTextEdit>(p.w, u"MemoLog"_s)->toPlainText();
     QCOMPARE(log.count(u"STORICO COPIABILE"_s), 1);
     QVERIFY(log.endsWith(QStringLiteral("STORICO Estrazioni caricate: %1").arg(T_PRINCIPALE::SogliaLogDifferito)));
 }
@@ -353,6 +356,7 @@ void TestFinestreAnalisi::ricaricaConLogInArrivo()
 void TestFinestreAnalisi::esporta()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     // Nothing to export yet.
     p.azione(u"AzioneEsporta"_s)->trigger();
     QCOMPARE(p.finti.messaggi.size(), 1);
@@ -374,7 +378,7 @@ void TestFinestreAnalisi::esporta()
     p.finti.nomiFile = {p.cartella.percorso(u"ritardi.csv"_s)};
     p.azione(u"AzioneEsporta"_s)->trigger();
     QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).startsWith("\xEF\xBB\xBFNumero;Frequenza;Attesa;"));
-    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/01/2025;6;1,67;sopra\r\n"));
+    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/03/2025;6;1,67;sopra\r\n"));
 
     // Cancelled at the choice or at the file name: nothing written.
     p.finti.scelte = {};
@@ -387,6 +391,7 @@ void TestFinestreAnalisi::esporta()
 void TestFinestreAnalisi::esportaImpossibile()
 {
     Programma p;
+    QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     QDir(p.cartella.percorso({})).mkdir(u"cartella"_s);
     p.finti.nomiFile = {p.cartella.percorso(u"cartella"_s), p.cartella.percorso(u"manca/ritardi.csv"_s)};
@@ -403,13 +408,15 @@ void TestFinestreAnalisi::dimensioneRicordata()
 {
     {
         Programma p;
+        QVERIFY(p.Avvia());
         auto *f = p.finestra<FinestraGrafico>(u"AzioneGrafico"_s);
         f->resize(950, 640);
         f->close();
     }
     Programma p;
+    QVERIFY(p.Avvia());
     QCOMPARE(p.finestra<FinestraGrafico>(u"AzioneGrafico"_s)->size(), QSize(950, 640));
 }
 
-QTEST_MAIN(TestFinestreAnalisi)
+GRANSORTE_TEST_FINESTRA(TestFinestreAnalisi)
 #include "tst_finestreanalisi.moc"
