@@ -65,7 +65,7 @@ void T_PRINCIPALE::RiempiTabelleGeneratore()
 {
     // A bad number in the history must not stop start-up: the simulator
     // reports it when run.
-    m_Tabelle = CalcolaTabelle(m_Estrazioni, FuoriIntervallo::Ignora);
+    m_tabelle = CalcolaTabelle(Estrazioni, FuoriIntervallo::Ignora);
 }
 
 void T_PRINCIPALE::ListBox8Click()
@@ -87,7 +87,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
         LabelInfo->setText(*descrizione);
     ListBox[7]->clear();
 
-    const EsitoSimulazione esito = Simula(m_Estrazioni, strategia, SimulazioneGiocate);
+    const EsitoSimulazione esito = Simula(Estrazioni, strategia, SimulazioneGiocate);
     if (!esito.Registro.isEmpty())
         AccodaLog(esito.Registro.join(QLatin1Char('\n')));
     ListBox[7]->addItems(esito.Giocate);
@@ -101,7 +101,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
 void T_PRINCIPALE::BtnIrrClick()
 {
     const GiocataCombinata giocata =
-        GeneraCombinata(m_Tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
+        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 }
 
@@ -120,7 +120,7 @@ void T_PRINCIPALE::Button12Click()
     Serie->clear();
 
     const GiocataCombinata giocata =
-        GeneraCombinata(m_Tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
+        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 
     QStringList etichette;

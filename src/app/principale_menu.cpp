@@ -87,7 +87,7 @@ FinestraAnalisi *T_PRINCIPALE::ApriAnalisi(Analisi analisi)
             finestra = new FinestraControllo(m_dialoghi, this);
             break;
         }
-        finestra->ImpostaStorico(m_Estrazioni, m_logCaricamento);
+        finestra->ImpostaStorico(Estrazioni, m_logCaricamento);
     }
     finestra->show();
     finestra->raise();
@@ -114,7 +114,7 @@ void T_PRINCIPALE::RicaricaStorico()
         {
             for (FinestraAnalisi *finestra : p->m_finestreAnalisi)
                 if (finestra)
-                    finestra->ImpostaStorico(p->m_Estrazioni, p->m_logCaricamento);
+                    finestra->ImpostaStorico(p->Estrazioni, p->m_logCaricamento);
         }
     } aggiorna{this};
 
@@ -126,9 +126,9 @@ void T_PRINCIPALE::RicaricaStorico()
     }
     // As at start-up: the list emptied, the grid with it, then the log,
     // the grid and the combined generator's tables.
-    m_Estrazioni.clear();
+    Estrazioni.clear();
     m_logCaricamento.clear();
-    m_modelloStorico->Riempi(m_Estrazioni);
+    m_modelloStorico->Riempi(Estrazioni);
     MemoLog->clear();
     CaricaCSV(QStringLiteral("DatiGransorte.csv"));
     VisualizzaStorico();
@@ -164,11 +164,7 @@ void T_PRINCIPALE::Esporta()
         if (lista->count() == 0)
             continue;
         voci.append({QString::fromUtf8(l.nome), QLatin1String(l.file), [lista, report = l.report] {
-                         QStringList righe;
-                         righe.reserve(lista->count());
-                         for (int i = 0; i < lista->count(); ++i)
-                             righe.append(lista->item(i)->text());
-                         return ::Esporta::TabellaReport(report, righe);
+                         return ::Esporta::TabellaReport(report, lista->Righe());
                      }});
     }
     for (const FinestraAnalisi *finestra : m_finestreAnalisi)

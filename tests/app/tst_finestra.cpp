@@ -277,7 +277,7 @@ void TestFinestra::avvioConFile()
              "Parsing riga: Riga 1: 1/03/2025;1;12;33;41;67;88;20;7;1\n"
              "Parsing riga: Riga 2: 2/03/2025;2;12;33;41;67;88;20;7;2\n"
              "STORICO Estrazioni caricate: 2"_s);
-    QCOMPARE(finestra.Estrazioni().size(), 2);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), 2);
     QCOMPARE(finestra.EstrazioneCount(), 0);
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
     QCOMPARE(modello->rowCount(), 3);
@@ -343,7 +343,7 @@ void TestFinestra::inverti()
     QCOMPARE(Colonna(modello, 9), invertite);
     // The statistics keep reading the draws in file order.
     for (int k = 0; k < estrazioni; ++k)
-        QCOMPARE(finestra.Estrazioni().at(k).Concorso, k + 1);
+        QCOMPARE(finestra.EstrazioniCaricate().at(k).Concorso, k + 1);
     inverti->click();
     QCOMPARE(Colonna(modello, 9), inOrdine);
 }
@@ -451,7 +451,7 @@ void TestFinestra::logLungo()
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
-    QCOMPARE(finestra.Estrazioni().size(), estrazioni);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), estrazioni);
     QVERIFY(finestra.LogInArrivo());
 
     if (reportPrima)

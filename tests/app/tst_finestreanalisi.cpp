@@ -243,7 +243,7 @@ void TestFinestreAnalisi::uniformita()
     Programma p;
     QVERIFY(p.Avvia());
     auto *f = p.finestra<FinestraUniformita>(u"AzioneUniformita"_s);
-    TEstrazioni storia = p.w->Estrazioni();
+    TEstrazioni storia = p.w->EstrazioniCaricate();
     const TestUniformita atteso = CalcolaTestUniformita(
         CalcolaRitardiFrequenze({storia.constData(), static_cast<size_t>(storia.size())}, Estratto::Numeri));
     QCOMPARE(Figlio<QLabel>(f, u"FraseNumeri"_s)->text(), atteso.frase);
@@ -320,7 +320,7 @@ void TestFinestreAnalisi::ricarica()
     // A draw saved meanwhile (as "AGGIORNA ESTRAZIONI" does) shows after F5.
     QVERIFY(p.cartella.scrivi(u"DatiGransorte.csv"_s, Marzo + "13/03/2025;90;89;88;87;86;85;84;83;7\r\n"));
     p.azione(u"AzioneRicarica"_s)->trigger();
-    QCOMPARE(p.w->Estrazioni().size(), 7);
+    QCOMPARE(p.w->EstrazioniCaricate().size(), 7);
     QCOMPARE(ritardi->windowTitle(), u"Ritardi e frequenze — tutto lo storico (7 estrazioni)"_s);
     QCOMPARE(Cella(Figlio<QTableView>(ritardi, u"TabellaNumeri"_s), 89, ColRitardoAttuale), u"0"_s);
     QVERIFY(Figlio<QLabel>(controllo, u"RiepilogoControllo"_s)->text().contains(u"7 estrazioni"_s));
@@ -332,7 +332,7 @@ void TestFinestreAnalisi::ricarica()
     QFile::remove(p.cartella.percorso(u"DatiGransorte.csv"_s));
     p.azione(u"AzioneRicarica"_s)->trigger();
     QCOMPARE(p.finti.messaggi, QStringList({u"Nessuna estrazione disponibile."_s}));
-    QCOMPARE(p.w->Estrazioni().size(), 0);
+    QCOMPARE(p.w->EstrazioniCaricate().size(), 0);
     QCOMPARE(Figlio<QLabel>(ritardi, u"Nota"_s)->text(), u"Lo storico non contiene estrazioni."_s);
 }
 

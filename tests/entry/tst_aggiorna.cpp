@@ -52,7 +52,7 @@ void TestAggiorna::salvataAllaRipartenzaLaCarica()
     QCOMPARE(f.cartella.leggi(NomeFile), (RigaIntestazione +
                                                   "15/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
     // The window's history waits for the next start; the edits keep their text.
-    QVERIFY(f.finestra->Estrazioni().isEmpty());
+    QVERIFY(f.finestra->EstrazioniCaricate().isEmpty());
     QCOMPARE(f.Edit(QStringLiteral("Edit11"))->text(), QStringLiteral("150"));
 
     f.finti.Svuota();
@@ -64,14 +64,14 @@ void TestAggiorna::salvataAllaRipartenzaLaCarica()
     f.finti.Svuota();
     QVERIFY(f.Avvia());
     QCOMPARE(f.finti.errori, QStringList());
-    QCOMPARE(f.finestra->Estrazioni().size(), 2);
-    const TEstrazione &prima = f.finestra->Estrazioni().at(0);
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 2);
+    const TEstrazione &prima = f.finestra->EstrazioniCaricate().at(0);
     QCOMPARE(prima.Data, QDate(2025, 3, 15));
     QCOMPARE(prima.Numeri, (std::array<qint32, 6>{4, 17, 23, 45, 67, 88}));
     QCOMPARE(prima.Jolly, 12);
     QCOMPARE(prima.Superstar, 5);
     QCOMPARE(prima.Concorso, 150);
-    QCOMPARE(f.finestra->Estrazioni().at(1).Concorso, 151);
+    QCOMPARE(f.finestra->EstrazioniCaricate().at(1).Concorso, 151);
 }
 
 void TestAggiorna::rifiuti_data()

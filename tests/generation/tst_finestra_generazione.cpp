@@ -111,9 +111,9 @@ void TestFinestraGenerazione::avvioRiempieTabelle()
 {
     FinestraProva banco;
     QVERIFY(banco.Avvia(StoricoPiccolo()));
-    const TabelleGeneratore attese = CalcolaTabelle(banco.finestra->Estrazioni());
+    const TabelleGeneratore attese = CalcolaTabelle(banco.finestra->EstrazioniCaricate());
     const TabelleGeneratore &t = banco.finestra->Tabelle();
-    QCOMPARE(banco.finestra->Estrazioni().size(), 6);
+    QCOMPARE(banco.finestra->EstrazioniCaricate().size(), 6);
     QCOMPARE(t.FrequenteIndex, attese.FrequenteIndex);
     QCOMPARE(t.Frequenti, attese.Frequenti);
     QCOMPARE(t.RitardatarioIndex, attese.RitardatarioIndex);

@@ -194,7 +194,7 @@ void TestFinestraStatistiche::erroreLasciaListaEMemo()
     FinestraProva f;
     QVERIFY(f.Avvia(Storico({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 95}, {12, 0, 13, 14, 15, 16}})));
     f.finti.Svuota();
-    QCOMPARE(f.finestra->Estrazioni().size(), 3);
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 3);
     f.Lista(lista)->addItems({"prima", "seconda"});
     f.Lista(lista)->setCurrentRow(1);
     const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
@@ -210,7 +210,7 @@ void TestFinestraStatistiche::overflowDellaMedia()
     FinestraProva f;
     QVERIFY(f.Avvia(Storico({{1, 2, 3, 4, 5, 6}, {90, 90, 90, 90, 90, 90}, {2147483647, 1, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}})));
     f.finti.Svuota();
-    QCOMPARE(f.finestra->Estrazioni().size(), 4);
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 4);
     f.Lista("ListBox5")->addItem(QStringLiteral("vecchia riga"));
     const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
 
