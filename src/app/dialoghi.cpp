@@ -2,8 +2,10 @@
 
 #include "app/finestraimporta.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
 
@@ -74,4 +76,19 @@ std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &no
     if (finestra.exec() != QDialog::Accepted)
         return std::nullopt;
     return finestra.Mappatura();
+}
+
+QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
+{
+    // Over the window the user is working in, which may be an analysis window.
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    return QFileDialog::getSaveFileName(sopra, titolo, proposto, filtri);
+}
+
+int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)
+{
+    bool ok = false;
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
+    return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
 }

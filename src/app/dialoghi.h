@@ -50,6 +50,10 @@ public:
         Q_UNUSED(anteprima);
         return std::nullopt;
     }
+    // A save dialog: the chosen file name, empty when cancelled.
+    virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
+    // One of voci, by index; -1 when cancelled.
+    virtual int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) = 0;
 };
 
 class DialoghiQt final : public Dialoghi
@@ -64,6 +68,8 @@ public:
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
     std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
                                                        const Importa::TAnteprima &anteprima) override;
+    QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
+    int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
 
 private:
     QWidget *m_finestra;

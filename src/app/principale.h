@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,9 @@ class GrigliaStorico;
 class ModelloStorico;
 class TListBox;
 struct TListaRighe;
+class FinestraAnalisi;
+class FinestraStoriaNumero;
+class QAction;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -83,6 +87,16 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
+    // Menu bar: the history reloaded as at start-up, exports, the analysis
+    // windows (created on first use, then shown again), the about box.
+    enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
+    void RicaricaStorico();
+    void Esporta();
+    void Informazioni();
+    FinestraAnalisi *ApriAnalisi(Analisi analisi);
+    void ApriStoriaNumero(int numero);
+    const QString &LogCaricamento() const { return m_logCaricamento; }
+
     // True while a very long loader log is still on its way into MemoLog.
     bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
@@ -104,6 +118,7 @@ private:
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
+    void CreaMenu();
     void AccodaLog(const QString &testo);
     void AttendiLog();
 
@@ -120,6 +135,8 @@ private:
     TabelleGeneratore m_tabelle;
     qint32 FEstrazioneCount = 0;
     TEstrazioni Estrazioni;
+    QString m_logCaricamento; // the loader's own lines, for the history audit
+    std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     std::unique_ptr<TListaRighe> EstrazioniList;
     // The document of a very long loader log, built on a worker thread.
     QThread *m_costruttoreLog = nullptr;

@@ -165,7 +165,7 @@ void TestAvvio::primoAvvio()
     if (!storico.isNull())
         QVERIFY(cartella.scrivi(Storico, storico));
     DialoghiFinti finti;
-    finti.scelte = scelte;
+    finti.sceltePulsanti = scelte;
     finti.fileScelti = {archivio.fileName()};
     PrimoAvvio(finti, esempio.fileName());
 

@@ -426,10 +426,18 @@ void TestFinestra::esc()
     auto *bersaglio = finestra.findChild<QWidget *>(fuoco);
     bersaglio->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), bersaglio);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    const QString logCaricamento = memo->toPlainText();
 
     QTest::keyClick(bersaglio, Qt::Key_Escape);
     // "Mai estratti" lists the 84 numbers that the one draw left out.
-    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+    auto *listBox3 = finestra.findChild<QListWidget *>(u"ListBox3"_s);
+    QCOMPARE(listBox3->count(), esegue ? 84 : 0);
+    if (esegue)
+        QCOMPARE(listBox3->item(0)->text(), u"Numero 2 - Mai estratto"_s);
+    else
+        QCOMPARE(memo->toPlainText(), logCaricamento);
+    QVERIFY(dialoghi.errori.isEmpty());
 }
 
 void TestFinestra::logLungo_data()

@@ -18,11 +18,15 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
-    QList<int> scelte;      // answers to Scelta, -1 when empty
+    QList<int> sceltePulsanti; // answers to Scelta, -1 when empty
     QStringList fileScelti; // answers to FileDaAprire, empty when none
     // The answer to the mapping step: the guess unless set; none when refused.
     std::optional<Importa::TMappatura> mappaturaScelta;
     bool rifiutaMappatura = false;
+    QStringList salvataggi;     // titles of the save dialogs
+    QStringList nomiFile;       // their answers, in order; cancelled when empty
+    QStringList domandeScelta;
+    QList<int> scelte;          // answers to Scegli; cancelled when empty
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -55,7 +59,7 @@ public:
         domande.append(domanda + u'\n' + pulsanti.join(u'|'));
         if (allaDomanda)
             allaDomanda();
-        return scelte.isEmpty() ? -1 : scelte.takeFirst();
+        return sceltePulsanti.isEmpty() ? -1 : sceltePulsanti.takeFirst();
     }
     QString FileDaAprire(const QString &titolo, const QString &) override
     {
@@ -70,11 +74,23 @@ public:
             return std::nullopt;
         return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
+    QString NomeFileDaSalvare(const QString &titolo, const QString &, const QString &) override
+    {
+        salvataggi.append(titolo);
+        return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
+    }
+    int Scegli(const QString &, const QString &domanda, const QStringList &) override
+    {
+        domandeScelta.append(domanda);
+        return scelte.isEmpty() ? -1 : scelte.takeFirst();
+    }
     void Svuota()
     {
         messaggi.clear();
         errori.clear();
         domande.clear();
         aperti.clear();
+        salvataggi.clear();
+        domandeScelta.clear();
     }
 };
