@@ -11,6 +11,7 @@ pacchetti=(
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     xvfb xauth
     e2fsprogs util-linux python3
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 . "$(dirname "$0")/pacchetti.sh"

@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,6 +73,8 @@ private slots:
     void avvioConFile();
     void fileIlleggibile_data();
     void fileIlleggibile();
+    void fileRifiutato_data();
+    void fileRifiutato();
     void inverti_data();
     void inverti();
     void sosExcel_data();
@@ -286,6 +290,52 @@ void TestFinestra::fileIlleggibile()
     QCOMPARE(finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 5);
 }
 
+void TestFinestra::fileRifiutato_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    const QString storico = u"DatiGransorte.csv"_s;
+    const QString biglietti = u"ngenera/Gransorte_Estrazione_1.txt"_s;
+    const QString grande = u"è troppo grande (600 MiB; al massimo 512 MiB)"_s;
+    QTest::newRow("storico FIFO") << storico << u"fifo"_s << u"è una FIFO"_s;
+    QTest::newRow("storico /dev/zero") << storico << u"zero"_s << u"è un dispositivo"_s;
+    QTest::newRow("storico 600 MiB") << storico << u"grande"_s << grande;
+    QTest::newRow("biglietti FIFO") << biglietti << u"fifo"_s << u"è una FIFO"_s;
+    QTest::newRow("biglietti /dev/zero") << biglietti << u"zero"_s << u"è un dispositivo"_s;
+    QTest::newRow("biglietti 600 MiB") << biglietti << u"grande"_s << grande;
+}
+
+void TestFinestra::fileRifiutato()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+
+    // Without the check a FIFO blocks the start for ever and /dev/zero is
+    // read until memory runs out.
+    CartellaDiLavoro cartella;
+    QDir().mkpath(u"ngenera"_s);
+    if (tipo == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(nome).constData(), 0644), 0);
+    } else if (tipo == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, nome));
+    } else {
+        QFile sparso(nome);
+        QVERIFY(sparso.open(QIODevice::WriteOnly));
+        QVERIFY(sparso.resize(600ll * 1024 * 1024));
+    }
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+
+    QCOMPARE(dialoghi.errori, QStringList{u"Il file %1 %2 e non viene letto."_s.arg(nome, motivo)});
+    QVERIFY(dialoghi.messaggi.isEmpty());
+    QCOMPARE(finestra.Estrazioni().size(), 0);
+    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
+}
+
 void TestFinestra::inverti_data()
 {
     QTest::addColumn<int>("estrazioni");
@@ -459,14 +509,16 @@ void TestFinestra::impostazioni_data()
     QTest::addColumn<QString>("indirizzo");
     QTest::addColumn<int>("limite");
     QTest::addColumn<qint64>("seme");
+    QTest::addColumn<int>("massimo");
 
     const QByteArray file = "[General]\nIndirizzoPaginaEstrazioni=https://file.invalid/pagina\n"
-                            "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n";
+                            "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n"
+                            "TempoMassimoMs=7000\n";
     QTest::newRow("predefiniti") << QByteArray() << QList<QByteArrayList>()
                                  << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                 << u"https://api.openai.com"_s << 60000 << qint64(-1);
+                                 << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
     QTest::newRow("dal file") << file << QList<QByteArrayList>() << u"https://file.invalid/pagina"_s
-                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1);
+                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1) << 7000;
     QTest::newRow("l'ambiente vince")
         << file
         << QList<QByteArrayList>{{"GRANSORTE_PAGINA_ESTRAZIONI", "https://env.invalid/p"},
@@ -474,16 +526,17 @@ void TestFinestra::impostazioni_data()
                                  {"OPENAI_API_KEY", "chiave-openai"},
                                  {"GRANSORTE_API_BASE_URL", "https://env.invalid"},
                                  {"GRANSORTE_TIMEOUT_MS", "250"},
-                                 {"GRANSORTE_SEED", "4294967295"}}
+                                 {"GRANSORTE_SEED", "4294967295"},
+                                 {"GRANSORTE_DEADLINE_MS", "1500"}}
         << u"https://env.invalid/p"_s << u"chiave-env"_s << u"https://env.invalid"_s << 250
-        << qint64(4294967295);
+        << qint64(4294967295) << 1500;
     QTest::newRow("chiave OpenAI, seme esadecimale")
         << file << QList<QByteArrayList>{{"OPENAI_API_KEY", "chiave-openai"}, {"GRANSORTE_SEED", "0x10"}}
         << u"https://file.invalid/pagina"_s << u"chiave-openai"_s << u"https://file.invalid"_s << 5000
-        << qint64(16);
+        << qint64(16) << 7000;
     QTest::newRow("seme non valido") << QByteArray() << QList<QByteArrayList>{{"GRANSORTE_SEED", "domani"}}
                                      << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                     << u"https://api.openai.com"_s << 60000 << qint64(-1);
+                                     << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
 }
 
 void TestFinestra::impostazioni()
@@ -495,10 +548,11 @@ void TestFinestra::impostazioni()
     QFETCH(QString, indirizzo);
     QFETCH(int, limite);
     QFETCH(qint64, seme);
+    QFETCH(int, massimo);
 
     const char *variabili[] = {"GRANSORTE_PAGINA_ESTRAZIONI", "GRANSORTE_API_KEY", "OPENAI_API_KEY",
                                "GRANSORTE_API_BASE_URL", "GRANSORTE_CA_CERTIFICATES",
-                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_SEED"};
+                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_DEADLINE_MS", "GRANSORTE_SEED"};
     QHash<QByteArray, QByteArray> salvate;
     for (const char *nome : variabili) {
         if (qEnvironmentVariableIsSet(nome))
@@ -530,6 +584,7 @@ void TestFinestra::impostazioni()
     QCOMPARE(lette.APIKey, chiave);
     QCOMPARE(lette.APIBaseURL, indirizzo);
     QCOMPARE(lette.TempoLimiteMs, limite);
+    QCOMPARE(lette.TempoMassimoMs, massimo);
     QCOMPARE(lette.Seme.has_value(), seme >= 0);
     if (seme >= 0)
         QCOMPARE(qint64(*lette.Seme), seme);
