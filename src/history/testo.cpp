@@ -1,6 +1,7 @@
 #include "history/testo.h"
 
 #include "core/errori.h"
+#include "core/errorifile.h"
 
 #include <QFile>
 
@@ -35,22 +36,21 @@ char CodificaCarattere(char16_t u)
 QString TipoNonRegolare(unsigned modo)
 {
     if (S_ISDIR(modo))
-        return QStringLiteral("è una cartella");
+        return QStringLiteral("al suo posto c'è una cartella");
     if (S_ISFIFO(modo))
-        return QStringLiteral("è una FIFO");
+        return QStringLiteral("al suo posto c'è una FIFO");
     if (S_ISCHR(modo) || S_ISBLK(modo))
-        return QStringLiteral("è un dispositivo");
+        return QStringLiteral("al suo posto c'è un dispositivo");
     if (S_ISSOCK(modo))
-        return QStringLiteral("è un socket");
+        return QStringLiteral("al suo posto c'è un socket");
     return QStringLiteral("non è un file regolare");
 }
 
 QString TestoTroppoGrande(const QString &percorso, qint64 dimensione)
 {
-    return QStringLiteral("Il file %1 è troppo grande (%2 MiB; al massimo %3 MiB) e non viene letto.")
-        .arg(percorso)
-        .arg(dimensione / (1024 * 1024))
-        .arg(DimensioneMassimaFile / (1024 * 1024));
+    return ErroreLettura(percorso, QStringLiteral("è troppo grande (%1 MiB; al massimo %2 MiB)")
+                                       .arg(dimensione / (1024 * 1024))
+                                       .arg(DimensioneMassimaFile / (1024 * 1024)));
 }
 
 } // namespace
@@ -94,17 +94,16 @@ QByteArray LeggiFile(const QString &percorso)
     // swapped between a check and the open cannot slip through.
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw Errore(qt_error_string(errno));
+        throw Errore(ErroreLettura(percorso, qt_error_string(errno)));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int codice = errno;
         ::close(fd);
-        throw Errore(qt_error_string(codice));
+        throw Errore(ErroreLettura(percorso, qt_error_string(codice)));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw Errore(QStringLiteral("Il file %1 %2 e non viene letto.")
-                         .arg(percorso, TipoNonRegolare(info.st_mode)));
+        throw Errore(ErroreLettura(percorso, TipoNonRegolare(info.st_mode)));
     }
     if (info.st_size > DimensioneMassimaFile) {
         ::close(fd);
@@ -114,7 +113,7 @@ QByteArray LeggiFile(const QString &percorso)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw Errore(file.errorString());
+        throw Errore(ErroreLettura(percorso, file.errorString()));
     }
     // Read to its end, but a file that grows meanwhile stops at the bound.
     QByteArray byte(info.st_size + 1, Qt::Uninitialized);
@@ -127,7 +126,7 @@ QByteArray LeggiFile(const QString &percorso)
         }
         const qint64 n = file.read(byte.data() + letti, byte.size() - letti);
         if (n < 0)
-            throw Errore(file.errorString());
+            throw Errore(ErroreLettura(percorso, file.errorString()));
         if (n == 0)
             break;
         letti += n;

@@ -63,7 +63,10 @@ QList<QByteArray> RigheGrezze(QByteArrayView byte, const Formato &f)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dimensione)
 {
-    static QTemporaryDir cartella;
+    // On tmpfs where there is one: the save's fsync costs nothing there.
+    static QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                                      ? QStringLiteral("/dev/shm/gransorte-fuzz-XXXXXX")
+                                      : QDir::tempPath() + QStringLiteral("/gransorte-fuzz-XXXXXX"));
     const QString nome = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
     const QByteArrayView vecchio = Byte(dati, dimensione);
     {

@@ -6,8 +6,6 @@
 #include "history/data.h"
 #include "history/testo.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr int AnnoCorrente = 2026;
@@ -18,18 +16,22 @@ void VerificaIntero(QStringView campo)
     if (valore)
         VERIFICA(TryStrToInt(QString::number(*valore)) == valore, campo.toString());
 
-    // Decimal text against Qt's own reader; "$", "x" and "0x" are checked by
-    // the round trip above.
-    static const QRegularExpression decimale(QStringLiteral("^ *([+-]?[0-9]+)$"));
-    const QRegularExpressionMatch trovato = decimale.match(campo);
-    if (!trovato.hasMatch())
+    // Decimal text (blanks, a sign, digits) against Qt's own reader; "$",
+    // "x" and "0x" are checked by the round trip above.
+    qsizetype i = 0;
+    while (i < campo.size() && campo[i] == u' ')
+        ++i;
+    const bool negativo = i < campo.size() && campo[i] == u'-';
+    if (i < campo.size() && (campo[i] == u'+' || negativo))
+        ++i;
+    QStringView cifre = campo.sliced(i);
+    if (cifre.isEmpty())
         return;
-    QString cifre = trovato.captured(1);
-    const bool negativo = cifre.startsWith(u'-');
-    if (cifre.startsWith(u'+') || negativo)
-        cifre.remove(0, 1);
-    while (cifre.size() > 1 && cifre.startsWith(u'0'))
-        cifre.remove(0, 1);
+    for (const QChar c : cifre)
+        if (c < u'0' || c > u'9')
+            return;
+    while (cifre.size() > 1 && cifre.front() == u'0')
+        cifre = cifre.sliced(1);
     bool ok = cifre.size() <= 10;
     qint64 atteso = ok ? cifre.toLongLong(&ok) : 0;
     if (negativo)
