@@ -83,7 +83,8 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
-    // True while a very long loader log is still on its way into MemoLog.
+    // True while a very long text (the loader's log, an echo) is still on
+    // its way into MemoLog.
     bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
 
@@ -105,6 +106,9 @@ private:
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
     void AccodaLog(const QString &testo);
+    void SostituisciLog(const QString &testo);
+    void CostruisciLog(const QString &testo);
+    void AbbandonaLogInArrivo();
     void AttendiLog();
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
@@ -116,12 +120,14 @@ private:
     qint32 FEstrazioneCount = 0;
     TEstrazioni m_Estrazioni;
     std::unique_ptr<TListaRighe> EstrazioniList;
-    // The document of a very long loader log, built on a worker thread.
+    // The document of a very long text for MemoLog, built on a worker
+    // thread; and every builder still running, those replaced included.
     QThread *m_costruttoreLog = nullptr;
-    QTextDocument *m_documentoLog = nullptr;
-    // Appends that wait for that log, and whether an echo replaced it.
+    std::shared_ptr<bool> m_logSuperato;
+    QMetaObject::Connection m_controlloSuperato;
+    QList<std::pair<QThread *, QTextDocument *>> m_costruttori;
+    // Appends that wait for that text.
     QStringList m_accodateAlLog;
-    bool m_logSuperato = false;
 
     // Controls
     QWidget *Panel1 = nullptr;

@@ -16,8 +16,7 @@ namespace {
 // A report list takes its new lines in one go.
 void Riempi(TListBox *lista, const QStringList &righe)
 {
-    lista->clear();
-    lista->addItems(righe);
+    lista->ImpostaRighe(righe);
 }
 
 } // namespace
@@ -25,7 +24,7 @@ void Riempi(TListBox *lista, const QStringList &righe)
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
 {
     // Set once: the memo lays the text out a single time.
-    MemoLog->setPlainText(Statistiche::TestoEco(ListBox->Righe()));
+    SostituisciLog(Statistiche::TestoEco(ListBox->Righe()));
 }
 
 void T_PRINCIPALE::ListBoxClick(TListBox *lista)
@@ -34,7 +33,7 @@ void T_PRINCIPALE::ListBoxClick(TListBox *lista)
     const int indice = lista->IndiceSelezionato();
     if (indice < 0)
         return;
-    Edit1->setText(lista->item(indice)->text());
+    Edit1->setText(lista->Riga(indice));
 }
 
 void T_PRINCIPALE::ListBox1Click() { ListBoxClick(ListBox[1]); }

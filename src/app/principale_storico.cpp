@@ -36,48 +36,76 @@ void T_PRINCIPALE::MostraLog(const QString &log)
         MemoLog->setPlainText(log);
         return;
     }
+    CostruisciLog(log);
+}
 
-    // A text document of a million lines takes seconds to build: it is built
-    // on a worker thread while the window opens, and shown when ready. What
-    // is appended meanwhile waits and follows it; an echo replaces it.
+void T_PRINCIPALE::SostituisciLog(const QString &testo)
+{
+    AbbandonaLogInArrivo();
+    if (testo.count(u'\n') < SogliaLogDifferito) {
+        MemoLog->setPlainText(testo);
+        return;
+    }
+    // The old text goes at once; the new one follows when built.
+    MemoLog->clear();
+    CostruisciLog(testo);
+}
+
+// A text document of a million lines takes seconds to build: it is built on
+// a worker thread while the window goes on, and shown when ready. What is
+// appended meanwhile waits and follows it; an echo or the user's typing
+// replaces it.
+void T_PRINCIPALE::CostruisciLog(const QString &testo)
+{
     auto *documento = new QTextDocument;
-    documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
     documento->setDefaultFont(MemoLog->font());
     QThread *principale = thread();
-    m_costruttoreLog = QThread::create([documento, log, principale] {
-        documento->setPlainText(log);
+    QThread *costruttore = QThread::create([documento, testo, principale] {
+        documento->setPlainText(testo);
+        // Laid out once here, not line by line while the text goes in.
+        documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
         documento->moveToThread(principale);
     });
-    documento->moveToThread(m_costruttoreLog);
+    documento->moveToThread(costruttore);
 
-    m_logSuperato = false;
+    auto superato = std::make_shared<bool>(false);
+    m_logSuperato = superato;
     m_accodateAlLog.clear();
-    const auto connessione = connect(MemoLog->document(), &QTextDocument::contentsChanged, this, [this] {
-        m_logSuperato = true;
-        m_accodateAlLog.clear();
-    });
-    m_documentoLog = documento;
-    connect(m_costruttoreLog, &QThread::finished, this, [this, documento, connessione] {
-        disconnect(connessione);
-        m_costruttoreLog->deleteLater();
-        m_costruttoreLog = nullptr;
-        m_documentoLog = nullptr;
-        if (m_logSuperato) {
+    m_costruttoreLog = costruttore;
+    m_costruttori.append({costruttore, documento});
+    m_controlloSuperato = connect(MemoLog->document(), &QTextDocument::contentsChanged, this,
+                                  &T_PRINCIPALE::AbbandonaLogInArrivo);
+    connect(costruttore, &QThread::finished, this, [this, costruttore, documento, superato] {
+        m_costruttori.removeOne(std::pair{costruttore, documento});
+        costruttore->deleteLater();
+        if (*superato) {
             delete documento;
             return;
         }
+        disconnect(m_controlloSuperato);
+        m_costruttoreLog = nullptr;
         documento->setParent(MemoLog);
         MemoLog->setDocument(documento);
         const QStringList accodate = std::exchange(m_accodateAlLog, {});
         for (const QString &testo : accodate)
             AccodaLog(testo);
     });
-    m_costruttoreLog->start(QThread::LowPriority);
+    costruttore->start(QThread::LowPriority);
+}
+
+void T_PRINCIPALE::AbbandonaLogInArrivo()
+{
+    if (!m_costruttoreLog)
+        return;
+    disconnect(m_controlloSuperato);
+    *m_logSuperato = true;
+    m_accodateAlLog.clear();
+    m_costruttoreLog = nullptr;
 }
 
 void T_PRINCIPALE::AccodaLog(const QString &testo)
 {
-    if (LogInArrivo() && !m_logSuperato) {
+    if (LogInArrivo()) {
         m_accodateAlLog.append(testo);
         return;
     }
@@ -96,13 +124,12 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 
 void T_PRINCIPALE::AttendiLog()
 {
-    if (!m_costruttoreLog)
-        return;
-    m_costruttoreLog->wait();
-    delete m_costruttoreLog;
-    delete m_documentoLog;
-    m_costruttoreLog = nullptr;
-    m_documentoLog = nullptr;
+    AbbandonaLogInArrivo();
+    for (const auto &[costruttore, documento] : std::exchange(m_costruttori, {})) {
+        costruttore->wait();
+        delete costruttore;
+        delete documento;
+    }
 }
 
 void T_PRINCIPALE::VisualizzaStorico()

@@ -3,6 +3,7 @@
 #include "app/dialoghi.h"
 #include "app/impostazioni.h"
 #include "app/lingua.h"
+#include "app/listbox.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
@@ -10,7 +11,6 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTextLayout>
@@ -52,11 +52,11 @@ QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
     return testo;
 }
 
-QStringList Righe(const QListWidget *lista)
+QStringList Righe(const TListBox *lista)
 {
     QStringList righe;
     for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
+        righe.append(lista->model()->index(i, 0).data().toString());
     return righe;
 }
 
@@ -272,10 +272,10 @@ void TestFinestra::avvioSenzaFile()
 
     QCOMPARE(dialoghi.messaggi, QStringList{u"Nessuna estrazione disponibile."_s});
     QVERIFY(dialoghi.errori.isEmpty());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"Il file DatiGransorte.csv non esiste!"_s);
-    const auto *strategie = finestra.findChild<QListWidget *>(u"ListBox8"_s);
+    const auto *strategie = finestra.findChild<TListBox *>(u"ListBox8"_s);
     QCOMPARE(Righe(strategie), Strategie);
     QCOMPARE(strategie->currentRow(), 0);
     QCOMPARE(finestra.findChild<QLabel *>(u"LabelInfo"_s)->text(), StrategiaZero);
@@ -295,7 +295,7 @@ void TestFinestra::avvioConFile()
     T_PRINCIPALE finestra(&dialoghi);
 
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)),
+    QCOMPARE(Righe(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)),
              (QStringList{u"Estrazione 1: 45 3 78 12 90 33"_s, QString(), u"Estrazione 2: 1 2 3 4 5 6"_s}));
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"STORICO COPIABILE\n"
@@ -307,7 +307,7 @@ void TestFinestra::avvioConFile()
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
     QCOMPARE(modello->rowCount(), 3);
     QCOMPARE(Colonna(modello, 9), (QStringList{u"Concorso"_s, u"1"_s, u"2"_s}));
-    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"ListBox8"_s)), Strategie);
+    QCOMPARE(Righe(finestra.findChild<TListBox *>(u"ListBox8"_s)), Strategie);
 }
 
 void TestFinestra::fileIlleggibile_data()
@@ -334,9 +334,9 @@ void TestFinestra::fileIlleggibile()
     // Named, in Italian, and said to be a folder.
     QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: al suo posto c'è una cartella"_s.arg(cartellaAlPosto)});
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox8"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox8"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 5);
 }
 
@@ -502,7 +502,7 @@ void TestFinestra::esc()
 
     QTest::keyClick(bersaglio, Qt::Key_Escape);
     // "Mai estratti" lists the 84 numbers that the one draw left out.
-    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
 }
 
 void TestFinestra::logLungo_data()
@@ -560,7 +560,7 @@ void TestFinestra::logLungoPoiSimula()
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
     QVERIFY(finestra.LogInArrivo());
 
-    finestra.findChild<QListWidget *>(u"ListBox8"_s)->setCurrentRow(3);
+    finestra.findChild<TListBox *>(u"ListBox8"_s)->setCurrentRow(3);
     finestra.findChild<QPushButton *>(u"ButtonSimula"_s)->click();
     QCOMPARE(dialoghi.messaggi.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);

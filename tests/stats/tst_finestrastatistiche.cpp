@@ -1,10 +1,10 @@
 // The statistics as the user meets them: buttons and lists of the history tab.
+#include "app/listbox.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,7 +49,7 @@ struct Finestra
             qFatal("no control %s", qPrintable(nome));
         return c;
     }
-    QListWidget *lista(const QString &nome) const { return controllo<QListWidget>(nome); }
+    TListBox *lista(const QString &nome) const { return controllo<TListBox>(nome); }
     QPlainTextEdit *memo() const { return controllo<QPlainTextEdit>(QStringLiteral("MemoLog")); }
     QLineEdit *edit1() const { return controllo<QLineEdit>(QStringLiteral("Edit1")); }
     void premi(const QString &pulsante) const { controllo<QPushButton>(pulsante)->click(); }
@@ -67,11 +67,11 @@ struct Finestra
     std::unique_ptr<T_PRINCIPALE> w;
 };
 
-QStringList Righe(const QListWidget *lista)
+QStringList Righe(const TListBox *lista)
 {
     QStringList righe;
     for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
+        righe.append(lista->model()->index(i, 0).data().toString());
     return righe;
 }
 
@@ -88,7 +88,7 @@ QString Media(QString riga)
     return riga.replace(u'.', QLocale::system().decimalPoint());
 }
 
-void Clicca(QListWidget *lista, const QPoint &punto)
+void Clicca(TListBox *lista, const QPoint &punto)
 {
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
 }
@@ -262,12 +262,12 @@ void TestFinestraStatistiche::sceltaDellaRiga()
     f.premi("Button3");
     f.premi("Button8");
 
-    QListWidget *listBox1 = f.lista("ListBox1");
-    Clicca(listBox1, listBox1->visualItemRect(listBox1->item(1)).center());
+    TListBox *listBox1 = f.lista("ListBox1");
+    Clicca(listBox1, listBox1->visualRect(listBox1->model()->index(1, 0)).center());
     QCOMPARE(f.edit1()->text(), QStringLiteral("Numero 2 - Frequenza 2"));
 
-    QListWidget *listBox6 = f.lista("ListBox6");
-    Clicca(listBox6, listBox6->visualItemRect(listBox6->item(0)).center());
+    TListBox *listBox6 = f.lista("ListBox6");
+    Clicca(listBox6, listBox6->visualRect(listBox6->model()->index(0, 0)).center());
     QCOMPARE(f.edit1()->text(), QStringLiteral("Coppia (1, 2) - Frequenza 2"));
 
     // The keyboard moves the pick too.
@@ -299,7 +299,7 @@ void TestFinestraStatistiche::clickSenzaRigaSelezionata()
         f.premi(pulsante);
     f.edit1()->setText(QStringLiteral("testo di prima"));
 
-    QListWidget *l = f.lista(lista);
+    TListBox *l = f.lista(lista);
     const QRect area = l->viewport()->rect();
     Clicca(l, QPoint(area.center().x(), area.bottom() - 2));
     QCOMPARE(f.finti.errori, QStringList());
@@ -311,7 +311,7 @@ void TestFinestraStatistiche::escPremeMaiEstratti()
 {
     Finestra f({{1, 2, 3, 4, 5, 6}});
     f.mostraStorico();
-    QListWidget *listBox3 = f.lista("ListBox3");
+    TListBox *listBox3 = f.lista("ListBox3");
     auto *memo = f.memo();
     const QString logCaricamento = memo->toPlainText();
 
@@ -325,7 +325,7 @@ void TestFinestraStatistiche::escPremeMaiEstratti()
     f.edit1()->setFocus();
     QTest::keyClick(f.edit1(), Qt::Key_Escape);
     QCOMPARE(listBox3->count(), 84);
-    QCOMPARE(listBox3->item(0)->text(), QStringLiteral("Numero 7 - Mai estratto"));
+    QCOMPARE(listBox3->Riga(0), QStringLiteral("Numero 7 - Mai estratto"));
 
     // On another tab nothing happens.
     listBox3->clear();
