@@ -3,7 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-struct Impostazioni;
+// What the request needs of the user's settings; the window fills it.
+struct ImpostazioniChat
+{
+    QString APIKey;
+    QString APIBaseURL;
+    QString CertificatiCA;     // extra CA file (PEM), empty for none
+    int TempoLimiteMs = 60000;  // limit without traffic
+    int TempoMassimoMs = 90000; // limit of the whole request
+};
 
 // What one question produced: the text for the answer memo and, after a
 // failure, the text of the message box (empty when no box is due).
@@ -37,7 +45,7 @@ inline constexpr qint64 DimensioneMassimaRisposta = 4 * 1024 * 1024;
 // and the host name verified. Blocks in a local event loop that takes no
 // user input; gives up after impostazioni.TempoLimiteMs without traffic, or
 // after impostazioni.TempoMassimoMs in all.
-EsitoChat InviaRichiestaChat(const QString &domanda, const Impostazioni &impostazioni);
+EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni);
 
 // The answer with CR LF and lone CR turned into line feeds, one memo line each.
 QString TestoPerMemo(const QString &risposta);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/impostazioni.h"
+#include "core/impostazioni.h"
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
 
@@ -23,6 +23,7 @@ class QTabWidget;
 class QTextDocument;
 class QTextEdit;
 class QThread;
+class QTimer;
 class QWidget;
 
 // The one window of the program. Controls carry their names as objectName;
@@ -85,7 +86,7 @@ public:
 
     // True while a very long text (the loader's log, an echo) is still on
     // its way into MemoLog.
-    bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
+    bool LogInArrivo() const { return m_inArrivo; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
 
     // Runs one handler inside the window's one error handler: an escaped
@@ -108,11 +109,14 @@ private:
     void AccodaLog(const QString &testo);
     void SostituisciLog(const QString &testo);
     void CostruisciLog(const QString &testo);
+    void RiempiLog();
     void AbbandonaLogInArrivo();
     void AttendiLog();
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
+    // Read once at start-up, like the seed: a session works with one set of
+    // settings, and no press waits on reading the file again.
     Impostazioni m_impostazioni;
 
     // State owned by the window
@@ -120,12 +124,14 @@ private:
     qint32 FEstrazioneCount = 0;
     TEstrazioni m_Estrazioni;
     std::unique_ptr<TListaRighe> EstrazioniList;
-    // The document of a very long text for MemoLog, built on a worker
-    // thread; and every builder still running, those replaced included.
-    QThread *m_costruttoreLog = nullptr;
-    std::shared_ptr<bool> m_logSuperato;
+    // A very long text on its way into MemoLog, a slice at a time, and how
+    // far it has gone.
+    bool m_inArrivo = false;
+    bool m_inserendo = false;
+    QString m_testoInArrivo;
+    qsizetype m_posizioneInArrivo = 0;
+    QTimer *m_riempitore = nullptr;
     QMetaObject::Connection m_controlloSuperato;
-    QList<std::pair<QThread *, QTextDocument *>> m_costruttori;
     // Appends that wait for that text.
     QStringList m_accodateAlLog;
 

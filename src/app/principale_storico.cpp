@@ -3,18 +3,18 @@
 #include "app/principale.h"
 
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "history/caricacsv.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -51,56 +51,71 @@ void T_PRINCIPALE::SostituisciLog(const QString &testo)
     CostruisciLog(testo);
 }
 
-// A text document of a million lines takes seconds to build: it is built on
-// a worker thread while the window goes on, and shown when ready. What is
-// appended meanwhile waits and follows it; an echo or the user's typing
-// replaces it.
+// A text document of a million lines takes seconds to build: it goes into
+// MemoLog a slice at a time between events, so the first lines show at once
+// and the window answers all along. What is appended meanwhile waits and
+// follows it; an echo or the user's typing stops it.
 void T_PRINCIPALE::CostruisciLog(const QString &testo)
 {
-    auto *documento = new QTextDocument;
-    documento->setDefaultFont(MemoLog->font());
-    QThread *principale = thread();
-    QThread *costruttore = QThread::create([documento, testo, principale] {
-        documento->setPlainText(testo);
-        // Laid out once here, not line by line while the text goes in.
-        documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
-        documento->moveToThread(principale);
-    });
-    documento->moveToThread(costruttore);
-
-    auto superato = std::make_shared<bool>(false);
-    m_logSuperato = superato;
+    if (!m_riempitore) {
+        m_riempitore = new QTimer(this);
+        m_riempitore->setSingleShot(true);
+        connect(m_riempitore, &QTimer::timeout, this, &T_PRINCIPALE::RiempiLog);
+    }
+    m_inArrivo = true;
+    m_testoInArrivo = testo;
+    m_posizioneInArrivo = 0;
     m_accodateAlLog.clear();
-    m_costruttoreLog = costruttore;
-    m_costruttori.append({costruttore, documento});
-    m_controlloSuperato = connect(MemoLog->document(), &QTextDocument::contentsChanged, this,
-                                  &T_PRINCIPALE::AbbandonaLogInArrivo);
-    connect(costruttore, &QThread::finished, this, [this, costruttore, documento, superato] {
-        m_costruttori.removeOne(std::pair{costruttore, documento});
-        costruttore->deleteLater();
-        if (*superato) {
-            delete documento;
-            return;
-        }
-        disconnect(m_controlloSuperato);
-        m_costruttoreLog = nullptr;
-        documento->setParent(MemoLog);
-        MemoLog->setDocument(documento);
-        const QStringList accodate = std::exchange(m_accodateAlLog, {});
-        for (const QString &testo : accodate)
-            AccodaLog(testo);
+    // An undo history of a million lines would cost as much as the text.
+    MemoLog->setUndoRedoEnabled(false);
+    m_controlloSuperato = connect(MemoLog->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_inserendo)
+            AbbandonaLogInArrivo();
     });
-    costruttore->start(QThread::LowPriority);
+    RiempiLog();
+}
+
+void T_PRINCIPALE::RiempiLog()
+{
+    constexpr int RighePerPasso = 2000;
+    constexpr qint64 DurataPasso = 25; // ms: the window stays responsive
+    QElapsedTimer orologio;
+    orologio.start();
+    const QStringView testo(m_testoInArrivo);
+    QTextCursor fine(MemoLog->document());
+    fine.movePosition(QTextCursor::End);
+    while (m_posizioneInArrivo < testo.size() && orologio.elapsed() < DurataPasso) {
+        qsizetype da = m_posizioneInArrivo;
+        qsizetype a = da;
+        for (int righe = 0; righe < RighePerPasso && a < testo.size(); ++righe) {
+            const qsizetype capo = testo.indexOf(u'\n', a);
+            a = capo < 0 ? testo.size() : capo + 1;
+        }
+        m_inserendo = true;
+        fine.insertText(testo.sliced(da, a - da).toString());
+        m_inserendo = false;
+        m_posizioneInArrivo = a;
+    }
+    if (m_posizioneInArrivo < testo.size()) {
+        m_riempitore->start(0);
+        return;
+    }
+    const QStringList accodate = std::exchange(m_accodateAlLog, {});
+    AbbandonaLogInArrivo();
+    for (const QString &riga : accodate)
+        AccodaLog(riga);
 }
 
 void T_PRINCIPALE::AbbandonaLogInArrivo()
 {
-    if (!m_costruttoreLog)
+    if (!m_inArrivo)
         return;
+    m_riempitore->stop();
     disconnect(m_controlloSuperato);
-    *m_logSuperato = true;
+    m_inArrivo = false;
+    m_testoInArrivo.clear();
     m_accodateAlLog.clear();
-    m_costruttoreLog = nullptr;
+    MemoLog->setUndoRedoEnabled(true);
 }
 
 void T_PRINCIPALE::AccodaLog(const QString &testo)
@@ -125,11 +140,6 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 void T_PRINCIPALE::AttendiLog()
 {
     AbbandonaLogInArrivo();
-    for (const auto &[costruttore, documento] : std::exchange(m_costruttori, {})) {
-        costruttore->wait();
-        delete costruttore;
-        delete documento;
-    }
 }
 
 void T_PRINCIPALE::VisualizzaStorico()
@@ -138,7 +148,7 @@ void T_PRINCIPALE::VisualizzaStorico()
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi();
+    m_modelloStorico->Riempi(m_Estrazioni);
 }
 
 void T_PRINCIPALE::Button10Click()

@@ -1,5 +1,7 @@
 #include "generation/casuale.h"
 
+#include "core/gioco.h"
+
 #include <chrono>
 
 quint32 RandSeed = 0;
@@ -22,10 +24,11 @@ void Randomize()
 
 qint32 CandidatoIrrazionale()
 {
-    return ((Random(90) + 1) * 7 + 17) % 90 + 1;
+    return ((Random(NumeroMassimo) + 1) * 7 + 17) % NumeroMassimo + 1;
 }
 
 qint32 CandidatoPariDispari(qsizetype giaScelti)
 {
-    return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
+    constexpr int Meta = NumeroMassimo / 2;
+    return giaScelti < NumeriPerGiocata / 2 ? (Random(Meta) + 1) * 2 : Random(Meta) * 2 + 1;
 }

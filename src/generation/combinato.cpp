@@ -60,27 +60,6 @@ QString RigaFonte(Fonte fonte)
     return QString();
 }
 
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return CandidatoIrrazionale();
-    case Fonte::Frequenti:
-        return t.Frequenti[Random(t.FrequenteIndex) + 1];
-    case Fonte::Ritardatari:
-        return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
-    case Fonte::Posizione: {
-        const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
-    }
-    case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti);
-    case Fonte::Uniforme:
-        break;
-    }
-    return Random(90) + 1;
-}
-
 } // namespace
 
 Fonte FontePerScelta(qint32 scelta)
@@ -96,39 +75,20 @@ Fonte FontePerScelta(qint32 scelta)
     return Fonte::PariDispari;
 }
 
-QString NomeFonte(Fonte fonte)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return QStringLiteral("Numeri irrazionale");
-    case Fonte::Frequenti:
-        return QStringLiteral("Numeri più frequenti");
-    case Fonte::Ritardatari:
-        return QStringLiteral("Numeri ritardatari");
-    case Fonte::Posizione:
-        return QStringLiteral("Numeri per posizione");
-    case Fonte::PariDispari:
-        return QStringLiteral("Equilibrio Pari/Dispari");
-    case Fonte::Uniforme:
-        break;
-    }
-    return QString();
-}
-
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
                                  ModoCombinato modo)
 {
     GiocataCombinata esito;
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
     TListaInteri NumeriSelezionati;
-    while (NumeriSelezionati.Count() < 6) {
+    while (NumeriSelezionati.Count() < NumeriPerGiocata) {
         const qint32 Scelta = Random(100);
         Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = Random(90) + 1;
+                Num = Random(NumeroMassimo) + 1;
                 esito.Registro.append(RigaFallback(fonte).arg(Num));
                 fonte = Fonte::Uniforme;
             } else {

@@ -1,9 +1,10 @@
 #include "generation/filebiglietti.h"
 
 #include "core/errori.h"
+#include "core/gioco.h"
+#include "core/testo.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
-#include "history/testo.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ QStringList LeggiBigliettiDaByte(QByteArrayView byte)
 QList<qint32> GiocataRapida()
 {
     TListaInteri Numeri;
-    while (Numeri.Count() < 6)
-        Numeri.AggiungiSeAssente(Random(90) + 1);
+    while (Numeri.Count() < NumeriPerGiocata)
+        Numeri.AggiungiSeAssente(Random(NumeroMassimo) + 1);
     return Numeri.Valori();
 }
 

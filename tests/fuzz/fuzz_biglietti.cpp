@@ -3,7 +3,7 @@
 #include "verifica.h"
 
 #include "generation/filebiglietti.h"
-#include "history/testo.h"
+#include "core/testo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dimensione)
 {

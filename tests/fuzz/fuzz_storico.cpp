@@ -4,7 +4,7 @@
 #include "core/conversioni.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/testo.h"
+#include "core/testo.h"
 
 namespace {
 

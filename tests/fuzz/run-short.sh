@@ -20,7 +20,7 @@ cmake -S "$radice" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --target fuzz
 
 if [ $# -eq 0 ]; then
-    set -- $(sed -n 's/^gransorte_fuzz(\([a-z_]*\))$/\1/p' "$fuzz/CMakeLists.txt")
+    set -- $(sed -n 's/^gransorte_fuzz(\([a-z_]*\) .*)$/\1/p' "$fuzz/CMakeLists.txt")
 fi
 simbolizzatore=$(ls /usr/lib/llvm-*/bin/llvm-symbolizer 2>/dev/null | head -n1 || true)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:symbolize=1${simbolizzatore:+:external_symbolizer_path=$simbolizzatore}}
