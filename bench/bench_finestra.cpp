@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -76,11 +77,15 @@ int main(int argc, char *argv[])
     finestra.repaint();
     QCoreApplication::processEvents();
     const double mostrata = orologio.nsecsElapsed() / 1e6;
-    AttendiMemo(finestra);
+    // The log's first lines are in the memo once the window shows; the rest
+    // follows a slice at a time.
     auto *schede = finestra.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     schede->setCurrentWidget(finestra.findChild<QWidget *>(QStringLiteral("TabSheet3")));
     finestra.repaint();
+    const bool logPresente = !finestra.findChild<QPlainTextEdit *>(QStringLiteral("MemoLog"))->document()->isEmpty();
     const double logVisibile = orologio.nsecsElapsed() / 1e6;
+    AttendiMemo(finestra);
+    const double logCompleto = orologio.nsecsElapsed() / 1e6;
     const long piccoAvvio = PiccoMemoriaKiB();
 
     const char *date[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
@@ -90,7 +95,9 @@ int main(int argc, char *argv[])
 
     std::printf("draws %d, median of %d presses, ms from the press to the repaint\n", estrazioni, ripetizioni);
     std::printf("  window shown                 %9.1f ms after start\n", mostrata);
-    std::printf("  loader's log visible         %9.1f ms after start\n", logVisibile);
+    std::printf("  loader's log visible         %9.1f ms after start%s\n", logVisibile,
+                logPresente ? "" : " (empty!)");
+    std::printf("  loader's log complete        %9.1f ms after start\n", logCompleto);
     std::printf("  peak memory of start-up      %9.1f MiB\n", piccoAvvio / 1024.0);
     for (const Azione &azione : Azioni) {
         schede->setCurrentWidget(finestra.findChild<QWidget *>(QString::fromLatin1(azione.scheda)));

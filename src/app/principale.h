@@ -107,8 +107,8 @@ private:
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
     void AccodaLog(const QString &testo);
-    void SostituisciLog(const QString &testo);
-    void CostruisciLog(const QString &testo);
+    void SostituisciLog(const QStringList &righe);
+    void CostruisciLog(std::function<bool(QString &)> prossimo);
     void RiempiLog();
     void AbbandonaLogInArrivo();
     void AttendiLog();
@@ -128,8 +128,7 @@ private:
     // far it has gone.
     bool m_inArrivo = false;
     bool m_inserendo = false;
-    QString m_testoInArrivo;
-    qsizetype m_posizioneInArrivo = 0;
+    std::function<bool(QString &)> m_prossimoPezzo; // the next slice; false at the end
     QTimer *m_riempitore = nullptr;
     QMetaObject::Connection m_controlloSuperato;
     // Appends that wait for that text.

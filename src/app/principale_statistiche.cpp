@@ -23,8 +23,7 @@ void Riempi(TListBox *lista, const QStringList &righe)
 
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
 {
-    // Set once: the memo lays the text out a single time.
-    SostituisciLog(Statistiche::TestoEco(ListBox->Righe()));
+    SostituisciLog(ListBox->Righe());
 }
 
 void T_PRINCIPALE::ListBoxClick(TListBox *lista)

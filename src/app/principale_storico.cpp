@@ -6,17 +6,19 @@
 #include "app/grigliastorico.h"
 #include "history/caricacsv.h"
 #include "history/modellostorico.h"
+#include "stats/eco.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
@@ -25,6 +27,12 @@ void T_PRINCIPALE::CaricaCSV(const QString &FileName)
     CaricaStorico(FileName, m_Estrazioni, log, QDate::currentDate().year());
     MostraLog(log);
 }
+
+namespace {
+
+constexpr int RighePerPezzo = 2000;
+
+} // namespace
 
 void T_PRINCIPALE::MostraLog(const QString &log)
 {
@@ -36,26 +44,44 @@ void T_PRINCIPALE::MostraLog(const QString &log)
         MemoLog->setPlainText(log);
         return;
     }
-    CostruisciLog(log);
+    CostruisciLog([log, posizione = qsizetype(0)](QString &pezzo) mutable {
+        qsizetype fine = posizione;
+        for (int righe = 0; righe < RighePerPezzo && fine < log.size(); ++righe) {
+            const qsizetype capo = log.indexOf(u'\n', fine);
+            fine = capo < 0 ? log.size() : capo + 1;
+        }
+        pezzo = log.sliced(posizione, fine - posizione);
+        posizione = fine;
+        return posizione < log.size();
+    });
 }
 
-void T_PRINCIPALE::SostituisciLog(const QString &testo)
+// The echo: the memo's whole text becomes the lines, each ending with a line
+// break. Set at once when short: the memo lays the text out a single time.
+void T_PRINCIPALE::SostituisciLog(const QStringList &righe)
 {
     AbbandonaLogInArrivo();
-    if (testo.count(u'\n') < SogliaLogDifferito) {
-        MemoLog->setPlainText(testo);
+    if (righe.size() < SogliaLogDifferito) {
+        MemoLog->setPlainText(Statistiche::TestoEco(righe));
         return;
     }
-    // The old text goes at once; the new one follows when built.
+    // The old text goes at once; the new one follows a slice at a time.
     MemoLog->clear();
-    CostruisciLog(testo);
+    CostruisciLog([righe, indice = qsizetype(0)](QString &pezzo) mutable {
+        const qsizetype fine = std::min(indice + RighePerPezzo, righe.size());
+        for (; indice < fine; ++indice) {
+            pezzo += righe.at(indice);
+            pezzo += u'\n';
+        }
+        return indice < righe.size();
+    });
 }
 
 // A text document of a million lines takes seconds to build: it goes into
 // MemoLog a slice at a time between events, so the first lines show at once
 // and the window answers all along. What is appended meanwhile waits and
 // follows it; an echo or the user's typing stops it.
-void T_PRINCIPALE::CostruisciLog(const QString &testo)
+void T_PRINCIPALE::CostruisciLog(std::function<bool(QString &)> prossimo)
 {
     if (!m_riempitore) {
         m_riempitore = new QTimer(this);
@@ -63,8 +89,7 @@ void T_PRINCIPALE::CostruisciLog(const QString &testo)
         connect(m_riempitore, &QTimer::timeout, this, &T_PRINCIPALE::RiempiLog);
     }
     m_inArrivo = true;
-    m_testoInArrivo = testo;
-    m_posizioneInArrivo = 0;
+    m_prossimoPezzo = std::move(prossimo);
     m_accodateAlLog.clear();
     // An undo history of a million lines would cost as much as the text.
     MemoLog->setUndoRedoEnabled(false);
@@ -77,26 +102,20 @@ void T_PRINCIPALE::CostruisciLog(const QString &testo)
 
 void T_PRINCIPALE::RiempiLog()
 {
-    constexpr int RighePerPasso = 2000;
     constexpr qint64 DurataPasso = 25; // ms: the window stays responsive
     QElapsedTimer orologio;
     orologio.start();
-    const QStringView testo(m_testoInArrivo);
     QTextCursor fine(MemoLog->document());
     fine.movePosition(QTextCursor::End);
-    while (m_posizioneInArrivo < testo.size() && orologio.elapsed() < DurataPasso) {
-        qsizetype da = m_posizioneInArrivo;
-        qsizetype a = da;
-        for (int righe = 0; righe < RighePerPasso && a < testo.size(); ++righe) {
-            const qsizetype capo = testo.indexOf(u'\n', a);
-            a = capo < 0 ? testo.size() : capo + 1;
-        }
+    bool altro = true;
+    while (altro && orologio.elapsed() < DurataPasso) {
+        QString pezzo;
+        altro = m_prossimoPezzo(pezzo);
         m_inserendo = true;
-        fine.insertText(testo.sliced(da, a - da).toString());
+        fine.insertText(pezzo);
         m_inserendo = false;
-        m_posizioneInArrivo = a;
     }
-    if (m_posizioneInArrivo < testo.size()) {
+    if (altro) {
         m_riempitore->start(0);
         return;
     }
@@ -113,7 +132,7 @@ void T_PRINCIPALE::AbbandonaLogInArrivo()
     m_riempitore->stop();
     disconnect(m_controlloSuperato);
     m_inArrivo = false;
-    m_testoInArrivo.clear();
+    m_prossimoPezzo = {};
     m_accodateAlLog.clear();
     MemoLog->setUndoRedoEnabled(true);
 }

@@ -140,10 +140,14 @@ TListaRighe DecodificaRighe(QByteArrayView byte)
 
 QByteArray CodificaRighe(const TListaRighe &lista)
 {
+    qsizetype lunghezza = 0;
+    for (const QString &riga : lista.Righe)
+        lunghezza += riga.size() + 2;
     QString testo;
+    testo.reserve(lunghezza);
     for (const QString &riga : lista.Righe) {
         testo += riga;
-        testo += QStringLiteral("\r\n");
+        testo += u"\r\n";
     }
     if (lista.codifica == TListaRighe::Codifica::Ansi)
         return CodificaAnsi(testo);

@@ -102,6 +102,7 @@ private slots:
     void logLungo_data();
     void logLungo();
     void logLungoPoiSimula();
+    void ecoLunga();
     void boxInTestoSemplice_data();
     void boxInTestoSemplice();
     void domandaSenzaLimite();
@@ -571,6 +572,35 @@ void TestFinestra::logLungoPoiSimula()
              u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
     QVERIFY(documento->findBlockByNumber(estrazioni + 2).text().startsWith(u"Posizione 1 - "_s));
     QVERIFY(documento->lastBlock().text().startsWith(u"Posizione 2 - "_s));
+}
+
+void TestFinestra::ecoLunga()
+{
+    // An echo of a hundred thousand lines empties the memo at once and fills
+    // it a slice at a time; a shorter echo pressed meanwhile replaces it.
+    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;2;3;4;5;6"));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    auto *media = finestra.findChild<QPushButton *>(u"Button7"_s);
+
+    media->click();
+    QVERIFY(finestra.LogInArrivo());
+    QVERIFY(memo->toPlainText().startsWith(u"Estrazione 1: Media = 3"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
+    const QStringList righe = Righe(finestra.findChild<TListBox *>(u"ListBox5"_s));
+    QCOMPARE(righe.size(), estrazioni);
+    QCOMPARE(memo->toPlainText(), righe.join(u'\n') + u'\n');
+
+    media->click();
+    QVERIFY(finestra.LogInArrivo());
+    finestra.findChild<QPushButton *>(u"Button6"_s)->click();
+    QVERIFY(!finestra.LogInArrivo());
+    QCOMPARE(memo->toPlainText(), Righe(finestra.findChild<TListBox *>(u"ListBox4"_s)).join(u'\n') + u'\n');
+    QTest::qWait(100);
+    QVERIFY(!memo->toPlainText().contains(u"Media"_s));
 }
 
 void TestFinestra::boxInTestoSemplice_data()
