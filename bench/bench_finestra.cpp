@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -48,6 +49,15 @@ const Azione Azioni[] = {
     {"TabSheet6", "Button12", "IRRAZIONALE CON GRAFICO"},
 };
 
+// CPU time of the window's thread: on a machine shared with other work the
+// wall clock also counts the time spent waiting for a core.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void AttendiMemo(T_PRINCIPALE &finestra)
 {
     while (finestra.LogInArrivo())
@@ -72,11 +82,13 @@ int main(int argc, char *argv[])
     DialoghiMuti dialoghi;
     QElapsedTimer orologio;
     orologio.start();
+    const double cpuInizio = CpuMs();
     T_PRINCIPALE finestra(&dialoghi);
     finestra.show();
     finestra.repaint();
     QCoreApplication::processEvents();
     const double mostrata = orologio.nsecsElapsed() / 1e6;
+    const double cpuMostrata = CpuMs() - cpuInizio;
     // The log's first lines are in the memo once the window shows; the rest
     // follows a slice at a time.
     auto *schede = finestra.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -86,6 +98,7 @@ int main(int argc, char *argv[])
     const double logVisibile = orologio.nsecsElapsed() / 1e6;
     AttendiMemo(finestra);
     const double logCompleto = orologio.nsecsElapsed() / 1e6;
+    const double cpuLogCompleto = CpuMs() - cpuInizio;
     const long piccoAvvio = PiccoMemoriaKiB();
 
     const char *date[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
@@ -93,20 +106,22 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 9; ++i)
         finestra.findChild<QLineEdit *>(QString::fromLatin1(date[i]))->setText(QString::number(i + 1));
 
-    std::printf("draws %d, median of %d presses, ms from the press to the repaint\n", estrazioni, ripetizioni);
-    std::printf("  window shown                 %9.1f ms after start\n", mostrata);
+    std::printf("draws %d, median of %d presses, ms from the press to the repaint (wall clock, and CPU of the window's thread)\n",
+                estrazioni, ripetizioni);
+    std::printf("  window shown                 %9.1f ms after start   cpu %7.1f\n", mostrata, cpuMostrata);
     std::printf("  loader's log visible         %9.1f ms after start%s\n", logVisibile,
                 logPresente ? "" : " (empty!)");
-    std::printf("  loader's log complete        %9.1f ms after start\n", logCompleto);
+    std::printf("  loader's log complete        %9.1f ms after start   cpu %7.1f\n", logCompleto, cpuLogCompleto);
     std::printf("  peak memory of start-up      %9.1f MiB\n", piccoAvvio / 1024.0);
     for (const Azione &azione : Azioni) {
         schede->setCurrentWidget(finestra.findChild<QWidget *>(QString::fromLatin1(azione.scheda)));
         finestra.repaint();
         QCoreApplication::processEvents();
-        QList<double> premuta, piena;
+        QList<double> premuta, piena, cpu;
         for (int r = 0; r < ripetizioni; ++r) {
             QElapsedTimer t;
             t.start();
+            const double c0 = CpuMs();
             if (auto *lista = finestra.findChild<TListBox *>(QString::fromLatin1(azione.controllo))) {
                 lista->setCurrentRow(0);
                 emit lista->Click();
@@ -115,14 +130,16 @@ int main(int argc, char *argv[])
             }
             finestra.repaint();
             premuta.append(t.nsecsElapsed() / 1e6);
+            cpu.append(CpuMs() - c0);
             AttendiMemo(finestra);
             piena.append(t.nsecsElapsed() / 1e6);
         }
         std::sort(premuta.begin(), premuta.end());
         std::sort(piena.begin(), piena.end());
+        std::sort(cpu.begin(), cpu.end());
         const double tempo = premuta.at(premuta.size() / 2);
         const double memo = piena.at(piena.size() / 2);
-        std::printf("  %-30s %9.1f ms", azione.nome, tempo);
+        std::printf("  %-30s %9.1f ms   cpu %7.1f", azione.nome, tempo, cpu.at(cpu.size() / 2));
         if (memo > tempo + 50)
             std::printf("   (MemoLog filled after %.0f ms)", memo);
         std::printf("\n");

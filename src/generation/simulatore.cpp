@@ -3,7 +3,6 @@
 #include "core/conversioni.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
-#include "generation/tabelle.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ qint32 GiocateRichieste(const QString &testo)
     return TryStrToInt(testo).value_or(10);
 }
 
-EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 giocate)
+EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate)
 {
     EsitoSimulazione esito;
     const TabelleGeneratore t = CalcolaTabelle(estrazioni);
@@ -63,7 +62,7 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
                 }
                 qint32 Num;
                 do {
-                    Num = Candidato(t, Fonte::Posizione, NumeriSelezionati.Count());
+                    Num = Candidato(t, Strategia::PerPosizione, NumeriSelezionati.Count());
                     esito.Registro.append(
                         QStringLiteral("Numero selezionato per posizione %1: %2").arg(p).arg(Num));
                 } while (NumeriSelezionati.IndexOf(Num) != -1);
@@ -71,9 +70,8 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
                 esito.Registro.append(QStringLiteral("Numero aggiunto alla giocata: %1").arg(Num));
             }
         } else {
-            const Fonte fonte = FonteStrategia(strategia);
             while (NumeriSelezionati.Count() < NumeriPerGiocata)
-                NumeriSelezionati.AggiungiSeAssente(Candidato(t, fonte, NumeriSelezionati.Count()));
+                NumeriSelezionati.AggiungiSeAssente(Candidato(t, strategia, NumeriSelezionati.Count()));
         }
         NumeriSelezionati.Sort();
         esito.Giocate.append(QStringLiteral("Giocata %1: %2").arg(i).arg(IntToStrArray(NumeriSelezionati.Valori())));

@@ -21,4 +21,4 @@ struct EsitoSimulazione
 // One run of the simulator over the last 30 draws. A pool that cannot give
 // six distinct numbers stops the run with a message, keeping the plays made
 // so far. A main number outside 1..90 in those draws raises the range error.
-EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 giocate);
+EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate);

@@ -1,7 +1,6 @@
 #include "generation/tabelle.h"
 
 #include "core/controlli.h"
-#include "generation/casuale.h"
 
 #include <algorithm>
 
@@ -29,25 +28,4 @@ TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni, FuoriIntervallo 
         if (frequenze[n] == 0)
             t.Ritardatari[++t.RitardatarioIndex] = n;
     return t;
-}
-
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return CandidatoIrrazionale();
-    case Fonte::Frequenti:
-        return t.Frequenti[Random(t.FrequenteIndex) + 1];
-    case Fonte::Ritardatari:
-        return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
-    case Fonte::Posizione: {
-        const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
-    }
-    case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti);
-    case Fonte::Uniforme:
-        break;
-    }
-    return Random(NumeroMassimo) + 1;
 }

@@ -19,14 +19,6 @@ struct TabelleGeneratore
     std::array<qint32, CellePosizioni> ContatoriPosizione{};
 };
 
-// Where one candidate number is drawn from: the strategies' pools, and
-// uniform 1..90 for the random strategy.
-enum class Fonte { Irrazionale, Frequenti, Ritardatari, Posizione, PariDispari, Uniforme };
-
-// One candidate for the next place of a play that already holds giaScelti
-// numbers; the simulator and the combined generator draw through it alone.
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti);
-
 // How many of the latest draws the generators look at.
 inline constexpr qsizetype FinestraRecente = 30;
 

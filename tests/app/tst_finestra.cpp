@@ -4,8 +4,8 @@
 #include "app/lingua.h"
 #include "app/listbox.h"
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 #include "core/impostazioni.h"
 
 #include <QAbstractItemModel>
@@ -31,11 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-
 QByteArray Storico(int estrazioni)
 {
-    QByteArray testo = Intestazione;
+    QByteArray testo = RigaIntestazione;
     for (int k = 1; k <= estrazioni; ++k)
         testo += QByteArray::number(k) + "/03/2025;" + QByteArray::number(k) + ";12;33;41;67;88;20;7;"
                  + QByteArray::number(k) + "\r\n";
@@ -45,19 +43,11 @@ QByteArray Storico(int estrazioni)
 // A history long enough for its log to be built away from the window.
 QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
 {
-    QByteArray testo = Intestazione;
+    QByteArray testo = RigaIntestazione;
     testo.reserve(estrazioni * 40);
     for (int k = 1; k <= estrazioni; ++k)
         testo += "15/03/2025;" + numeri + ";20;7;" + QByteArray::number(k) + "\r\n";
     return testo;
-}
-
-QStringList Righe(const TListBox *lista)
-{
-    QStringList righe;
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->model()->index(i, 0).data().toString());
-    return righe;
 }
 
 QStringList Colonna(const QAbstractItemModel *modello, int colonna)
@@ -81,7 +71,6 @@ class TestFinestra : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void controlli_data();
     void controlli();
     void schede();
@@ -110,17 +99,7 @@ private slots:
     void impostazioni();
     // Last: it changes the application's language for good.
     void linguaItaliana();
-
-private:
-    QTemporaryDir m_configurazione;
 };
-
-void TestFinestra::initTestCase()
-{
-    // The user's own settings stay out of the tests.
-    QVERIFY(m_configurazione.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configurazione.path());
-}
 
 void TestFinestra::controlli_data()
 {
@@ -185,7 +164,7 @@ void TestFinestra::controlli()
     QFETCH(QRect, posizione);
     QFETCH(QString, testo);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *controllo = finestra.findChild<QWidget *>(nome);
@@ -208,7 +187,7 @@ void TestFinestra::controlli()
 
 void TestFinestra::schede()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *schede = finestra.findChild<QTabWidget *>(u"PageControl1"_s);
@@ -242,7 +221,7 @@ void TestFinestra::schede()
 // room to spare, and each line of the introduction stays on one line.
 void TestFinestra::didascalieIntere()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     for (const QPushButton *pulsante : finestra.findChildren<QPushButton *>()) {
@@ -267,7 +246,7 @@ void TestFinestra::didascalieIntere()
 
 void TestFinestra::avvioSenzaFile()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
 
@@ -277,7 +256,7 @@ void TestFinestra::avvioSenzaFile()
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"Il file DatiGransorte.csv non esiste!"_s);
     const auto *strategie = finestra.findChild<TListBox *>(u"ListBox8"_s);
-    QCOMPARE(Righe(strategie), Strategie);
+    QCOMPARE(strategie->Righe(), Strategie);
     QCOMPARE(strategie->currentRow(), 0);
     QCOMPARE(finestra.findChild<QLabel *>(u"LabelInfo"_s)->text(), StrategiaZero);
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
@@ -288,27 +267,27 @@ void TestFinestra::avvioSenzaFile()
 
 void TestFinestra::avvioConFile()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
-    cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s,
-                    "Estrazione 1: 45 3 78 12 90 33\r\n\r\nEstrazione 2: 1 2 3 4 5 6\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
+    QVERIFY(cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s,
+                    "Estrazione 1: 45 3 78 12 90 33\r\n\r\nEstrazione 2: 1 2 3 4 5 6\r\n"));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
 
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(Righe(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)),
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->Righe(),
              (QStringList{u"Estrazione 1: 45 3 78 12 90 33"_s, QString(), u"Estrazione 2: 1 2 3 4 5 6"_s}));
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"STORICO COPIABILE\n"
              "Parsing riga: Riga 1: 1/03/2025;1;12;33;41;67;88;20;7;1\n"
              "Parsing riga: Riga 2: 2/03/2025;2;12;33;41;67;88;20;7;2\n"
              "STORICO Estrazioni caricate: 2"_s);
-    QCOMPARE(finestra.Estrazioni().size(), 2);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), 2);
     QCOMPARE(finestra.EstrazioneCount(), 0);
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
     QCOMPARE(modello->rowCount(), 3);
     QCOMPARE(Colonna(modello, 9), (QStringList{u"Concorso"_s, u"1"_s, u"2"_s}));
-    QCOMPARE(Righe(finestra.findChild<TListBox *>(u"ListBox8"_s)), Strategie);
+    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox8"_s)->Righe(), Strategie);
 }
 
 void TestFinestra::fileIlleggibile_data()
@@ -325,9 +304,9 @@ void TestFinestra::fileIlleggibile()
     QFETCH(QString, cartellaAlPosto);
     QFETCH(bool, bigliettiLetti);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (bigliettiLetti)
-        cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s, "Estrazione 1: 1 2 3 4 5 6\r\n");
+        QVERIFY(cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s, "Estrazione 1: 1 2 3 4 5 6\r\n"));
     QVERIFY(QDir().mkpath(cartellaAlPosto));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
@@ -367,7 +346,7 @@ void TestFinestra::fileRifiutato()
 
     // Without the check a FIFO blocks the start for ever and /dev/zero is
     // read until memory runs out.
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     QDir().mkpath(u"ngenera"_s);
     if (tipo == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(nome).constData(), 0644), 0);
@@ -385,7 +364,7 @@ void TestFinestra::fileRifiutato()
 
     QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: %2"_s.arg(nome, motivo)});
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(finestra.Estrazioni().size(), 0);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
 }
 
@@ -404,9 +383,9 @@ void TestFinestra::inverti()
     QFETCH(int, estrazioni);
     QFETCH(QStringList, invertite);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (estrazioni > 0)
-        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(estrazioni));
+        QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(estrazioni)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
@@ -417,7 +396,7 @@ void TestFinestra::inverti()
     QCOMPARE(Colonna(modello, 9), invertite);
     // The statistics keep reading the draws in file order.
     for (int k = 0; k < estrazioni; ++k)
-        QCOMPARE(finestra.Estrazioni().at(k).Concorso, k + 1);
+        QCOMPARE(finestra.EstrazioniCaricate().at(k).Concorso, k + 1);
     inverti->click();
     QCOMPARE(Colonna(modello, 9), inOrdine);
 }
@@ -438,9 +417,9 @@ void TestFinestra::sosExcel()
     QFETCH(bool, apre);
     QFETCH(bool, messaggio);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (file)
-        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+        QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     dialoghi.Svuota();
@@ -459,7 +438,7 @@ void TestFinestra::sosExcel()
 
 void TestFinestra::web()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     qputenv("GRANSORTE_PAGINA_ESTRAZIONI", "https://esempio.invalid/estrazioni");
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
@@ -490,8 +469,8 @@ void TestFinestra::esc()
     QFETCH(QString, fuoco);
     QFETCH(bool, esegue);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     finestra.show();
@@ -500,10 +479,18 @@ void TestFinestra::esc()
     auto *bersaglio = finestra.findChild<QWidget *>(fuoco);
     bersaglio->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), bersaglio);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    const QString logCaricamento = memo->toPlainText();
 
     QTest::keyClick(bersaglio, Qt::Key_Escape);
     // "Mai estratti" lists the 84 numbers that the one draw left out.
-    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+    auto *listBox3 = finestra.findChild<TListBox *>(u"ListBox3"_s);
+    QCOMPARE(listBox3->count(), esegue ? 84 : 0);
+    if (esegue)
+        QCOMPARE(listBox3->Riga(0), u"Numero 2 - Mai estratto"_s);
+    else
+        QCOMPARE(memo->toPlainText(), logCaricamento);
+    QVERIFY(dialoghi.errori.isEmpty());
 }
 
 void TestFinestra::logLungo_data()
@@ -520,12 +507,12 @@ void TestFinestra::logLungo()
     // A log this long is built away from the window and shown when ready,
     // unless a report has written into the memo meanwhile.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88"));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
-    QCOMPARE(finestra.Estrazioni().size(), estrazioni);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), estrazioni);
     QVERIFY(finestra.LogInArrivo());
 
     if (reportPrima)
@@ -554,8 +541,8 @@ void TestFinestra::logLungoPoiSimula()
     // A run that stops early appends its log without an echo: it must come
     // after the loader's log, not in its place.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88"));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
@@ -579,8 +566,8 @@ void TestFinestra::ecoLunga()
     // An echo of a hundred thousand lines empties the memo at once and fills
     // it a slice at a time; a shorter echo pressed meanwhile replaces it.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;2;3;4;5;6"));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;2;3;4;5;6")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
@@ -590,7 +577,7 @@ void TestFinestra::ecoLunga()
     QVERIFY(finestra.LogInArrivo());
     QVERIFY(memo->toPlainText().startsWith(u"Estrazione 1: Media = 3"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
-    const QStringList righe = Righe(finestra.findChild<TListBox *>(u"ListBox5"_s));
+    const QStringList righe = finestra.findChild<TListBox *>(u"ListBox5"_s)->Righe();
     QCOMPARE(righe.size(), estrazioni);
     QCOMPARE(memo->toPlainText(), righe.join(u'\n') + u'\n');
 
@@ -598,7 +585,7 @@ void TestFinestra::ecoLunga()
     QVERIFY(finestra.LogInArrivo());
     finestra.findChild<QPushButton *>(u"Button6"_s)->click();
     QVERIFY(!finestra.LogInArrivo());
-    QCOMPARE(memo->toPlainText(), Righe(finestra.findChild<TListBox *>(u"ListBox4"_s)).join(u'\n') + u'\n');
+    QCOMPARE(memo->toPlainText(), finestra.findChild<TListBox *>(u"ListBox4"_s)->Righe().join(u'\n') + u'\n');
     QTest::qWait(100);
     QVERIFY(!memo->toPlainText().contains(u"Media"_s));
 }
@@ -641,7 +628,7 @@ void TestFinestra::boxInTestoSemplice()
 
 void TestFinestra::domandaSenzaLimite()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *domanda = finestra.findChild<QLineEdit *>(u"EditInput"_s);
@@ -720,7 +707,7 @@ void TestFinestra::impostazioni()
         }
     });
 
-    const QString percorso = m_configurazione.filePath(u"Gransorte/Gransorte.conf"_s);
+    const QString percorso = ConfigurazioneProva().filePath(u"Gransorte/Gransorte.conf"_s);
     QFile::remove(percorso);
     if (!file.isEmpty()) {
         QDir().mkpath(QFileInfo(percorso).path());
@@ -752,8 +739,8 @@ void TestFinestra::linguaItaliana()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annulla"_s);
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"&Copia"_s);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
@@ -761,5 +748,5 @@ void TestFinestra::linguaItaliana()
     QLocale::setDefault(QLocale::c());
 }
 
-QTEST_MAIN(TestFinestra)
+GRANSORTE_TEST_FINESTRA(TestFinestra)
 #include "tst_finestra.moc"
