@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 int main(int argc, char *argv[])
 {
     QApplication applicazione(argc, argv);
