@@ -1,6 +1,9 @@
 #include "app/dialoghi.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -44,4 +47,19 @@ bool DialoghiQt::Conferma(const QString &domanda)
 bool DialoghiQt::Apri(const QUrl &indirizzo)
 {
     return QDesktopServices::openUrl(indirizzo);
+}
+
+QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
+{
+    // Over the window the user is working in, which may be an analysis window.
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    return QFileDialog::getSaveFileName(sopra, titolo, proposto, filtri);
+}
+
+int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)
+{
+    bool ok = false;
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
+    return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -19,6 +20,10 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
+    // A save dialog: the chosen file name, empty when cancelled.
+    virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
+    // One of voci, by index; -1 when cancelled.
+    virtual int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) = 0;
 };
 
 class DialoghiQt final : public Dialoghi
@@ -29,6 +34,8 @@ public:
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
+    QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
+    int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
 
 private:
     QWidget *m_finestra;

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,9 @@ class GrigliaStorico;
 class ModelloStorico;
 class TListBox;
 struct TListaRighe;
+class FinestraAnalisi;
+class FinestraStoriaNumero;
+class QAction;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -84,6 +88,16 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
+    // Menu bar: the history reloaded as at start-up, exports, the analysis
+    // windows (created on first use, then shown again), the about box.
+    enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
+    void RicaricaStorico();
+    void Esporta();
+    void Informazioni();
+    FinestraAnalisi *ApriAnalisi(Analisi analisi);
+    void ApriStoriaNumero(int numero);
+    const QString &LogCaricamento() const { return m_logCaricamento; }
+
     // True while a very long text (the loader's log, an echo) is still on
     // its way into MemoLog.
     bool LogInArrivo() const { return m_inArrivo; }
@@ -106,6 +120,7 @@ private:
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
+    void CreaMenu();
     void AccodaLog(const QString &testo);
     void SostituisciLog(const QStringList &righe);
     void CostruisciLog(std::function<bool(QString &)> prossimo);
@@ -126,6 +141,8 @@ private:
     TabelleGeneratore m_tabelle;
     qint32 FEstrazioneCount = 0;
     TEstrazioni Estrazioni;
+    QString m_logCaricamento; // the loader's own lines, for the history audit
+    std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     std::unique_ptr<TListaRighe> EstrazioniList;
     // A very long text on its way into MemoLog, a slice at a time, and how
     // far it has gone.

@@ -18,6 +18,10 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
+    QStringList salvataggi;     // titles of the save dialogs
+    QStringList nomiFile;       // their answers, in order; cancelled when empty
+    QStringList domandeScelta;
+    QList<int> scelte;          // answers to Scegli; cancelled when empty
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -45,11 +49,23 @@ public:
         aperti.append(indirizzo);
         return esitoApri;
     }
+    QString NomeFileDaSalvare(const QString &titolo, const QString &, const QString &) override
+    {
+        salvataggi.append(titolo);
+        return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
+    }
+    int Scegli(const QString &, const QString &domanda, const QStringList &) override
+    {
+        domandeScelta.append(domanda);
+        return scelte.isEmpty() ? -1 : scelte.takeFirst();
+    }
     void Svuota()
     {
         messaggi.clear();
         errori.clear();
         domande.clear();
         aperti.clear();
+        salvataggi.clear();
+        domandeScelta.clear();
     }
 };
