@@ -24,6 +24,8 @@ if [ "${1:-}" = prove ]; then
         cups cups-filters poppler-utils
         # test certificates; a small tmpfs for the full-disk case
         openssl util-linux
+        # the fuzz harnesses: clang with libFuzzer and the sanitizers' runtime
+        clang-14 libclang-rt-14-dev llvm-14
     )
 fi
 

@@ -27,6 +27,7 @@ class QTabWidget;
 class QTextDocument;
 class QTextEdit;
 class QThread;
+class QTimer;
 class QWidget;
 
 // The one window of the program. Controls carry their names as objectName;
@@ -97,8 +98,9 @@ public:
     void ApriStoriaNumero(int numero);
     const QString &LogCaricamento() const { return m_logCaricamento; }
 
-    // True while a very long loader log is still on its way into MemoLog.
-    bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
+    // True while a very long text (the loader's log, an echo) is still on
+    // its way into MemoLog.
+    bool LogInArrivo() const { return m_inArrivo; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
 
     // Runs one handler inside the window's one error handler: an escaped
@@ -120,6 +122,10 @@ private:
     void MostraLog(const QString &log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
+    void SostituisciLog(const QStringList &righe);
+    void CostruisciLog(std::function<bool(QString &)> prossimo);
+    void RiempiLog();
+    void AbbandonaLogInArrivo();
     void AttendiLog();
 
     // The state and controls that the program's design names keep those names
@@ -138,12 +144,15 @@ private:
     QString m_logCaricamento; // the loader's own lines, for the history audit
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     std::unique_ptr<TListaRighe> EstrazioniList;
-    // The document of a very long loader log, built on a worker thread.
-    QThread *m_costruttoreLog = nullptr;
-    QTextDocument *m_documentoLog = nullptr;
-    // Appends that wait for that log, and whether an echo replaced it.
+    // A very long text on its way into MemoLog, a slice at a time, and how
+    // far it has gone.
+    bool m_inArrivo = false;
+    bool m_inserendo = false;
+    std::function<bool(QString &)> m_prossimoPezzo; // the next slice; false at the end
+    QTimer *m_riempitore = nullptr;
+    QMetaObject::Connection m_controlloSuperato;
+    // Appends that wait for that text.
     QStringList m_accodateAlLog;
-    bool m_logSuperato = false;
 
     // Controls
     QWidget *Panel1 = nullptr;

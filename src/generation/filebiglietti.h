@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@ QString PercorsoFileBiglietti();
 // The ticket lines in file order; no file gives no line. A file that exists
 // but cannot be read raises Errore.
 QStringList LeggiBiglietti(const QString &percorso);
+// The same on the file's bytes.
+QStringList LeggiBigliettiDaByte(QByteArrayView byte);
 
 // Six distinct numbers 1..90 drawn uniformly, in draw order.
 QList<qint32> GiocataRapida();
