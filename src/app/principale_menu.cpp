@@ -4,6 +4,7 @@
 #include "app/principale.h"
 
 #include "analysis/esporta.h"
+#include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/finestreanalisi.h"
 #include "app/listbox.h"
@@ -40,6 +41,11 @@ void T_PRINCIPALE::CreaMenu()
     QMenu *file = barra->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("MenuFile"));
     voce(file, "AzioneRicarica", QStringLiteral("&Ricarica storico"), QKeySequence(Qt::Key_F5), [this] { RicaricaStorico(); });
+    // Draws added from an archive show at once, as after F5.
+    voce(file, "AzioneImporta", QStringLiteral("&Importa storico…"), {}, [this] {
+        if (ImportaStorico(*m_dialoghi, QStringLiteral("DatiGransorte.csv")))
+            RicaricaStorico();
+    });
     voce(file, "AzioneEsporta", QStringLiteral("&Esporta…"), {}, [this] { Esporta(); });
     file->addSeparator();
     voce(file, "AzioneEsci", QStringLiteral("E&sci"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });

@@ -108,6 +108,7 @@ private slots:
     void controllo();
     void ricarica();
     void ricaricaConLogInArrivo();
+    void importa();
     void esporta();
     void esportaImpossibile();
     void dimensioneRicordata();
@@ -334,6 +335,28 @@ void TestFinestreAnalisi::ricarica()
     QCOMPARE(p.finti.messaggi, QStringList({u"Nessuna estrazione disponibile."_s}));
     QCOMPARE(p.w->EstrazioniCaricate().size(), 0);
     QCOMPARE(Figlio<QLabel>(ritardi, u"Nota"_s)->text(), u"Lo storico non contiene estrazioni."_s);
+}
+
+void TestFinestreAnalisi::importa()
+{
+    Programma p;
+    QVERIFY(p.Avvia());
+    // An archive laid out another way: commas, ISO dates, no contest column;
+    // one draw already there, one new, one broken line.
+    QVERIFY(p.cartella.scrivi(u"archivio.csv"_s, "Data,N1,N2,N3,N4,N5,N6,Jolly,SuperStar\n"
+                                                 "2025-03-01,1,2,3,4,5,6,7,8\n"
+                                                 "2025-03-13,90,89,88,87,86,85,84,83\n"
+                                                 "2025-03-14,1,2,3\n"));
+    p.finti.fileScelti = {p.cartella.percorso(u"archivio.csv"_s)};
+    p.azione(u"AzioneImporta"_s)->trigger();
+    QCOMPARE(p.finti.errori, QStringList());
+    QCOMPARE(p.finti.messaggi.size(), 1);
+    QVERIFY2(p.finti.messaggi.first().startsWith(u"Estrazioni aggiunte: 1\nGià presenti: 1\nRighe scartate: 1"_s),
+             qPrintable(p.finti.messaggi.first()));
+    // Reloaded at once: the grid and the loaded draws hold the new one.
+    QCOMPARE(p.w->EstrazioniCaricate().size(), 7);
+    QCOMPARE(p.w->EstrazioniCaricate().last().Numeri[0], 90);
+    QVERIFY(p.cartella.leggi(u"DatiGransorte.csv"_s).startsWith(Marzo));
 }
 
 void TestFinestreAnalisi::ricaricaConLogInArrivo()
