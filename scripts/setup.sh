@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pacchetti=(
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config libboost-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6network6
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     openssl ca-certificates
