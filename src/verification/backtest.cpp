@@ -41,7 +41,7 @@ std::array<double, MassimoIndovinati + 1> DistribuzioneCaso()
 {
     std::array<double, Classi> p{};
     for (int k = 0; k < Classi; ++k)
-        p[k] = ProbabilitaProvvisoria::Ipergeometrica(90, 6, 6, k);
+        p[k] = ProbabilitaProvvisoria::ProbabilitaCorrispondenze(k);
     return p;
 }
 

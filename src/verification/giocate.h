@@ -21,19 +21,19 @@ struct TGiocata
 };
 
 // A line that is not a play, with the reason shown to the user.
-struct RigaScartata
+struct RigaNonValida
 {
     int Riga = 0;
     QString Testo;
     QString Motivo;
 
-    friend bool operator==(const RigaScartata &, const RigaScartata &) = default;
+    friend bool operator==(const RigaNonValida &, const RigaNonValida &) = default;
 };
 
 struct GiocateLette
 {
     QList<TGiocata> Giocate;
-    QList<RigaScartata> Scartate;
+    QList<RigaNonValida> Scartate;
 };
 
 // One line: a quick ticket ("Estrazione 3: 45 3 78 12 90 33"), a play of the

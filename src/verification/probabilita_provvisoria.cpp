@@ -7,14 +7,13 @@
 
 namespace ProbabilitaProvvisoria {
 
-double Ipergeometrica(int popolazione, int successi, int estratti, int k)
+double ProbabilitaCorrispondenze(int k)
 {
-    if (k < 0 || k > successi || k > estratti || estratti - k > popolazione - successi)
+    if (k < 0 || k > 6)
         return 0.0;
     using boost::math::binomial_coefficient;
-    return binomial_coefficient<double>(unsigned(successi), unsigned(k))
-           * binomial_coefficient<double>(unsigned(popolazione - successi), unsigned(estratti - k))
-           / binomial_coefficient<double>(unsigned(popolazione), unsigned(estratti));
+    return binomial_coefficient<double>(6, unsigned(k)) * binomial_coefficient<double>(84, unsigned(6 - k))
+           / binomial_coefficient<double>(90, 6);
 }
 
 double PValoreChiQuadro(double x, int gradi)

@@ -3,9 +3,9 @@
 // Stand-in for the analysis area's probability helpers until they land.
 namespace ProbabilitaProvvisoria {
 
-// P(k successes in `estratti` draws without replacement from `popolazione`
-// items of which `successi` are successes).
-double Ipergeometrica(int popolazione, int successi, int estratti, int k);
+// Chance that a play of six numbers matches exactly k of the six drawn out of
+// 90: C(6,k)·C(84,6−k)/C(90,6). Zero for k outside 0..6.
+double ProbabilitaCorrispondenze(int k);
 
 // Upper tail of the chi-square distribution: P(X >= x) with `gradi` degrees.
 double PValoreChiQuadro(double x, int gradi);

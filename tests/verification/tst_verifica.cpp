@@ -244,7 +244,7 @@ void TestVerifica::leggiGiocateSaltaERiprende()
     QCOMPARE(lette.Giocate.at(1).Riga, 5);
     QCOMPARE(lette.Giocate.at(1).Superstar, std::optional<qint32>(70));
     QCOMPARE(lette.Giocate.at(2).Riga, 7);
-    const QList<RigaScartata> attese{{3, QStringLiteral("1 2 3"), QStringLiteral("servono sei numeri, ce ne sono 3")},
+    const QList<RigaNonValida> attese{{3, QStringLiteral("1 2 3"), QStringLiteral("servono sei numeri, ce ne sono 3")},
                                      {6, QStringLiteral("10 10 30 40 50 60"),
                                       QStringLiteral("il numero 10 è ripetuto")}};
     QCOMPARE(lette.Scartate, attese);
