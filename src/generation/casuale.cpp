@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-quint32 RandSeed = 0;
-
-qint32 Random(qint32 n)
+qint32 TCasuale::Random(qint32 n)
 {
     RandSeed = RandSeed * 134775813u + 1u;
     // The high end of the product: the low bits of this generator are poor.
@@ -12,7 +10,7 @@ qint32 Random(qint32 n)
     return qint32(prodotto >> 32);
 }
 
-void Randomize()
+void TCasuale::Randomize()
 {
     const auto orologio = std::chrono::steady_clock::now().time_since_epoch();
     const auto c = quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(orologio).count());
@@ -20,12 +18,30 @@ void Randomize()
     RandSeed = quint32(c) ^ quint32(c >> 32) ^ a;
 }
 
-qint32 CandidatoIrrazionale()
+TCasuale &CasualeCondiviso()
 {
-    return ((Random(90) + 1) * 7 + 17) % 90 + 1;
+    static TCasuale condiviso;
+    return condiviso;
 }
 
-qint32 CandidatoPariDispari(qsizetype giaScelti)
+quint32 &RandSeed = CasualeCondiviso().RandSeed;
+
+qint32 Random(qint32 n)
 {
-    return giaScelti < 3 ? (Random(45) + 1) * 2 : Random(45) * 2 + 1;
+    return CasualeCondiviso().Random(n);
+}
+
+void Randomize()
+{
+    CasualeCondiviso().Randomize();
+}
+
+qint32 CandidatoIrrazionale(TCasuale &casuale)
+{
+    return ((casuale.Random(90) + 1) * 7 + 17) % 90 + 1;
+}
+
+qint32 CandidatoPariDispari(qsizetype giaScelti, TCasuale &casuale)
+{
+    return giaScelti < 3 ? (casuale.Random(45) + 1) * 2 : casuale.Random(45) * 2 + 1;
 }

@@ -60,25 +60,25 @@ QString RigaFonte(Fonte fonte)
     return QString();
 }
 
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
+qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti, TCasuale &casuale)
 {
     switch (fonte) {
     case Fonte::Irrazionale:
-        return CandidatoIrrazionale();
+        return CandidatoIrrazionale(casuale);
     case Fonte::Frequenti:
-        return t.Frequenti[Random(t.FrequenteIndex) + 1];
+        return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
     case Fonte::Ritardatari:
-        return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
+        return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
     case Fonte::Posizione: {
         const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
+        return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
     }
     case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti);
+        return CandidatoPariDispari(giaScelti, casuale);
     case Fonte::Uniforme:
         break;
     }
-    return Random(90) + 1;
+    return casuale.Random(90) + 1;
 }
 
 } // namespace
@@ -116,27 +116,27 @@ QString NomeFonte(Fonte fonte)
 }
 
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
-                                 ModoCombinato modo)
+                                 ModoCombinato modo, TCasuale &casuale)
 {
     GiocataCombinata esito;
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
     TListaInteri NumeriSelezionati;
     while (NumeriSelezionati.Count() < 6) {
-        const qint32 Scelta = Random(100);
+        const qint32 Scelta = casuale.Random(100);
         Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = Random(90) + 1;
+                Num = casuale.Random(90) + 1;
                 esito.Registro.append(RigaFallback(fonte).arg(Num));
                 fonte = Fonte::Uniforme;
             } else {
                 fonte = FonteDisponibile(Fonte::Irrazionale, elencoStrategie);
-                Num = Candidato(tabelle, fonte, giaScelti);
+                Num = Candidato(tabelle, fonte, giaScelti, casuale);
             }
         } else {
-            Num = Candidato(tabelle, fonte, giaScelti);
+            Num = Candidato(tabelle, fonte, giaScelti, casuale);
             if (dettagliato && fonte != Fonte::Irrazionale)
                 esito.Registro.append(RigaFonte(fonte).arg(Num));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/casuale.h"
 #include "generation/tabelle.h"
 
 #include <QList>
@@ -31,4 +32,4 @@ struct GiocataCombinata
 // One play of six distinct numbers. elencoStrategie holds the strategy
 // list's entries: a source whose name is missing there gives way to uniform.
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
-                                 ModoCombinato modo);
+                                 ModoCombinato modo, TCasuale &casuale = CasualeCondiviso());

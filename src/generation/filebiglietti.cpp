@@ -39,11 +39,11 @@ QStringList LeggiBiglietti(const QString &percorso)
     return DividiRighe(DecodificaAnsi(LeggiFile(percorso)));
 }
 
-QList<qint32> GiocataRapida()
+QList<qint32> GiocataRapida(TCasuale &casuale)
 {
     TListaInteri Numeri;
     while (Numeri.Count() < 6)
-        Numeri.AggiungiSeAssente(Random(90) + 1);
+        Numeri.AggiungiSeAssente(casuale.Random(90) + 1);
     return Numeri.Valori();
 }
 

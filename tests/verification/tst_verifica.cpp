@@ -1,5 +1,10 @@
 // Play parsing, ticket checking and the backtest against chance, without widgets.
+#include "generation/casuale.h"
+#include "generation/listainteri.h"
+#include "generation/simulatore.h"
+#include "generation/tabelle.h"
 #include "verification/backtest.h"
+#include "verification/generatori.h"
 #include "verification/giocate.h"
 #include "verification/probabilita_provvisoria.h"
 #include "verification/riscontro.h"
@@ -165,6 +170,12 @@ private slots:
     void estrazioniSaltate();
     void storicoCorto();
     void annullaEAvanzamento();
+
+    void giocateSimulateComeSimula_data();
+    void giocateSimulateComeSimula();
+    void programmaSenzaToccareLaSorgenteCondivisa();
+    void programmaStessoSemeStessaTabella();
+    void programmaSaltaDoveNonPuoGiocare();
 };
 
 void TestVerifica::leggiGiocata_data()
@@ -521,6 +532,110 @@ void TestVerifica::annullaEAvanzamento()
     QVERIFY(annullato.Annullato);
     QVERIFY(annullato.Confronti.isEmpty());
     QCOMPARE(domande, 1501);
+}
+
+void TestVerifica::giocateSimulateComeSimula_data()
+{
+    QTest::addColumn<qint32>("strategia");
+    const QStringList nomi = ElencoStrategie();
+    for (qint32 s = 0; s < nomi.size(); ++s)
+        QTest::newRow(qPrintable(nomi.at(s))) << s;
+}
+
+void TestVerifica::giocateSimulateComeSimula()
+{
+    QFETCH(qint32, strategia);
+    const TEstrazioni storico = StoricoEquo(50, 9);
+    const quint32 prima = RandSeed;
+    RandSeed = 20251215;
+    const QStringList attese = Simula(storico, strategia, 7).Giocate;
+    RandSeed = prima;
+
+    TCasuale propria(20251215);
+    const auto giocate = GiocateSimulate(CalcolaTabelle(storico), strategia, 7, propria);
+    QVERIFY(giocate);
+    QStringList righe;
+    for (const auto &g : *giocate)
+        righe.append(QStringLiteral("Giocata %1: %2").arg(righe.size() + 1).arg(IntToStrArray(g)));
+    QCOMPARE(righe, attese);
+}
+
+void TestVerifica::programmaSenzaToccareLaSorgenteCondivisa()
+{
+    const TEstrazioni storico = StoricoEquo(200, 10);
+    const quint32 prima = RandSeed;
+    RandSeed = 99;
+    const QStringList attese = Simula(storico, 1, 5).Giocate;
+
+    RandSeed = 99;
+    auto generatori = GeneratoriProgramma(7);
+    QList<GeneratoreBacktest *> elenco;
+    for (const auto &g : generatori)
+        elenco.append(g.get());
+    EseguiBacktest(storico, elenco);
+    QCOMPARE(RandSeed, 99u);
+    QCOMPARE(Simula(storico, 1, 5).Giocate, attese);
+    RandSeed = prima;
+}
+
+void TestVerifica::programmaStessoSemeStessaTabella()
+{
+    const TEstrazioni storico = StoricoEquo(300, 11);
+    auto tabella = [&](quint32 seme) {
+        auto generatori = GeneratoriProgramma(seme);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        QList<std::tuple<QString, std::array<qint64, 7>, double>> righe;
+        for (const Confronto &c : EseguiBacktest(storico, elenco).Confronti)
+            righe.append({c.Nome, c.Osservati, c.ChiQuadro});
+        return righe;
+    };
+    const auto prima = tabella(42);
+    QCOMPARE(prima.size(), 8);
+    QStringList nomi;
+    for (const auto &riga : prima)
+        nomi.append(std::get<0>(riga));
+    QCOMPARE(nomi, ElencoStrategie() << QStringLiteral("IRRAZIONALE") << QStringLiteral("Genera Numeri"));
+    QCOMPARE(tabella(42), prima);
+    QVERIFY(tabella(43) != prima);
+}
+
+void TestVerifica::programmaSaltaDoveNonPuoGiocare()
+{
+    auto confronti = [](const TEstrazioni &storico) {
+        auto generatori = GeneratoriProgramma(1);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        return EseguiBacktest(storico, elenco).Confronti;
+    };
+    // One number at every position: one frequent number, and position 2 only
+    // offers what position 1 took.
+    TEstrazioni uguali(40, Estrazione({1, 1, 1, 1, 1, 1}));
+    auto c = confronti(uguali);
+    QCOMPARE(c.at(Strategia::Frequenti).Saltate, 10);
+    QCOMPARE(c.at(Strategia::PerPosizione).Saltate, 10);
+    QCOMPARE(c.at(Strategia::Ritardatari).Saltate, 0);
+    QCOMPARE(c.at(6).Saltate, 0);
+
+    // Every number within 15 draws: no late number is left.
+    TEstrazioni ciclo;
+    for (int i = 0; i < 45; ++i)
+        ciclo.append(Estrazione({(6 * i) % 90 + 1, (6 * i) % 90 + 2, (6 * i) % 90 + 3, (6 * i) % 90 + 4,
+                                 (6 * i) % 90 + 5, (6 * i) % 90 + 6}));
+    c = confronti(ciclo);
+    QCOMPARE(c.at(Strategia::Ritardatari).Saltate, 15);
+    QCOMPARE(c.at(Strategia::Frequenti).Saltate, 0);
+
+    // A 95 in draw 10 stops "Simula" while it is among the 30 draws before t.
+    TEstrazioni fuori = StoricoEquo(60, 12);
+    fuori[10].Numeri[3] = 95;
+    c = confronti(fuori);
+    for (qint32 s = 0; s < 6; ++s)
+        QCOMPARE(c.at(s).Saltate, 11);
+    QCOMPARE(c.at(6).Saltate, 0);
+    QCOMPARE(c.at(7).Saltate, 0);
 }
 
 QTEST_GUILESS_MAIN(TestVerifica)
