@@ -116,10 +116,11 @@ QString NomeFonte(Fonte fonte)
 }
 
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
-                                 ModoCombinato modo, TCasuale &casuale)
+                                 ModoCombinato modo, TCasuale &casuale, bool conRegistro)
 {
     GiocataCombinata esito;
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
+    const bool registra = dettagliato && conRegistro;
     TListaInteri NumeriSelezionati;
     while (NumeriSelezionati.Count() < 6) {
         const qint32 Scelta = casuale.Random(100);
@@ -129,7 +130,8 @@ GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QString
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
                 Num = casuale.Random(90) + 1;
-                esito.Registro.append(RigaFallback(fonte).arg(Num));
+                if (registra)
+                    esito.Registro.append(RigaFallback(fonte).arg(Num));
                 fonte = Fonte::Uniforme;
             } else {
                 fonte = FonteDisponibile(Fonte::Irrazionale, elencoStrategie);
@@ -137,16 +139,17 @@ GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QString
             }
         } else {
             Num = Candidato(tabelle, fonte, giaScelti, casuale);
-            if (dettagliato && fonte != Fonte::Irrazionale)
+            if (registra && fonte != Fonte::Irrazionale)
                 esito.Registro.append(RigaFonte(fonte).arg(Num));
         }
         esito.Fonti.append(fonte);
-        if (!NumeriSelezionati.AggiungiSeAssente(Num) && dettagliato)
+        if (!NumeriSelezionati.AggiungiSeAssente(Num) && registra)
             esito.Registro.append(QStringLiteral("Duplicato evitato: %1").arg(Num));
     }
     NumeriSelezionati.Sort();
     esito.Numeri = NumeriSelezionati.Valori();
-    esito.Registro.append(QStringLiteral("Numeri finali selezionati: ")
-                          + UnisciNumeri(esito.Numeri, QStringLiteral(", ")));
+    if (conRegistro)
+        esito.Registro.append(QStringLiteral("Numeri finali selezionati: ")
+                              + UnisciNumeri(esito.Numeri, QStringLiteral(", ")));
     return esito;
 }

@@ -29,7 +29,9 @@ struct GiocataCombinata
     QList<Fonte> Fonti;    // the source each attempt drew from
 };
 
-// One play of six distinct numbers. elencoStrategie holds the strategy
+// One play of six distinct numbers; without conRegistro no log line is built
+// (the backtest makes millions of plays). elencoStrategie holds the strategy
 // list's entries: a source whose name is missing there gives way to uniform.
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
-                                 ModoCombinato modo, TCasuale &casuale = CasualeCondiviso());
+                                 ModoCombinato modo, TCasuale &casuale = CasualeCondiviso(),
+                                 bool conRegistro = true);

@@ -62,7 +62,7 @@ public:
     {
         const TabelleGeneratore tabelle = CalcolaTabelleRecenti(precedenti, FuoriIntervallo::Ignora);
         for (int i = 0; i < quante; ++i)
-            giocate.append(Sei(GeneraCombinata(tabelle, m_elenco, ModoCombinato::Dettagliato, m_casuale).Numeri));
+            giocate.append(Sei(GeneraCombinata(tabelle, m_elenco, ModoCombinato::Dettagliato, m_casuale, false).Numeri));
         return true;
     }
 
