@@ -6,9 +6,11 @@
 #include "verification/backtest.h"
 #include "verification/generatori.h"
 #include "verification/giocate.h"
+#include "verification/modelli.h"
 #include "verification/probabilita_provvisoria.h"
 #include "verification/riscontro.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <algorithm>
@@ -176,6 +178,8 @@ private slots:
     void programmaSenzaToccareLaSorgenteCondivisa();
     void programmaStessoSemeStessaTabella();
     void programmaSaltaDoveNonPuoGiocare();
+
+    void modelli();
 };
 
 void TestVerifica::leggiGiocata_data()
@@ -636,6 +640,56 @@ void TestVerifica::programmaSaltaDoveNonPuoGiocare()
         QCOMPARE(c.at(s).Saltate, 11);
     QCOMPARE(c.at(6).Saltate, 0);
     QCOMPARE(c.at(7).Saltate, 0);
+}
+
+void TestVerifica::modelli()
+{
+    const TEstrazioni storico = StoricoEquo(200, 13);
+    Oracolo oracolo(storico);
+    Uniforme uniforme(3);
+    ModelloConfronti confronti;
+    QAbstractItemModelTester controlloConfronti(&confronti, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    confronti.Imposta(EseguiBacktest(storico, {&oracolo, &uniforme}));
+    QCOMPARE(confronti.rowCount(), 2);
+    QCOMPARE(confronti.headerData(ModelloConfronti::PrimaDistribuzione + 13, Qt::Horizontal).toString(), "6 att.");
+    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data().toString(), "1.700");
+    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data(RuoloValore).toLongLong(), 1700);
+    QCOMPARE(confronti.index(0, ModelloConfronti::Media).data().toString(), "6,0000");
+    QCOMPARE(confronti.index(0, ModelloConfronti::Giudizio).data().toString(), "Meglio del caso");
+
+    const GiocateLette lette = LeggiGiocate(QStringLiteral("1 2 3 4 5 6 SS 1\n1 1 2 3 4 5\n7 8 9 10 11 12"));
+    const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 60}, 6, 1), Estrazione({7, 8, 50, 51, 52, 53})};
+    const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, estrazioni);
+
+    ModelloRiscontri riscontri;
+    QAbstractItemModelTester controlloRiscontri(&riscontri, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    riscontri.Imposta(lette.Giocate, estrazioni, periodo);
+    QCOMPARE(riscontri.rowCount(), 4);
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data().toString(), "1 2 3 4 5 6 SS 1");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Categoria).data().toString(), "punti 5+1");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Superstar).data().toString(), "sì");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloIndovinati).value<QList<qint32>>(),
+             (QList<qint32>{1, 2, 3, 4, 5}));
+    QCOMPARE(riscontri.index(3, ModelloRiscontri::Indovinati).data().toString(), "7 8");
+    QCOMPARE(riscontri.index(3, ModelloRiscontri::Riga).data().toInt(), 3);
+    QVERIFY(!riscontri.index(3, ModelloRiscontri::Superstar).data().isValid());
+
+    ModelloConteggi conteggi;
+    QAbstractItemModelTester controlloConteggi(&conteggi, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    conteggi.Imposta(lette.Giocate, periodo);
+    QCOMPARE(conteggi.rowCount(), 3);
+    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria, Qt::Horizontal).toString(), "punti 2");
+    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria + 4, Qt::Horizontal).toString(), "punti 5+1");
+    QCOMPARE(conteggi.index(0, ModelloConteggi::PrimaCategoria + 4).data().toString(), "1");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::Giocata).data().toString(), "Totale");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::PrimaCategoria).data().toString(), "1");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::Superstar).data().toString(), "1");
+
+    ModelloScartate scartate;
+    QAbstractItemModelTester controlloScartate(&scartate, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    scartate.Imposta(lette.Scartate);
+    QCOMPARE(scartate.rowCount(), 1);
+    QCOMPARE(scartate.index(0, ModelloScartate::Motivo).data().toString(), "il numero 1 è ripetuto");
 }
 
 QTEST_GUILESS_MAIN(TestVerifica)

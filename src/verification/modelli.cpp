@@ -1,0 +1,364 @@
+#include "verification/modelli.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QLocale &Italiano()
+{
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano;
+}
+
+QString Intero(qint64 valore)
+{
+    return Italiano().toString(valore);
+}
+
+QString Decimale(double valore, int decimali)
+{
+    return std::isnan(valore) ? QString() : Italiano().toString(valore, 'f', decimali);
+}
+
+// Four decimals, or three significant digits for the very small.
+QString Probabilita(double p)
+{
+    if (std::isnan(p))
+        return QString();
+    return p >= 0.001 || p == 0 ? Italiano().toString(p, 'f', 4) : Italiano().toString(p, 'g', 3);
+}
+
+QVariant ValoreDecimale(double valore)
+{
+    return std::isnan(valore) ? QVariant() : QVariant(valore);
+}
+
+QVariant Allineamento(bool numero)
+{
+    return QVariant::fromValue(numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString NumeriEstrazione(const TEstrazione &e)
+{
+    QStringList testi;
+    for (const qint32 n : e.Numeri)
+        testi.append(QString::number(n));
+    return testi.join(u' ') + QStringLiteral("  J %1  SS %2").arg(e.Jolly).arg(e.Superstar);
+}
+
+QString Elenco(const QList<qint32> &numeri)
+{
+    QStringList testi;
+    for (const qint32 n : numeri)
+        testi.append(QString::number(n));
+    return testi.join(u' ');
+}
+
+} // namespace
+
+QString GiudizioBreve(TGiudizio giudizio)
+{
+    return TestoGiudizio(giudizio).section(u':', 0, 0);
+}
+
+QString TestoGiocata(const TGiocata &giocata)
+{
+    QString testo = Elenco(QList<qint32>(giocata.Numeri.begin(), giocata.Numeri.end()));
+    if (giocata.Superstar)
+        testo += QStringLiteral(" SS %1").arg(*giocata.Superstar);
+    return testo;
+}
+
+// --- ModelloConfronti
+
+void ModelloConfronti::Imposta(const EsitoBacktest &esito)
+{
+    beginResetModel();
+    m_confronti = esito.Confronti;
+    endResetModel();
+}
+
+int ModelloConfronti::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_confronti.size());
+}
+
+int ModelloConfronti::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : NumeroColonne;
+}
+
+QVariant ModelloConfronti::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const Confronto &c = m_confronti.at(indice.row());
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna != Generatore && colonna != Giudizio);
+    if (ruolo == Qt::ToolTipRole)
+        return colonna == Giudizio || colonna == Generatore ? TestoGiudizio(c.Giudizio) : QVariant();
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+
+    if (colonna >= PrimaDistribuzione && colonna < Media) {
+        const int k = (colonna - PrimaDistribuzione) / 2;
+        if ((colonna - PrimaDistribuzione) % 2 == 0)
+            return testo ? QVariant(Intero(c.Osservati[k])) : QVariant(c.Osservati[k]);
+        return testo ? QVariant(Decimale(c.Attesi[k], 1)) : QVariant(c.Attesi[k]);
+    }
+    switch (colonna) {
+    case Generatore:
+        return c.Nome;
+    case Giocate:
+        return testo ? QVariant(Intero(c.Giocate)) : QVariant(c.Giocate);
+    case Saltate:
+        return testo ? QVariant(Intero(c.Saltate)) : QVariant(c.Saltate);
+    case Media:
+        return testo ? QVariant(Decimale(c.Media, 4)) : ValoreDecimale(c.Media);
+    case MediaMin:
+        return testo ? QVariant(Decimale(c.MediaMin, 4)) : ValoreDecimale(c.MediaMin);
+    case MediaMax:
+        return testo ? QVariant(Decimale(c.MediaMax, 4)) : ValoreDecimale(c.MediaMax);
+    case ChiQuadro:
+        return testo ? QVariant(Decimale(c.ChiQuadro, 2)) : ValoreDecimale(c.ChiQuadro);
+    case Gradi:
+        return c.Gradi > 0 ? QVariant(c.Gradi) : QVariant();
+    case PValore:
+        return testo ? QVariant(Probabilita(c.PValore)) : ValoreDecimale(c.PValore);
+    case PCorretto:
+        return testo ? QVariant(Probabilita(c.PValoreCorretto)) : ValoreDecimale(c.PValoreCorretto);
+    case Giudizio:
+        return GiudizioBreve(c.Giudizio);
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloConfronti::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= NumeroColonne)
+        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    if (sezione >= PrimaDistribuzione && sezione < Media) {
+        const int k = (sezione - PrimaDistribuzione) / 2;
+        const bool osservate = (sezione - PrimaDistribuzione) % 2 == 0;
+        if (ruolo == Qt::DisplayRole)
+            return osservate ? QStringLiteral("%1 oss.").arg(k) : QStringLiteral("%1 att.").arg(k);
+        if (ruolo == Qt::ToolTipRole)
+            return osservate ? QStringLiteral("Giocate che hanno indovinato %1 numeri").arg(k)
+                             : QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k);
+        return {};
+    }
+    static const QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Giocate"),
+                                    QStringLiteral("Estrazioni saltate")};
+    static const QStringList altri{QStringLiteral("Media indovinati"), QStringLiteral("IC 95% min"),
+                                   QStringLiteral("IC 95% max"),       QStringLiteral("Chi quadro"),
+                                   QStringLiteral("Gradi di libertà"), QStringLiteral("p"),
+                                   QStringLiteral("p corretto"),       QStringLiteral("Verdetto")};
+    static const QStringList spiegazioni{
+        QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4"),
+        QStringLiteral("Limite inferiore dell'intervallo al 95% della media"),
+        QStringLiteral("Limite superiore dell'intervallo al 95% della media"),
+        QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)"),
+        QStringLiteral("Numero di classi del test meno uno"),
+        QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso"),
+        QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1"),
+        QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori")};
+    const bool primo = sezione < PrimaDistribuzione;
+    const QString titolo = primo ? titoli.at(sezione) : altri.at(sezione - Media);
+    if (ruolo == Qt::DisplayRole)
+        return titolo;
+    if (ruolo == Qt::ToolTipRole && !primo)
+        return spiegazioni.at(sezione - Media);
+    return {};
+}
+
+// --- ModelloRiscontri
+
+void ModelloRiscontri::Imposta(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
+                               const RiscontroPeriodo &periodo)
+{
+    beginResetModel();
+    m_giocate = giocate;
+    m_estrazioni = estrazioni;
+    m_righe = periodo.Righe;
+    endResetModel();
+}
+
+int ModelloRiscontri::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_righe.size());
+}
+
+int ModelloRiscontri::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : NumeroColonne;
+}
+
+QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const RigaRiscontro &riga = m_righe.at(indice.row());
+    const TGiocata &g = m_giocate.at(riga.Giocata);
+    const TEstrazione &e = m_estrazioni.at(riga.Estrazione);
+    const Riscontro &r = riga.Esito;
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna == Riga || colonna == Concorso);
+    if (ruolo == RuoloIndovinati)
+        return colonna == Giocata ? QVariant::fromValue(r.Indovinati) : QVariant();
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+    switch (colonna) {
+    case Riga:
+        return g.Riga;
+    case Giocata:
+        return TestoGiocata(g);
+    case Data:
+        return testo ? QVariant(e.Data.toString(QStringLiteral("dd/MM/yyyy"))) : QVariant(e.Data);
+    case Concorso:
+        return e.Concorso;
+    case Estrazione:
+        return NumeriEstrazione(e);
+    case Indovinati:
+        return testo ? QVariant(Elenco(r.Indovinati)) : QVariant(qint32(r.Indovinati.size()));
+    case Categoria:
+        return testo ? QVariant(TestoCategoria(r.Categoria)) : QVariant(int(r.Categoria));
+    case Superstar:
+        if (!g.Superstar)
+            return QVariant();
+        return testo ? QVariant(r.Superstar ? QStringLiteral("sì") : QStringLiteral("no")) : QVariant(r.Superstar);
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloRiscontri::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    static const QStringList titoli{QStringLiteral("Riga"),       QStringLiteral("Giocata"),
+                                    QStringLiteral("Data"),       QStringLiteral("Concorso"),
+                                    QStringLiteral("Estrazione"), QStringLiteral("Indovinati"),
+                                    QStringLiteral("Categoria"),  QStringLiteral("SuperStar")};
+    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione < NumeroColonne)
+        return titoli.at(sezione);
+    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+}
+
+// --- ModelloConteggi
+
+void ModelloConteggi::Imposta(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo)
+{
+    beginResetModel();
+    m_giocate = giocate;
+    m_conteggi = periodo.PerGiocata;
+    m_conteggi.append(periodo.Totale);
+    endResetModel();
+}
+
+int ModelloConteggi::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() || m_giocate.isEmpty() ? 0 : int(m_conteggi.size());
+}
+
+int ModelloConteggi::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : NumeroColonne;
+}
+
+QVariant ModelloConteggi::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const bool totale = indice.row() == m_giocate.size();
+    const Conteggio &c = m_conteggi.at(indice.row());
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna != Giocata);
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+    auto numero = [&](qint64 v) { return testo ? QVariant(Intero(v)) : QVariant(v); };
+    switch (colonna) {
+    case Riga:
+        return totale ? QVariant() : QVariant(m_giocate.at(indice.row()).Riga);
+    case Giocata:
+        return totale ? QStringLiteral("Totale") : TestoGiocata(m_giocate.at(indice.row()));
+    case Controlli:
+        return numero(c.Controlli);
+    case Superstar:
+        return numero(c.Superstar);
+    default:
+        return numero(c.PerCategoria[size_t(colonna - PrimaCategoria + int(TCategoria::Punti2))]);
+    }
+}
+
+QVariant ModelloConteggi::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 || sezione >= NumeroColonne)
+        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    switch (sezione) {
+    case Riga:
+        return QStringLiteral("Riga");
+    case Giocata:
+        return QStringLiteral("Giocata");
+    case Controlli:
+        return QStringLiteral("Estrazioni");
+    case Superstar:
+        return QStringLiteral("SuperStar");
+    default:
+        return TestoCategoria(TCategoria(sezione - PrimaCategoria + int(TCategoria::Punti2)));
+    }
+}
+
+// --- ModelloScartate
+
+void ModelloScartate::Imposta(const QList<RigaNonValida> &righe)
+{
+    beginResetModel();
+    m_righe = righe;
+    endResetModel();
+}
+
+int ModelloScartate::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_righe.size());
+}
+
+int ModelloScartate::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : NumeroColonne;
+}
+
+QVariant ModelloScartate::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const RigaNonValida &r = m_righe.at(indice.row());
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(indice.column() == Riga);
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    switch (indice.column()) {
+    case Riga:
+        return r.Riga;
+    case Testo:
+        return r.Testo;
+    case Motivo:
+        return r.Motivo;
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloScartate::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    static const QStringList titoli{QStringLiteral("Riga"), QStringLiteral("Testo"), QStringLiteral("Motivo")};
+    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione < NumeroColonne)
+        return titoli.at(sezione);
+    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+}
