@@ -1,6 +1,7 @@
 #include "app/dialoghi.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -35,4 +36,14 @@ bool DialoghiQt::Conferma(const QString &domanda)
 bool DialoghiQt::Apri(const QUrl &indirizzo)
 {
     return QDesktopServices::openUrl(indirizzo);
+}
+
+QString DialoghiQt::ScegliFileDaAprire(const QString &titolo, const QString &filtri)
+{
+    return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtri);
+}
+
+QString DialoghiQt::ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri)
+{
+    return QFileDialog::getSaveFileName(m_finestra, titolo, nome, filtri);
 }

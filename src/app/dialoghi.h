@@ -19,6 +19,9 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
+    // A file chosen by the user, to read or to write; empty when cancelled.
+    virtual QString ScegliFileDaAprire(const QString &titolo, const QString &filtri) = 0;
+    virtual QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri) = 0;
 };
 
 class DialoghiQt final : public Dialoghi
@@ -29,6 +32,8 @@ public:
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
+    QString ScegliFileDaAprire(const QString &titolo, const QString &filtri) override;
+    QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri) override;
 
 private:
     QWidget *m_finestra;

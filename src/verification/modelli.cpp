@@ -56,7 +56,55 @@ QString Elenco(const QList<qint32> &numeri)
     return testi.join(u' ');
 }
 
+QString CampoCsv(const QVariant &valore)
+{
+    static const QLocale senzaGruppi = [] {
+        QLocale l(QLocale::Italian, QLocale::Italy);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    QString campo;
+    switch (valore.typeId()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::Double:
+        campo = senzaGruppi.toString(valore.toDouble(), 'g', 12);
+        break;
+    case QMetaType::QDate:
+        campo = valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    case QMetaType::Bool:
+        campo = valore.toBool() ? QStringLiteral("sì") : QStringLiteral("no");
+        break;
+    default:
+        campo = valore.toString();
+        break;
+    }
+    // Quoted only where a spreadsheet would split or trim it.
+    if (campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\n') || campo.contains(u'\r')
+        || campo.startsWith(u' ') || campo.endsWith(u' '))
+        campo = u'"' + QString(campo).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return campo;
+}
+
 } // namespace
+
+QByteArray CsvModello(const QAbstractItemModel &modello)
+{
+    QString testo;
+    const int colonne = modello.columnCount();
+    QStringList campi;
+    for (int c = 0; c < colonne; ++c)
+        campi.append(CampoCsv(modello.headerData(c, Qt::Horizontal)));
+    testo += campi.join(u';') + QStringLiteral("\r\n");
+    for (int r = 0; r < modello.rowCount(); ++r) {
+        campi.clear();
+        for (int c = 0; c < colonne; ++c)
+            campi.append(CampoCsv(modello.index(r, c).data(RuoloValore)));
+        testo += campi.join(u';') + QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + testo.toUtf8();
+}
 
 QString GiudizioBreve(TGiudizio giudizio)
 {

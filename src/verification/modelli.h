@@ -110,6 +110,11 @@ private:
     QList<RigaNonValida> m_righe;
 };
 
+// The table of a model (or of its sorted view) in CSV for an Italian
+// spreadsheet: ";" between fields, decimal comma, dates as dd/MM/yyyy, UTF-8
+// with its mark, CR LF after every line. Cells are the RuoloValore values.
+QByteArray CsvModello(const QAbstractItemModel &modello);
+
 // The short form of a verdict, for a table cell: "Compatibile con il caso".
 QString GiudizioBreve(TGiudizio giudizio);
 // The numbers of a play as the player wrote them, "5 12 33 41 67 88 SS 7".

@@ -18,6 +18,8 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
+    // The files "chosen" by the user, in order; empty means cancelled.
+    QStringList fileScelti;
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -44,6 +46,14 @@ public:
     {
         aperti.append(indirizzo);
         return esitoApri;
+    }
+    QString ScegliFileDaAprire(const QString &, const QString &) override
+    {
+        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+    }
+    QString ScegliFileDaSalvare(const QString &, const QString &, const QString &) override
+    {
+        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
     }
     void Svuota()
     {
