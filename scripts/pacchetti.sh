@@ -1,5 +1,6 @@
-# Sourced by the scripts: installa_mancanti PACKAGE... installs, as root,
-# those of the Debian packages that are not installed yet.
+# Sourced by the scripts: installa_mancanti PACKAGE... installs those of the
+# Debian packages that are not installed yet: as root directly, otherwise
+# through sudo, which asks for the password only when something is missing.
 installa_mancanti() {
     local mancanti=() p
     for p in "$@"; do
@@ -7,7 +8,11 @@ installa_mancanti() {
     done
     ((${#mancanti[@]})) || return 0
     echo "Installo: ${mancanti[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${mancanti[@]}"
+    local come=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Servono i permessi di root (o sudo) per installare: ${mancanti[*]}" >&2; return 1; }
+        come=(sudo)
+    fi
+    "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${come[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${mancanti[@]}"
 }

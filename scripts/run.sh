@@ -7,17 +7,13 @@ radice=$(cd "$(dirname "$0")/.." && pwd)
 "$radice/scripts/setup.sh"
 "$radice/scripts/build.sh"
 
+build=${GRANSORTE_BUILD:-$radice/build}
 lavoro=${GRANSORTE_RUN_DIR:-$radice/run}
 mkdir -p "$lavoro"
 [ -e "$lavoro/DatiGransorte.csv" ] || cp "$radice/data/DatiGransorte.csv" "$lavoro/"
 cd "$lavoro"
-# Dates follow the user's regional settings; with none set, Italian ones.
-lingua=()
-case "${LC_ALL:-${LC_TIME:-${LANG:-C}}}" in
-    C | C.* | POSIX) lingua=(LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8) ;;
-esac
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Nessun display: avvio su Xvfb :99 (DISPLAY=:99)."
-    exec env "${lingua[@]}" xvfb-run -n 99 -s "-screen 0 1024x768x24" "$radice/build/src/gransorte"
+    exec xvfb-run -n 99 -s "-screen 0 1024x768x24" "$build/src/gransorte"
 fi
-exec env "${lingua[@]}" "$radice/build/src/gransorte"
+exec "$build/src/gransorte"

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Gransorte need on Debian 12
-# (run as root). Only what is missing is installed.
+# Installs what building and running Gransorte need on Debian 12 (as root, or
+# through sudo); with the argument "prove", also what the tests need. Only
+# what is missing is installed.
 set -euo pipefail
 
 pacchetti=(
+    # build
     cmake ninja-build g++ ccache pkg-config libboost-dev
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6network6
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+    # run: the X platform plugin, Qt's Italian texts, the fonts the window
+    # asks for, the certificates of the AI service, a virtual display
+    qt6-qpa-plugins qt6-translations-l10n
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-    openssl ca-certificates
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    ca-certificates
     xvfb xauth
-    e2fsprogs util-linux python3
 )
+if [ "${1:-}" = prove ]; then
+    pacchetti+=(
+        # a private print server and its PDF filter; reading the PDFs
+        cups cups-filters poppler-utils
+        # test certificates; a small tmpfs for the full-disk case
+        openssl util-linux
+    )
+fi
 
 . "$(dirname "$0")/pacchetti.sh"
 installa_mancanti "${pacchetti[@]}"

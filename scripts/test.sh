@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the printing service the printing
-# test uses, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless. The
+# printing test starts a print server of its own on 127.0.0.1 and stops it:
+# the machine's printers and CUPS settings are left as they are.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
-"$radice/scripts/setup.sh"
+"$radice/scripts/setup.sh" prove
 "$radice/scripts/build.sh"
-if [ -x "$radice/scripts/cups.sh" ]; then
-    "$radice/scripts/cups.sh" || echo "CUPS non disponibile: il test di stampa sarà saltato."
-fi
 cd "${GRANSORTE_BUILD:-$radice/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --timeout 900 "$@"

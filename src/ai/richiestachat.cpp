@@ -196,9 +196,7 @@ bool HaCaratteriDiControllo(const QString &testo)
 EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
 {
     if (impostazioni.APIKey.isEmpty())
-        return Fallimento(QStringLiteral(
-            "chiave API mancante. Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
-            "oppure alla voce APIKey del file ~/.config/Gransorte/Gransorte.conf."));
+        return Fallimento(QStringLiteral("chiave API mancante. ") + ComeImpostareLaChiave());
     // A line break in the key would split the header and inject lines of its own.
     if (HaCaratteriDiControllo(impostazioni.APIKey))
         return Fallimento(QStringLiteral(
@@ -279,6 +277,13 @@ EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
 }
 
 } // namespace
+
+QString ComeImpostareLaChiave()
+{
+    // The path on a line of its own: a box would break it at a slash.
+    return QStringLiteral("Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
+                          "oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf");
+}
 
 QString StringaJson(const QString &testo)
 {

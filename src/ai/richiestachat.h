@@ -15,6 +15,9 @@ struct EsitoChat
 
 inline const QString PrefissoErroreRichiesta = QStringLiteral("Errore durante la richiesta: ");
 
+// How to set the API key, for a message and for the empty answer memo.
+QString ComeImpostareLaChiave();
+
 // The question as a JSON string literal, quotes included: quotation mark,
 // reverse solidus and U+0000..U+001F escaped, everything else as it is.
 QString StringaJson(const QString &testo);

@@ -11,17 +11,25 @@ QString Titolo()
     return QStringLiteral("Gransorte");
 }
 
+// Texts may come from outside (a server's reply): never read them as HTML.
+void Prepara(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 void DialoghiQt::Messaggio(const QString &testo)
 {
     QMessageBox box(QMessageBox::NoIcon, Titolo(), testo, QMessageBox::Ok, m_finestra);
+    Prepara(box);
     box.exec();
 }
 
 void DialoghiQt::Errore(const QString &testo)
 {
     QMessageBox box(QMessageBox::Critical, Titolo(), testo, QMessageBox::Ok, m_finestra);
+    Prepara(box);
     box.exec();
 }
 
@@ -29,6 +37,7 @@ bool DialoghiQt::Conferma(const QString &domanda)
 {
     QMessageBox box(QMessageBox::Question, Titolo(), domanda,
                     QMessageBox::Yes | QMessageBox::No, m_finestra);
+    Prepara(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

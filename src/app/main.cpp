@@ -1,4 +1,5 @@
 #include "app/impostazioni.h"
+#include "app/lingua.h"
 #include "app/principale.h"
 #include "generation/casuale.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gransorte"));
+    ImpostaLingua(applicazione);
 
     // Seeded before the window exists; a fixed seed reproduces a session.
     if (const auto seme = LeggiImpostazioni().Seme)

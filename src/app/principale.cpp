@@ -1,5 +1,6 @@
 #include "app/principale.h"
 
+#include "ai/richiestachat.h"
 #include "app/dialoghi.h"
 #include "app/listbox.h"
 #include "core/errori.h"
@@ -25,6 +26,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,6 +67,28 @@ T *Crea(QWidget *pagina, const char *nome, int x, int y, int larghezza, int alte
     controllo->setObjectName(QLatin1String(nome));
     controllo->setGeometry(x, y, larghezza, altezza);
     return controllo;
+}
+
+// Where the face the window was drawn for is missing, a fallback may be
+// wider: a caption that would touch its button's edges takes the narrow
+// face of its family, then a smaller size, until it fits.
+void AdattaDidascalia(QPushButton *pulsante)
+{
+    const int margine = pulsante->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pulsante)
+                        + pulsante->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pulsante) + 2;
+    const int spazio = pulsante->width() - 2 * margine;
+    const auto entra = [&](const QFont &font) {
+        return QFontMetrics(font).horizontalAdvance(pulsante->text()) <= spazio;
+    };
+    QFont font = pulsante->font();
+    if (pulsante->text().isEmpty() || entra(font))
+        return;
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"), QStringLiteral("Nimbus Sans Narrow"),
+                      QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    while (!entra(font) && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    pulsante->setFont(font);
 }
 
 QPushButton *Pulsante(QWidget *pagina, const char *nome, int x, int y, int larghezza,
@@ -261,6 +287,8 @@ void T_PRINCIPALE::CreaControlli()
     CreaScheda5();
     CreaScheda6();
     PageControl1->setCurrentIndex(0);
+    for (QPushButton *pulsante : findChildren<QPushButton *>())
+        AdattaDidascalia(pulsante);
 }
 
 void T_PRINCIPALE::CreaScheda1()
@@ -272,6 +300,18 @@ void T_PRINCIPALE::CreaScheda1()
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setPlainText(Righe(TestoPresentazione));
+    // Each line of the text was written to fill one line of the box: with a
+    // wider fallback face the letters close up a little so none wraps.
+    const qreal spazio = RichEdit1->width() - 2 * RichEdit1->frameWidth()
+                         - 2 * RichEdit1->document()->documentMargin() - 2;
+    qreal piuLarga = 0;
+    for (const char *riga : TestoPresentazione)
+        piuLarga = std::max(piuLarga, QFontMetricsF(RichEdit1->font()).horizontalAdvance(QString::fromUtf8(riga)));
+    if (piuLarga > spazio) {
+        QFont stretto = RichEdit1->font();
+        stretto.setLetterSpacing(QFont::PercentageSpacing, std::floor(100 * spazio / piuLarga));
+        RichEdit1->setFont(stretto);
+    }
 
     Image1 = Crea<QLabel>(TabSheet1, "Image1", 274, 286, 225, 225);
     Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
@@ -305,7 +345,7 @@ void T_PRINCIPALE::CreaScheda2()
 void T_PRINCIPALE::CreaScheda3()
 {
     QWidget *p = TabSheet3;
-    m_modelloStorico = new ModelloStorico(&m_Estrazioni, this);
+    m_modelloStorico = new ModelloStorico(&m_Estrazioni, this, QLocale());
     SGEstrazioni = Crea<GrigliaStorico>(p, "SGEstrazioni", 10, 7, 674, 118);
     SGEstrazioni->setModel(m_modelloStorico);
     SGEstrazioni->setCursor(Qt::ArrowCursor);
@@ -399,7 +439,12 @@ void T_PRINCIPALE::CreaScheda5()
                        QStringLiteral("IN COSTRUZIONE....CI STO PENSANDO.....OGNI SUGGERIMENTO  E APPREZZATO"));
     MemoRisposta = Memo(p, "MemoRisposta", 248, 102, 377, 329, false);
     EditInput = Crea<QLineEdit>(p, "EditInput", 100, 110, 121, 23);
+    // The question goes out whole, however long.
+    EditInput->setMaxLength(std::numeric_limits<int>::max());
     ButtonInvia = Pulsante(p, "ButtonInvia", 23, 147, 198, 47, QStringLiteral("invia DOMANDA AI"));
+    if (m_impostazioni.APIKey.isEmpty())
+        MemoRisposta->setPlaceholderText(QStringLiteral("Nessuna chiave API impostata.\n") + ComeImpostareLaChiave()
+                                         + QStringLiteral("\npoi riavviare Gransorte."));
 }
 
 void T_PRINCIPALE::CreaScheda6()

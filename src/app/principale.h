@@ -104,6 +104,7 @@ private:
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
     void MostraLog(const QString &log);
+    void AccodaLog(const QString &testo);
     void AttendiLog();
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
@@ -118,6 +119,9 @@ private:
     // The document of a very long loader log, built on a worker thread.
     QThread *m_costruttoreLog = nullptr;
     QTextDocument *m_documentoLog = nullptr;
+    // Appends that wait for that log, and whether an echo replaced it.
+    QStringList m_accodateAlLog;
+    bool m_logSuperato = false;
 
     // Controls
     QWidget *Panel1 = nullptr;

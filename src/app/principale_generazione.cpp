@@ -82,7 +82,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
 
     const EsitoSimulazione esito = Simula(m_Estrazioni, strategia, SimulazioneGiocate);
     if (!esito.Registro.isEmpty())
-        MemoLog->appendPlainText(esito.Registro.join(QLatin1Char('\n')));
+        AccodaLog(esito.Registro.join(QLatin1Char('\n')));
     ListBox[7]->addItems(esito.Giocate);
     if (!esito.Completata()) {
         m_dialoghi->Messaggio(esito.Messaggio);

@@ -78,7 +78,7 @@ void T_PRINCIPALE::Button7Click()
 {
     // On overflow the lines before the bad draw stay listed and the memo is
     // not echoed.
-    const Statistiche::Medie medie = Statistiche::MediaNumerica(m_Estrazioni, QLocale::system());
+    const Statistiche::Medie medie = Statistiche::MediaNumerica(m_Estrazioni, QLocale());
     Riempi(ListBox[5], medie.righe);
     if (medie.errore)
         throw *medie.errore;

@@ -11,9 +11,13 @@
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
 #include <QUrl>
+
+#include <utility>
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
@@ -24,8 +28,8 @@ void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 
 void T_PRINCIPALE::MostraLog(const QString &log)
 {
-    if (!MemoLog->document()->isEmpty()) {
-        MemoLog->appendPlainText(log);
+    if (!MemoLog->document()->isEmpty() || LogInArrivo()) {
+        AccodaLog(log);
         return;
     }
     if (log.count(u'\n') < SogliaLogDifferito) {
@@ -34,8 +38,8 @@ void T_PRINCIPALE::MostraLog(const QString &log)
     }
 
     // A text document of a million lines takes seconds to build: it is built
-    // on a worker thread while the window opens, and shown when ready unless
-    // something has written into the memo meanwhile.
+    // on a worker thread while the window opens, and shown when ready. What
+    // is appended meanwhile waits and follows it; an echo replaces it.
     auto *documento = new QTextDocument;
     documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
     documento->setDefaultFont(MemoLog->font());
@@ -46,23 +50,48 @@ void T_PRINCIPALE::MostraLog(const QString &log)
     });
     documento->moveToThread(m_costruttoreLog);
 
-    auto superato = std::make_shared<bool>(false);
-    const auto connessione = connect(MemoLog->document(), &QTextDocument::contentsChanged, this,
-                                     [superato] { *superato = true; });
+    m_logSuperato = false;
+    m_accodateAlLog.clear();
+    const auto connessione = connect(MemoLog->document(), &QTextDocument::contentsChanged, this, [this] {
+        m_logSuperato = true;
+        m_accodateAlLog.clear();
+    });
     m_documentoLog = documento;
-    connect(m_costruttoreLog, &QThread::finished, this, [this, documento, superato, connessione] {
+    connect(m_costruttoreLog, &QThread::finished, this, [this, documento, connessione] {
         disconnect(connessione);
         m_costruttoreLog->deleteLater();
         m_costruttoreLog = nullptr;
         m_documentoLog = nullptr;
-        if (*superato) {
+        if (m_logSuperato) {
             delete documento;
             return;
         }
         documento->setParent(MemoLog);
         MemoLog->setDocument(documento);
+        const QStringList accodate = std::exchange(m_accodateAlLog, {});
+        for (const QString &testo : accodate)
+            AccodaLog(testo);
     });
     m_costruttoreLog->start(QThread::LowPriority);
+}
+
+void T_PRINCIPALE::AccodaLog(const QString &testo)
+{
+    if (LogInArrivo() && !m_logSuperato) {
+        m_accodateAlLog.append(testo);
+        return;
+    }
+    // After an echo the text ends with a line break: its empty last line
+    // takes the first appended line, so no blank line sits between them.
+    const QTextBlock ultima = MemoLog->document()->lastBlock();
+    if (MemoLog->document()->blockCount() > 1 && ultima.length() <= 1) {
+        QTextCursor cursore(ultima);
+        cursore.insertText(testo);
+        MemoLog->moveCursor(QTextCursor::End);
+        MemoLog->ensureCursorVisible();
+        return;
+    }
+    MemoLog->appendPlainText(testo);
 }
 
 void T_PRINCIPALE::AttendiLog()

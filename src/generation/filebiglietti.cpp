@@ -66,9 +66,10 @@ void AccodaBiglietto(const QString &percorso, const QString &riga)
 
 void SvuotaBiglietti(const QString &percorso)
 {
+    // With no file there is nothing to empty, and nothing is created.
+    if (!QFileInfo(percorso).isFile())
+        return;
     QFile file(percorso);
-    if (!QFileInfo(percorso).absoluteDir().exists())
-        throw Errore(Errori::InvalidFilename());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ErroreApertura(file);
 }

@@ -123,6 +123,12 @@ void GrigliaStorico::setModel(QAbstractItemModel *model)
         return;
     NascondiFisse();
     connect(model, &QAbstractItemModel::modelReset, this, &GrigliaStorico::NascondiFisse);
+    // The headers paint cells of the model, not header data: a change of
+    // those cells must repaint them too, or the dates stay behind the rows.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    });
 }
 
 void GrigliaStorico::NascondiFisse()

@@ -2,12 +2,14 @@
 
 #include "core/conversioni.h"
 #include "core/errori.h"
+#include "core/errorifile.h"
 #include "history/data.h"
 #include "history/testo.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -53,8 +55,8 @@ constexpr auto FlagConversione =
 // The reason of a failed write, the temporary file then dropped.
 QString Annulla(QSaveFile &file)
 {
-    QString motivo = file.errorString();
-    if (file.error() == QFileDevice::NoError || motivo.isEmpty())
+    QString motivo = ErroreScrittura(file.fileName(), file.errorString());
+    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty())
         motivo = QStringLiteral("scrittura incompleta");
     file.cancelWriting();
     return motivo;
@@ -72,8 +74,15 @@ TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
                                          int annoCorrente)
 {
     TNuovaEstrazione esito;
-    if (Trim(data).isEmpty() || !TryStrToDate(data, annoCorrente)) {
-        esito.Messaggio = QStringLiteral("Inserire una data valida.");
+    // A typed year has four digits: a short one would be read as a different
+    // year depending on the day the file is next loaded.
+    static const QRegularExpression annoPieno(QStringLiteral("^ */ *[0-9]{4} *$"));
+    const qsizetype barra = data.indexOf(u'/');
+    const qsizetype secondaBarra = barra < 0 ? -1 : data.indexOf(u'/', barra + 1);
+    if (Trim(data).isEmpty() || secondaBarra < 0
+        || !annoPieno.match(QStringView(data).sliced(secondaBarra)).hasMatch()
+        || !TryStrToDate(data, annoCorrente)) {
+        esito.Messaggio = QStringLiteral("Inserire una data valida (gg/mm/aaaa).");
         return esito;
     }
 
@@ -151,7 +160,7 @@ std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &li
     const QByteArray byte = CodificaRighe(lista);
     QSaveFile file(nomeFile);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return ErroreScrittura(nomeFile, file.errorString());
 
     // A short write carries no error of its own: the rest is written again,
     // and a write that then fails tells why.
@@ -169,7 +178,7 @@ std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &li
     if (primaDelCommit)
         primaDelCommit();
     if (!file.commit())
-        return file.errorString();
+        return ErroreScrittura(nomeFile, file.errorString());
     return std::nullopt;
 }
 

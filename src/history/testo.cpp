@@ -1,6 +1,7 @@
 #include "history/testo.h"
 
 #include "core/errori.h"
+#include "core/errorifile.h"
 
 #include <QFile>
 
@@ -52,10 +53,10 @@ QByteArray LeggiFile(const QString &percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        throw Errore(file.errorString());
+        throw Errore(ErroreLettura(percorso, file.errorString()));
     QByteArray byte = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Errore(file.errorString());
+        throw Errore(ErroreLettura(percorso, file.errorString()));
     return byte;
 }
 

@@ -101,8 +101,9 @@ QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni)
 QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni)
 {
     const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
-    // From the lowest count above zero up to the fixed bound 90.
-    QList<Conteggio> conteggi = Conteggi(frequenze, 1, NumeroMassimo);
+    // Up to the highest count: a bound of 90 would leave the report empty on
+    // any history of a few years, where every number was drawn more often.
+    QList<Conteggio> conteggi = Conteggi(frequenze, 1, std::numeric_limits<qint32>::max());
     std::stable_sort(conteggi.begin(), conteggi.end(),
                      [](const Conteggio &a, const Conteggio &b) { return a.frequenza < b.frequenza; });
     return RigheFrequenza(conteggi);

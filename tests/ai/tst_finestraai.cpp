@@ -98,6 +98,8 @@ void TestFinestraAI::rispostaNelMemo()
     QCOMPARE(f->finti.errori, QStringList());
     QVERIFY(cursoreOccupato);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // With a key set there is nothing to explain.
+    QCOMPARE(f->memo->placeholderText(), QString());
 
     QCOMPARE(m_server->richieste.size(), 1);
     const RichiestaRicevuta &r = m_server->richieste.first();
@@ -139,7 +141,11 @@ void TestFinestraAI::senzaChiaveNienteInviato()
     QCOMPARE(f->finti.messaggi.size(), 1);
     QVERIFY(f->finti.messaggi.first().contains(QLatin1String("GRANSORTE_API_KEY")));
     QVERIFY(f->finti.messaggi.first().contains(QLatin1String("APIKey")));
-    QVERIFY(f->finti.messaggi.first().contains(QLatin1String("~/.config/Gransorte/Gransorte.conf")));
+    // The settings path stands on a line of its own, never broken.
+    QVERIFY(f->finti.messaggi.first().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
+    // The empty memo said how to set the key before the first press.
+    QVERIFY(f->memo->placeholderText().contains(QLatin1String("GRANSORTE_API_KEY")));
+    QVERIFY(f->memo->placeholderText().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
     QCOMPARE(f->memo->toPlainText(), QString());
     QCOMPARE(m_server->handshakeIniziati, 0);
 }

@@ -347,7 +347,7 @@ void TestRichiestaChat::impostazioniRifiutate_data()
     QTest::newRow("senza chiave")
         << QString() << https << QString()
         << Prefisso + "chiave API mancante. Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
-                      "oppure alla voce APIKey del file ~/.config/Gransorte/Gransorte.conf.";
+                      "oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf";
     QTest::newRow("chiave con a capo")
         << Chiave + "\r\nX-Altro: 1" << https << QString()
         << Prefisso + "la chiave API contiene caratteri di controllo (per esempio un a capo): ricontrollarla.";

@@ -1,6 +1,8 @@
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
+#include "app/dialoghi.h"
 #include "app/impostazioni.h"
+#include "app/lingua.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
@@ -9,6 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QPushButton>
@@ -31,6 +37,16 @@ QByteArray Storico(int estrazioni)
     for (int k = 1; k <= estrazioni; ++k)
         testo += QByteArray::number(k) + "/03/2025;" + QByteArray::number(k) + ";12;33;41;67;88;20;7;"
                  + QByteArray::number(k) + "\r\n";
+    return testo;
+}
+
+// A history long enough for its log to be built away from the window.
+QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
+{
+    QByteArray testo = Intestazione;
+    testo.reserve(estrazioni * 40);
+    for (int k = 1; k <= estrazioni; ++k)
+        testo += "15/03/2025;" + numeri + ";20;7;" + QByteArray::number(k) + "\r\n";
     return testo;
 }
 
@@ -67,6 +83,7 @@ private slots:
     void controlli_data();
     void controlli();
     void schede();
+    void didascalieIntere();
     void avvioSenzaFile();
     void avvioConFile();
     void fileIlleggibile_data();
@@ -80,8 +97,14 @@ private slots:
     void esc();
     void logLungo_data();
     void logLungo();
+    void logLungoPoiSimula();
+    void boxInTestoSemplice_data();
+    void boxInTestoSemplice();
+    void domandaSenzaLimite();
     void impostazioni_data();
     void impostazioni();
+    // Last: it changes the application's language for good.
+    void linguaItaliana();
 
 private:
     QTemporaryDir m_configurazione;
@@ -210,6 +233,33 @@ void TestFinestra::schede()
     QCOMPARE(finestra.findChild<QLineEdit *>(u"EditNumeroGiocate"_s)->maxLength(), 2);
 }
 
+// Whatever faces the machine has, each caption fits inside its button with
+// room to spare, and each line of the introduction stays on one line.
+void TestFinestra::didascalieIntere()
+{
+    CartellaDiLavoro cartella;
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    for (const QPushButton *pulsante : finestra.findChildren<QPushButton *>()) {
+        if (pulsante->text().isEmpty())
+            continue;
+        const int margine = pulsante->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pulsante)
+                            + pulsante->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pulsante);
+        const int larghezza = QFontMetrics(pulsante->font()).horizontalAdvance(pulsante->text());
+        QVERIFY2(larghezza <= pulsante->width() - 2 * margine,
+                 qPrintable(u"%1: %2 px in %3"_s.arg(pulsante->objectName()).arg(larghezza).arg(pulsante->width())));
+    }
+
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    auto *testo = finestra.findChild<QTextEdit *>(u"RichEdit1"_s);
+    QCOMPARE(testo->geometry(), QRect(6, 16, 771, 241));
+    for (QTextBlock blocco = testo->document()->begin(); blocco.isValid(); blocco = blocco.next()) {
+        QVERIFY(blocco.layout());
+        QVERIFY2(blocco.layout()->lineCount() <= 1, qPrintable(blocco.text()));
+    }
+}
+
 void TestFinestra::avvioSenzaFile()
 {
     CartellaDiLavoro cartella;
@@ -277,8 +327,8 @@ void TestFinestra::fileIlleggibile()
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
 
-    QCOMPARE(dialoghi.errori.size(), 1);
-    QVERIFY(!dialoghi.errori.first().isEmpty());
+    // Named, in Italian, and said to be a folder.
+    QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: al suo posto c'è una cartella"_s.arg(cartellaAlPosto)});
     QVERIFY(dialoghi.messaggi.isEmpty());
     QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
@@ -417,12 +467,8 @@ void TestFinestra::logLungo()
     // A log this long is built away from the window and shown when ready,
     // unless a report has written into the memo meanwhile.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    QByteArray testo = Intestazione;
-    testo.reserve(estrazioni * 40);
-    for (int k = 1; k <= estrazioni; ++k)
-        testo += "15/03/2025;1;12;33;41;67;88;20;7;" + QByteArray::number(k) + "\r\n";
     CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, testo);
+    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88"));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
@@ -448,6 +494,81 @@ void TestFinestra::logLungo()
         QVERIFY(chiusa->LogInArrivo());
         chiusa.reset();
     }
+}
+
+void TestFinestra::logLungoPoiSimula()
+{
+    // A run that stops early appends its log without an echo: it must come
+    // after the loader's log, not in its place.
+    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88"));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    QVERIFY(finestra.LogInArrivo());
+
+    finestra.findChild<QListWidget *>(u"ListBox8"_s)->setCurrentRow(3);
+    finestra.findChild<QPushButton *>(u"ButtonSimula"_s)->click();
+    QCOMPARE(dialoghi.messaggi.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
+
+    const QTextDocument *documento = memo->document();
+    QCOMPARE(documento->firstBlock().text(), u"STORICO COPIABILE"_s);
+    QCOMPARE(documento->findBlockByNumber(estrazioni + 1).text(),
+             u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
+    QVERIFY(documento->findBlockByNumber(estrazioni + 2).text().startsWith(u"Posizione 1 - "_s));
+    QVERIFY(documento->lastBlock().text().startsWith(u"Posizione 2 - "_s));
+}
+
+void TestFinestra::boxInTestoSemplice_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("messaggio") << 0;
+    QTest::newRow("errore") << 1;
+    QTest::newRow("domanda") << 2;
+}
+
+void TestFinestra::boxInTestoSemplice()
+{
+    QFETCH(int, tipo);
+    // A server's reply could carry a link: it must show as the bare text.
+    const QString testo = u"Errore HTTP 500 <a href=\"https://esempio.invalid\">clicca</a>"_s;
+    QWidget finestra;
+    DialoghiQt dialoghi(&finestra);
+    QString mostrato;
+    Qt::TextFormat formato = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *etichetta = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+        QVERIFY(etichetta);
+        mostrato = etichetta->text();
+        formato = etichetta->textFormat();
+        box->done(QMessageBox::No);
+    });
+    if (tipo == 0)
+        dialoghi.Messaggio(testo);
+    else if (tipo == 1)
+        dialoghi.Errore(testo);
+    else
+        QVERIFY(!dialoghi.Conferma(testo));
+    QCOMPARE(mostrato, testo);
+    QCOMPARE(formato, Qt::PlainText);
+}
+
+void TestFinestra::domandaSenzaLimite()
+{
+    CartellaDiLavoro cartella;
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *domanda = finestra.findChild<QLineEdit *>(u"EditInput"_s);
+    const QString lunga(100000, u'a');
+    domanda->setText(lunga);
+    QCOMPARE(domanda->text(), lunga);
+    domanda->clear();
+    QTest::keyClicks(domanda, u"ancora"_s);
+    QCOMPARE(domanda->text(), u"ancora"_s);
 }
 
 void TestFinestra::impostazioni_data()
@@ -533,6 +654,24 @@ void TestFinestra::impostazioni()
     QCOMPARE(lette.Seme.has_value(), seme >= 0);
     if (seme >= 0)
         QCOMPARE(qint64(*lette.Seme), seme);
+}
+
+void TestFinestra::linguaItaliana()
+{
+    // The tests run with LC_ALL=C.UTF-8: no regional settings.
+    QCOMPARE(QLocale::system().language(), QLocale::C);
+    QVERIFY(ImpostaLingua(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Sì"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annulla"_s);
+    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"&Copia"_s);
+
+    CartellaDiLavoro cartella;
+    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
+    QCOMPARE(griglia->model()->index(1, 0).data().toString(), u"01/03/2025"_s);
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_MAIN(TestFinestra)

@@ -105,9 +105,9 @@ void TestAggiorna::rifiuti_data()
     QTest::newRow("no alla conferma") << QList<bool>{true, false} << "15/03/2025" << Buoni << 2
                                       << QStringList{"Operazione annullata."};
     QTest::newRow("data vuota") << QList<bool>{} << " " << Buoni << 1
-                                << QStringList{"Inserire una data valida."};
+                                << QStringList{"Inserire una data valida (gg/mm/aaaa)."};
     QTest::newRow("data che il caricamento scarterebbe")
-        << QList<bool>{} << "31/02/2025" << Buoni << 1 << QStringList{"Inserire una data valida."};
+        << QList<bool>{} << "31/02/2025" << Buoni << 1 << QStringList{"Inserire una data valida (gg/mm/aaaa)."};
     QStringList fuori = Buoni;
     fuori[6] = QStringLiteral("91");
     QTest::newRow("numero fuori intervallo") << QList<bool>{} << "15/03/2025" << fuori << 1

@@ -180,7 +180,7 @@ void TestNuovaEstrazione::verifica_data()
     QTest::addColumn<QString>("messaggio");
 
     const QStringList buoni = {"4", "17", "23", "45", "67", "88", "12", "5", "33"};
-    const QString dataNonValida = QStringLiteral("Inserire una data valida.");
+    const QString dataNonValida = QStringLiteral("Inserire una data valida (gg/mm/aaaa).");
     const QString numeroNonValido = QStringLiteral("Inserire un numero valido tra 1 e 90.");
     const QString concorsoNonValido =
         QStringLiteral("Inserire un numero di concorso valido tra 1 e 999.");
@@ -211,8 +211,13 @@ void TestNuovaEstrazione::verifica_data()
     // The date goes into the line as typed; the loader reads these too.
     QTest::newRow("data con blank") << " 15/03/2025 " << buoni
                                     << " 15/03/2025 ;4;17;23;45;67;88;12;5;33" << QString();
-    QTest::newRow("data corta") << "5/3/25" << buoni << "5/3/25;4;17;23;45;67;88;12;5;33"
-                                << QString();
+    QTest::newRow("giorno e mese di una cifra") << "5/3/2025" << buoni << "5/3/2025;4;17;23;45;67;88;12;5;33"
+                                                << QString();
+    // A short year would load as a different year depending on the day.
+    QTest::newRow("anno di due cifre") << "15/03/75" << buoni << QString() << dataNonValida;
+    QTest::newRow("anno di due cifre, corta") << "5/3/25" << buoni << QString() << dataNonValida;
+    QTest::newRow("senza anno") << "15/03" << buoni << QString() << dataNonValida;
+    QTest::newRow("anno di tre cifre") << "15/03/975" << buoni << QString() << dataNonValida;
     QTest::newRow("29 febbraio bisestile") << "29/02/2024" << buoni
                                            << "29/02/2024;4;17;23;45;67;88;12;5;33" << QString();
 
@@ -369,9 +374,9 @@ void TestNuovaEstrazione::cartellaAlPostoDelFile()
 
     const QString messaggio =
         AggiungiEstrazione(lista, NomeFile, QStringLiteral("02/02/2025;2;2;2;2;2;2;2;2;2"));
-    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore durante il salvataggio: "))
-                 && messaggio.size() > 31,
-             qPrintable(messaggio));
+    // The reason names the file, in Italian.
+    QCOMPARE(messaggio, QStringLiteral("Errore durante il salvataggio: Impossibile scrivere il file ") + NomeFile
+                            + QStringLiteral(": al suo posto c'è una cartella"));
     QVERIFY(QFileInfo(NomeFile).isDir());
     QCOMPARE(lista, salvata);
 
@@ -424,8 +429,9 @@ void TestNuovaEstrazione::discoPieno()
 
     TListaRighe lista;
     const QString messaggio = AggiungiEstrazione(lista, percorso, Riga);
-    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore durante il salvataggio: ")),
+    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore durante il salvataggio: Impossibile scrivere il file ")),
              qPrintable(messaggio));
+    QVERIFY2(messaggio.endsWith(QStringLiteral(": spazio su disco esaurito")), qPrintable(messaggio));
     QVERIFY(Leggi(percorso) == storico);
     QVERIFY(!lista.Righe.contains(Riga));
     QCOMPARE(lista.Righe.size(), righe + 1);

@@ -126,6 +126,7 @@ private slots:
     void simulaNumeroGiocate();
     void simulaPosizioneRegistroEdEco();
     void simulaPoolPiccolo();
+    void simulaPoolPiccoloDopoEco();
     void simulaSenzaSelezione();
 
     // Combined generator and chart
@@ -305,6 +306,26 @@ void TestFinestraGenerazione::simulaPoolPiccolo()
 
 }
 
+void TestFinestraGenerazione::simulaPoolPiccoloDopoEco()
+{
+    // The echo ends with a line break; the run's log follows it directly.
+    Banco banco(QByteArray(Intestazione) + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
+                                           "18/03/2025;6;5;17;18;19;20;21;8;33\r\n");
+    QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
+    banco.Pulsante("Button5")->click();
+    const QString eco = MemoLog->toPlainText();
+    QVERIFY(eco.endsWith(u'\n'));
+    banco.Lista("ListBox8")->SelezionaSenzaClick(3);
+    banco.Controllo<QLineEdit>("EditNumeroGiocate")->setText(QStringLiteral("5"));
+    RandSeed = 16;
+    banco.Pulsante("ButtonSimula")->click();
+
+    const QString testo = MemoLog->toPlainText();
+    QVERIFY(testo.startsWith(eco + QStringLiteral("Posizione 1 - ContatoriPosizione: 2\n")));
+    QVERIFY(!testo.contains(QStringLiteral("\n\n")));
+    QVERIFY(testo.endsWith(QStringLiteral("Posizione 2 - ContatoriPosizione: 2")));
+}
+
 void TestFinestraGenerazione::simulaSenzaSelezione()
 {
     Banco banco;
@@ -443,9 +464,16 @@ void TestFinestraGenerazione::cancellaSenzaCartella()
     Banco banco;
     banco.Lista("lstEstrazioni")->addItem(QStringLiteral("Estrazione 1: 1 2 3 4 5 6"));
     banco.Pulsante("Button1")->click();
-    QCOMPARE(banco.finti.errori, QStringList{"Invalid filename"});
+    // Nothing to delete: the list empties, nothing is said or created.
+    QCOMPARE(banco.finti.errori, QStringList());
+    QCOMPARE(banco.finti.messaggi, QStringList());
     QCOMPARE(banco.Lista("lstEstrazioni")->count(), 0);
     QVERIFY(!QFileInfo::exists(banco.cartella.percorso(QStringLiteral("ngenera"))));
+
+    QVERIFY(QDir::current().mkdir(QStringLiteral("ngenera")));
+    banco.Pulsante("Button1")->click();
+    QCOMPARE(banco.finti.errori, QStringList());
+    QVERIFY(!QFileInfo::exists(banco.cartella.percorso(FileBiglietti)));
 }
 
 void TestFinestraGenerazione::generaConCartellaImpossibile()

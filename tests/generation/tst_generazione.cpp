@@ -622,7 +622,8 @@ void TestGenerazione::fileBigliettiByte()
 void TestGenerazione::svuotaSenzaCartella()
 {
     CartellaDiLavoro cartella;
-    QCOMPARE(TestoErrore([] { SvuotaBiglietti(PercorsoFileBiglietti()); }), QStringLiteral("Invalid filename"));
+    // Nothing to empty: no error, and no folder or file made.
+    QCOMPARE(TestoErrore([] { SvuotaBiglietti(PercorsoFileBiglietti()); }), QString());
     QVERIFY(!QFileInfo::exists(cartella.percorso(QStringLiteral("ngenera"))));
 }
 

@@ -1,21 +1,23 @@
-// "STAMPA": one ticket line per page, first into a PDF file, then through the
-// system's default printer when it is the PDF queue that scripts/cups.sh sets up.
+// "STAMPA": one ticket line per page, first into a PDF file, then through a
+// private print server of the test's own, whose default queue writes each
+// job to a file; the machine's printers and settings are never touched.
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "generation/stampa.h"
 
 #include <QDeadlineTimer>
-#include <QDirIterator>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
-#include <set>
+#include <memory>
 
 namespace {
 
@@ -82,14 +84,120 @@ void VerificaPagine(const QString &pdf, const QStringList &righe)
     QVERIFY(parole > 0);
 }
 
-std::set<QString> PdfIn(const QString &cartella)
+// A cupsd of the test's own on a free loopback port, with its own folders and
+// one queue, the default of this server only, whose jobs land in one file.
+class CupsPrivato
 {
-    std::set<QString> pdf;
-    QDirIterator it(cartella, {QStringLiteral("*.pdf")}, QDir::Files);
-    while (it.hasNext())
-        pdf.insert(it.next());
-    return pdf;
-}
+public:
+    static constexpr const char *Coda = "GransorteProva";
+
+    // Empty on success, else why the server is not there.
+    QString Avvia()
+    {
+        // A user's PATH often lacks the sbin folders.
+        QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
+        if (cupsd.isEmpty())
+            cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                   {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (cupsd.isEmpty())
+            return QStringLiteral("cupsd mancante: installare il pacchetto cups.");
+        if (!m_dir.isValid())
+            return QStringLiteral("cartella temporanea non disponibile");
+        {
+            QTcpServer libera;
+            if (!libera.listen(QHostAddress::LocalHost))
+                return QStringLiteral("nessuna porta libera su 127.0.0.1");
+            m_porta = libera.serverPort();
+        }
+        const QString radice = m_dir.path();
+        for (const char *sotto : {"spool", "tmp", "cache", "state", "log", "ppd", "uscita"})
+            QDir(radice).mkpath(QLatin1String(sotto));
+        // The scheduler hands the job to filters running as another user.
+        QFile::setPermissions(Uscita(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                            | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                            | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+        Scrivi(QStringLiteral("cupsd.conf"),
+               QStringLiteral("Listen 127.0.0.1:%1\nLogLevel info\nBrowsing No\nDefaultShared No\n"
+                              "WebInterface No\n<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n"
+                              "</Location>\n")
+                   .arg(m_porta));
+        Scrivi(QStringLiteral("cups-files.conf"),
+               QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                              "CacheDir %1/cache\nStateDir %1/state\nAccessLog %1/log/access_log\n"
+                              "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
+                   .arg(radice));
+        Scrivi(QStringLiteral("printers.conf"),
+               QStringLiteral("<DefaultPrinter %1>\nInfo Gransorte prova\nDeviceURI file://%2\nState Idle\n"
+                              "Accepting Yes\nShared No\n</DefaultPrinter>\n")
+                   .arg(QLatin1String(Coda), Lavoro()));
+        // A PDF printer: the job passes through pdftopdf and lands as PDF.
+        Scrivi(QStringLiteral("ppd/%1.ppd").arg(QLatin1String(Coda)),
+               QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                              "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+                              "*PCFileName: \"GRANSORT.PPD\"\n*Manufacturer: \"Gransorte\"\n"
+                              "*Product: \"(Gransorte)\"\n*ModelName: \"Gransorte PDF\"\n"
+                              "*ShortNickName: \"Gransorte PDF\"\n*NickName: \"Gransorte PDF\"\n"
+                              "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+                              "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n"
+                              "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+                              "*cupsFilter: \"application/vnd.cups-pdf 0 -\"\n"
+                              "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+                              "*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                              "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
+                              "*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+                              "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                              "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n"
+                              "*ImageableArea A4/A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
+                              "*PaperDimension A4/A4: \"595 842\"\n"));
+
+        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), radice + QStringLiteral("/cupsd.conf"),
+                              QStringLiteral("-s"), radice + QStringLiteral("/cups-files.conf")});
+        if (!m_cupsd.waitForStarted(10000))
+            return QStringLiteral("cupsd non parte: %1").arg(m_cupsd.errorString());
+        const QDeadlineTimer scadenza(30000);
+        while (!scadenza.hasExpired() && m_cupsd.state() == QProcess::Running) {
+            QTcpSocket prova;
+            prova.connectToHost(QHostAddress::LocalHost, m_porta);
+            if (prova.waitForConnected(500))
+                return QString();
+            QTest::qWait(100);
+        }
+        const QString uscita = QString::fromLocal8Bit(m_cupsd.readAll()).trimmed();
+        Ferma();
+        return QStringLiteral("cupsd non risponde sulla porta %1: %2").arg(m_porta).arg(uscita);
+    }
+
+    void Ferma()
+    {
+        if (m_cupsd.state() == QProcess::NotRunning)
+            return;
+        m_cupsd.terminate();
+        if (!m_cupsd.waitForFinished(15000)) {
+            m_cupsd.kill();
+            m_cupsd.waitForFinished(5000);
+        }
+    }
+
+    ~CupsPrivato() { Ferma(); }
+
+    QByteArray Server() const { return "127.0.0.1:" + QByteArray::number(m_porta); }
+    QString Uscita() const { return m_dir.filePath(QStringLiteral("uscita")); }
+    QString Lavoro() const { return Uscita() + QStringLiteral("/lavoro.pdf"); }
+
+private:
+    void Scrivi(const QString &nome, const QString &testo) const
+    {
+        QFile file(m_dir.filePath(nome));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(testo.toUtf8());
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_cupsd;
+    quint16 m_porta = 0;
+};
 
 } // namespace
 
@@ -105,14 +213,35 @@ private slots:
     void stampaSullaCodaCups();
     void stampaSenzaStampantePredefinita();
 
+    void cleanupTestCase();
+
 private:
     bool m_popplerPresente = false;
+    std::unique_ptr<CupsPrivato> m_cups;
+    QString m_senzaCups;
 };
 
 void TestStampa::initTestCase()
 {
     m_popplerPresente = !Strumento(QStringLiteral("pdfinfo")).isEmpty()
                         && !Strumento(QStringLiteral("pdftotext")).isEmpty();
+    // A server chosen by the caller (the run without a default printer)
+    // stays; otherwise the private one, set before anything asks CUPS.
+    if (qEnvironmentVariableIsSet("CUPS_SERVER")) {
+        m_senzaCups = QStringLiteral("CUPS_SERVER è già impostata: nessun server di prova.");
+        return;
+    }
+    m_cups = std::make_unique<CupsPrivato>();
+    m_senzaCups = m_cups->Avvia();
+    if (m_senzaCups.isEmpty())
+        qputenv("CUPS_SERVER", m_cups->Server());
+    else
+        m_cups.reset();
+}
+
+void TestStampa::cleanupTestCase()
+{
+    m_cups.reset();
 }
 
 void TestStampa::init()
@@ -156,17 +285,10 @@ void TestStampa::paginePdf()
 
 void TestStampa::stampaSullaCodaCups()
 {
-    const QString coda = qEnvironmentVariable("GRANSORTE_CODA_PDF", QStringLiteral("GransortePDF"));
-    const QString arrivo = qEnvironmentVariable("GRANSORTE_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/gransorte"));
+    if (!m_cups)
+        QSKIP(qPrintable(m_senzaCups));
     const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
-    if (predefinita.isNull())
-        QSKIP("Nessuna stampante predefinita: eseguire scripts/cups.sh per provare la stampa vera.");
-    if (predefinita.printerName() != coda)
-        QSKIP(qPrintable(QStringLiteral("La stampante predefinita \"%1\" non è la coda PDF \"%2\" di scripts/cups.sh: "
-                                        "nessuna prova su una stampante vera.")
-                             .arg(predefinita.printerName(), coda)));
-    if (!QFileInfo(arrivo).isDir())
-        QSKIP(qPrintable(QStringLiteral("La cartella dei PDF %1 non esiste: eseguire scripts/cups.sh.").arg(arrivo)));
+    QCOMPARE(predefinita.printerName(), QLatin1String(CupsPrivato::Coda));
 
     CartellaDiLavoro cartella;
     cartella.scrivi(QStringLiteral("DatiGransorte.csv"),
@@ -178,25 +300,15 @@ void TestStampa::stampaSullaCodaCups()
     DialoghiFinti finti;
     T_PRINCIPALE finestra(&finti);
 
-    const std::set<QString> prima = PdfIn(arrivo);
     finestra.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     QCOMPARE(finti.messaggi, QStringList{});
     QCOMPARE(finti.errori, QStringList{});
 
-    // The queue works on its own time: wait for a new, complete PDF.
-    QString nuovo;
-    const QDeadlineTimer scadenza(60000);
-    while (!scadenza.hasExpired()) {
-        for (const QString &pdf : PdfIn(arrivo))
-            if (!prima.count(pdf) && Pagine(pdf) > 0)
-                nuovo = pdf;
-        if (!nuovo.isEmpty())
-            break;
-        QTest::qWait(250);
-    }
-    QVERIFY2(!nuovo.isEmpty(), qPrintable(QStringLiteral("nessun PDF nuovo in %1 entro 60 s").arg(arrivo)));
-    VerificaPagine(nuovo, righe);
-    QFile::remove(nuovo);
+    // The queue works on its own time: wait for the complete job file.
+    const QString lavoro = m_cups->Lavoro();
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(lavoro) && Pagine(lavoro) > 0,
+                              qPrintable(QStringLiteral("nessun PDF in %1").arg(lavoro)), 60000);
+    VerificaPagine(lavoro, righe);
 }
 
 void TestStampa::stampaSenzaStampantePredefinita()

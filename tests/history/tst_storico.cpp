@@ -3,6 +3,7 @@
 #include "common/cartellatemporanea.h"
 #include "core/conversioni.h"
 #include "core/errori.h"
+#include "core/errorifile.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
 #include "history/grigliastorico.h"
@@ -13,7 +14,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +39,16 @@ TEstrazione Estrazione(int giorno, std::array<qint32, 6> numeri, qint32 jolly = 
     return e;
 }
 
+// The grid at its size on the history tab, filled and on screen.
+void MostraGriglia(GrigliaStorico &griglia, ModelloStorico &modello)
+{
+    griglia.resize(674, 118);
+    griglia.setModel(&modello);
+    modello.Riempi();
+    griglia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+}
+
 } // namespace
 
 class TestStorico : public QObject
@@ -52,6 +67,8 @@ private slots:
     void caricamento();
     void caricamentoAggiungeSenzaSvuotare();
     void fileIlleggibile();
+    void motivoErroreFile_data();
+    void motivoErroreFile();
     void celle_data();
     void celle();
     void dataNelFormatoBreve_data();
@@ -60,6 +77,7 @@ private slots:
     void inverti();
     void pittura_data();
     void pittura();
+    void invertiRidipingeLeDate();
 };
 
 void TestStorico::interi_data()
@@ -283,6 +301,27 @@ void TestStorico::fileIlleggibile()
     QVERIFY(estrazioni.isEmpty());
 }
 
+void TestStorico::motivoErroreFile_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("accesso") << int(EACCES) << u"accesso negato"_s;
+    QTest::newRow("disco pieno") << int(ENOSPC) << u"spazio su disco esaurito"_s;
+    QTest::newRow("sola lettura") << int(EROFS) << u"file system in sola lettura"_s;
+    QTest::newRow("inesistente") << int(ENOENT) << u"file o cartella inesistente"_s;
+}
+
+// The system's reasons, as Qt gives them, come out in Italian with the name.
+void TestStorico::motivoErroreFile()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, motivo);
+    QCOMPARE(ErroreLettura(u"DatiGransorte.csv"_s, qt_error_string(codice)),
+             u"Impossibile leggere il file DatiGransorte.csv: "_s + motivo);
+    // A reason it does not know is kept as it is.
+    QCOMPARE(MotivoErroreFile(u"DatiGransorte.csv"_s, u"strano"_s), u"strano"_s);
+}
+
 void TestStorico::celle_data()
 {
     QTest::addColumn<int>("riga");
@@ -427,11 +466,7 @@ void TestStorico::pittura()
                                  Estrazione(16, {1, 2, 3, 4, 5, 6})};
     ModelloStorico modello(&estrazioni);
     GrigliaStorico griglia;
-    griglia.resize(674, 118);
-    griglia.setModel(&modello);
-    modello.Riempi();
-    griglia.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+    MostraGriglia(griglia, modello);
     griglia.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&griglia));
     if (selezionata)
@@ -464,6 +499,55 @@ void TestStorico::pittura()
     // Away from the text (which starts 5 pixels in) and from the grid lines.
     const QPoint punto = cella.bottomRight() - QPoint(4, 4);
     QCOMPARE(immagine.pixelColor(punto * immagine.devicePixelRatio()).rgb(), colore.rgb());
+}
+
+namespace {
+
+// What the window shows now, read from its backing store.
+QImage Schermo(QWidget *finestra, const QWidget *parte)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QPoint origine = parte->mapTo(finestra, QPoint(0, 0));
+    return finestra->screen()
+        ->grabWindow(finestra->winId(), origine.x(), origine.y(), parte->width(), parte->height())
+        .toImage();
+}
+
+} // namespace
+
+// The dates are painted by the vertical header: after "INVERTI", and after
+// a scroll, what is on screen must be what a full repaint shows.
+void TestStorico::invertiRidipingeLeDate()
+{
+    TEstrazioni storico;
+    for (int k = 0; k < 12; ++k)
+        storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
+    ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    GrigliaStorico griglia;
+    MostraGriglia(griglia, modello);
+    QWidget *date = griglia.verticalHeader()->viewport();
+
+    const auto ridipinto = [&] {
+        date->repaint();
+        return Schermo(&griglia, date);
+    };
+    const QImage prima = Schermo(&griglia, date);
+    QVERIFY(!prima.isNull());
+    QCOMPARE(prima, ridipinto());
+
+    modello.Inverti();
+    const QImage invertito = Schermo(&griglia, date);
+    QVERIFY(invertito != prima);
+    QCOMPARE(invertito, ridipinto());
+
+    griglia.verticalScrollBar()->setValue(griglia.verticalScrollBar()->value() + 3);
+    const QImage scorso = Schermo(&griglia, date);
+    QCOMPARE(scorso, ridipinto());
+
+    modello.Inverti();
+    griglia.verticalScrollBar()->setValue(0);
+    QCOMPARE(Schermo(&griglia, date), prima);
 }
 
 QTEST_MAIN(TestStorico)

@@ -138,16 +138,16 @@ void TestStatistiche::conteggiPerNumero_data()
         << Ripeti({1, 2, 3, 4, 5, 6}, 90) << Frequenze({{1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 90}})
         << Frequenze({{1, 90}, {2, 90}, {3, 90}, {4, 90}, {5, 90}, {6, 90}});
 
-    QTest::newRow("91 volte: mai tra i meno frequenti")
+    QTest::newRow("91 volte: ancora tra i meno frequenti")
         << Ripeti({1, 2, 3, 4, 5, 6}, 91) << Frequenze({{1, 91}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}})
-        << QStringList();
+        << Frequenze({{1, 91}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}});
 
     TEstrazioni misto = Ripeti({1, 2, 3, 4, 5, 6}, 91);
     misto.append(Estrazione({7, 8, 9, 10, 11, 1}));
     QTest::newRow("91 volte accanto a numeri rari")
         << misto
         << Frequenze({{1, 92}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}})
-        << Frequenze({{7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}});
+        << Frequenze({{7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}, {1, 92}});
 }
 
 void TestStatistiche::conteggiPerNumero()
