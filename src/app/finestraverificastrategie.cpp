@@ -242,10 +242,12 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     auto *osservate = new QBarSet(QStringLiteral("Osservate"));
     auto *attese = new QBarSet(QStringLiteral("Attese dal caso"));
     QStringList categorie;
+    // A logarithmic scale has no zero: counts below its floor sit on it.
+    constexpr double Pavimento = 0.1;
     double massimo = 1;
     for (int k = 0; k <= MassimoIndovinati; ++k) {
-        osservate->append(double(c.Osservati[k]));
-        attese->append(c.Attesi[k]);
+        osservate->append(std::max(Pavimento, double(c.Osservati[k])));
+        attese->append(std::max(Pavimento, c.Attesi[k]));
         massimo = std::max({massimo, double(c.Osservati[k]), c.Attesi[k]});
         categorie.append(QString::number(k));
     }
@@ -262,7 +264,7 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     // categories beside the common ones.
     auto *asseY = new QLogValueAxis;
     asseY->setBase(10);
-    asseY->setRange(0.1, std::pow(10, std::ceil(std::log10(massimo))));
+    asseY->setRange(Pavimento, std::pow(10, std::ceil(std::log10(massimo))));
     asseY->setLabelFormat(QStringLiteral("%g"));
     asseY->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
     grafico->addAxis(asseY, Qt::AlignLeft);

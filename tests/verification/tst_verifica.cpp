@@ -9,6 +9,7 @@
 #include "verification/modelli.h"
 #include "verification/probabilita_provvisoria.h"
 #include "verification/riscontro.h"
+#include "storicoprova.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -23,49 +24,12 @@ namespace {
 
 using Numeri = std::array<qint32, 6>;
 
-TEstrazione Estrazione(Numeri numeri, qint32 jolly = 20, qint32 superstar = 7,
-                       QDate data = QDate(2025, 3, 15), qint32 concorso = 32)
-{
-    TEstrazione e;
-    e.Data = data;
-    e.Numeri = numeri;
-    e.Jolly = jolly;
-    e.Superstar = superstar;
-    e.Concorso = concorso;
-    return e;
-}
-
 TGiocata Giocata(Numeri numeri, std::optional<qint32> superstar = std::nullopt)
 {
     TGiocata g;
     g.Numeri = numeri;
     g.Superstar = superstar;
     return g;
-}
-
-// Six distinct numbers 1..90, each set equally likely.
-Numeri SeiACaso(std::mt19937 &motore)
-{
-    std::array<qint32, 90> urna{};
-    std::iota(urna.begin(), urna.end(), 1);
-    Numeri scelti{};
-    for (int i = 0; i < 6; ++i) {
-        std::uniform_int_distribution<int> d(i, 89);
-        std::swap(urna[size_t(i)], urna[size_t(d(motore))]);
-        scelti[size_t(i)] = urna[size_t(i)];
-    }
-    return scelti;
-}
-
-// A fair history: every draw uniform and independent of the others.
-TEstrazioni StoricoEquo(int n, unsigned seme)
-{
-    std::mt19937 motore(seme);
-    TEstrazioni storico;
-    storico.reserve(n);
-    for (int i = 0; i < n; ++i)
-        storico.append(Estrazione(SeiACaso(motore), 1, 1, QDate(2000, 1, 1).addDays(i), i + 1));
-    return storico;
 }
 
 // Plays the very draw it is asked about: the oracle no real method can be.
