@@ -7,6 +7,7 @@
 #include "verification/riscontro.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
@@ -34,6 +35,20 @@ class DelegatoIndovinati final : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    QSize sizeHint(const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    {
+        QSize dimensione = QStyledItemDelegate::sizeHint(opzione, indice);
+        QFont grassetto = opzione.font;
+        grassetto.setBold(true);
+        const QFontMetrics metrica(grassetto);
+        const QStringList pezzi = indice.data().toString().split(u' ');
+        int larghezza = 8;
+        for (const QString &pezzo : pezzi)
+            larghezza += metrica.horizontalAdvance(pezzo) + 5 + metrica.horizontalAdvance(u' ');
+        dimensione.setWidth(std::max(dimensione.width(), larghezza));
+        return dimensione;
+    }
+
     void paint(QPainter *pittore, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
     {
         const QVariant indovinati = indice.data(RuoloIndovinati);
@@ -54,6 +69,7 @@ public:
         const int spazio = metrica.horizontalAdvance(u' ');
         QRect area = opzione.rect.adjusted(4, 1, -2, -1);
         pittore->save();
+        pittore->setClipRect(opzione.rect);
         bool superstar = false;
         for (const QString &pezzo : pezzi) {
             if (pezzo == QLatin1String("SS"))
@@ -77,6 +93,38 @@ public:
         pittore->restore();
     }
 };
+
+// Over a period most rows win nothing: this view can keep only the others.
+class SoloVincite final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void Imposta(bool solo)
+    {
+        m_solo = solo;
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int riga, const QModelIndex &genitore) const override
+    {
+        if (!m_solo)
+            return true;
+        const QAbstractItemModel *m = sourceModel();
+        return m->index(riga, ModelloRiscontri::Categoria, genitore).data(RuoloValore).toInt() > 0
+               || m->index(riga, ModelloRiscontri::Superstar, genitore).data(RuoloValore).toBool();
+    }
+
+private:
+    bool m_solo = false;
+};
+
+// "1 riga scartata", "3 righe scartate".
+QString Quante(qsizetype n, const char *una, const char *tante)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? una : tante));
+}
 
 } // namespace
 
@@ -164,9 +212,18 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     m_scartate = new ModelloScartate(this);
     m_schede = new QTabWidget(this);
     m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
-    m_tabellaRiscontri = TabellaOrdinabile(m_riscontri, this, "TabellaRiscontri");
+    m_soloVincite = new SoloVincite(this);
+    m_soloVincite->setSourceModel(m_riscontri);
+    m_tabellaRiscontri = TabellaOrdinabile(m_soloVincite, this, "TabellaRiscontri");
     m_tabellaRiscontri->setItemDelegateForColumn(ModelloRiscontri::Giocata, new DelegatoIndovinati(this));
-    m_schede->addTab(m_tabellaRiscontri, QStringLiteral("Risultati"));
+    m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
+    m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
+    auto *paginaRisultati = new QWidget(this);
+    auto *layoutRisultati = new QVBoxLayout(paginaRisultati);
+    layoutRisultati->setContentsMargins(0, 0, 0, 0);
+    layoutRisultati->addWidget(m_vincenti);
+    layoutRisultati->addWidget(m_tabellaRiscontri, 1);
+    m_schede->addTab(paginaRisultati, QStringLiteral("Risultati"));
     m_schede->addTab(TabellaOrdinabile(m_conteggi, this, "TabellaConteggi"), QStringLiteral("Riepilogo"));
     m_schede->addTab(TabellaOrdinabile(m_scartate, this, "TabellaScartate"), QStringLiteral("Righe scartate"));
 
@@ -191,6 +248,9 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     connect(biglietto, &QPushButton::clicked, this, &FinestraVerificaBiglietti::AggiungiBiglietti);
     connect(file, &QPushButton::clicked, this, &FinestraVerificaBiglietti::ApriFileScelto);
     connect(svuota, &QPushButton::clicked, m_giocate, &QPlainTextEdit::clear);
+    connect(m_vincenti, &QCheckBox::toggled, this, [this](bool solo) {
+        static_cast<SoloVincite *>(m_soloVincite)->Imposta(solo);
+    });
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
     connect(m_esporta, &QPushButton::clicked, this, &FinestraVerificaBiglietti::EsportaCsvScelto);
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
@@ -267,8 +327,8 @@ void FinestraVerificaBiglietti::Verifica()
     QString contro;
     if (m_periodo->isChecked()) {
         scelte = EstrazioniTra(m_estrazioni, m_dal->date(), m_al->date());
-        contro = QStringLiteral("%1 estrazioni dal %2 al %3")
-                     .arg(scelte.size())
+        contro = QStringLiteral("%1 dal %2 al %3")
+                     .arg(Quante(scelte.size(), "estrazione", "estrazioni"))
                      .arg(m_dal->date().toString(QStringLiteral("dd/MM/yyyy")),
                           m_al->date().toString(QStringLiteral("dd/MM/yyyy")));
     } else {
@@ -291,20 +351,22 @@ void FinestraVerificaBiglietti::Verifica()
     for (QTableView *vista : findChildren<QTableView *>())
         vista->resizeColumnsToContents();
 
-    QString esito = QStringLiteral("%1 giocate verificate").arg(lette.Giocate.size());
+    QString esito = Quante(lette.Giocate.size(), "giocata verificata", "giocate verificate");
     if (!lette.Scartate.isEmpty())
-        esito += QStringLiteral(", %1 righe scartate (vedere \"Righe scartate\")").arg(lette.Scartate.size());
+        esito += QStringLiteral(", %1 (vedere \"Righe scartate\")")
+                     .arg(Quante(lette.Scartate.size(), "riga scartata", "righe scartate"));
     if (scelte.isEmpty())
         esito += m_periodo->isChecked() ? QStringLiteral("; nessuna estrazione nel periodo.")
                                         : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
     else
-        esito += QStringLiteral(" contro %1: %2 vincite, %3 SuperStar indovinati.")
-                     .arg(contro)
-                     .arg(periodo.Totale.Vincite())
-                     .arg(periodo.Totale.Superstar);
+        esito += QStringLiteral(" contro %1: %2, %3.")
+                     .arg(contro, Quante(periodo.Totale.Vincite(), "vincita", "vincite"),
+                          Quante(periodo.Totale.Superstar, "SuperStar indovinato", "SuperStar indovinati"));
     m_esito->setText(esito);
     if (lette.Giocate.isEmpty() && !lette.Scartate.isEmpty())
         m_schede->setCurrentIndex(2);
+    // Every play against every draw of a period is mostly losing rows.
+    m_vincenti->setChecked(m_periodo->isChecked());
 }
 
 void FinestraVerificaBiglietti::EsportaCsvScelto()
@@ -318,6 +380,9 @@ void FinestraVerificaBiglietti::EsportaCsvScelto()
 
 void FinestraVerificaBiglietti::EsportaCsv(const QString &percorso)
 {
-    auto *vista = qobject_cast<QTableView *>(m_schede->currentWidget());
+    const QWidget *pagina = m_schede->currentWidget();
+    auto *vista = qobject_cast<const QTableView *>(pagina);
+    if (!vista)
+        vista = pagina->findChild<QTableView *>();
     ScriviCsv(*vista->model(), percorso, m_dialoghi);
 }

@@ -10,7 +10,9 @@ class Dialoghi;
 class ModelloConteggi;
 class ModelloRiscontri;
 class ModelloScartate;
+class QCheckBox;
 class QDateEdit;
+class QSortFilterProxyModel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -59,6 +61,8 @@ private:
     QLabel *m_esito = nullptr;
     QTabWidget *m_schede = nullptr;
     QTableView *m_tabellaRiscontri = nullptr;
+    QCheckBox *m_vincenti = nullptr;
+    QSortFilterProxyModel *m_soloVincite = nullptr;
     QPushButton *m_esporta = nullptr;
     ModelloRiscontri *m_riscontri = nullptr;
     ModelloConteggi *m_conteggi = nullptr;

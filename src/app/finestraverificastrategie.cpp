@@ -242,8 +242,16 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     auto *osservate = new QBarSet(QStringLiteral("Osservate"));
     auto *attese = new QBarSet(QStringLiteral("Attese dal caso"));
     QStringList categorie;
-    // A logarithmic scale has no zero: counts below its floor sit on it.
-    constexpr double Pavimento = 0.1;
+    // A logarithmic scale has no zero: it starts a power of ten below the
+    // smallest count (down to a millionth) and zeros sit on that floor.
+    double minimo = 1;
+    for (int k = 0; k <= MassimoIndovinati; ++k) {
+        if (c.Osservati[k] > 0)
+            minimo = std::min(minimo, double(c.Osservati[k]));
+        if (c.Attesi[k] > 0)
+            minimo = std::min(minimo, c.Attesi[k]);
+    }
+    const double Pavimento = std::pow(10, std::max(-6.0, std::floor(std::log10(minimo)) - 1));
     double massimo = 1;
     for (int k = 0; k <= MassimoIndovinati; ++k) {
         osservate->append(std::max(Pavimento, double(c.Osservati[k])));
@@ -266,6 +274,7 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     asseY->setBase(10);
     asseY->setRange(Pavimento, std::pow(10, std::ceil(std::log10(massimo))));
     asseY->setLabelFormat(QStringLiteral("%g"));
+    asseY->setMinorTickCount(0);
     asseY->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);

@@ -6,6 +6,7 @@
 #include "storicoprova.h"
 #include "verification/modelli.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -96,8 +97,8 @@ void TestFinestreVerifica::bigliettiUltimaEstrazione()
     QCOMPARE(scartate->model()->rowCount(), 1);
     QCOMPARE(Cella(scartate, 0, ModelloScartate::Motivo), "servono sei numeri, ce ne sono 3");
     QCOMPARE(Figlio<QLabel>(finestra, "LabelEsito")->text(),
-             "2 giocate verificate, 1 righe scartate (vedere \"Righe scartate\") contro l'estrazione del "
-             "15/12/2026, concorso 150: 2 vincite, 1 SuperStar indovinati.");
+             "2 giocate verificate, 1 riga scartata (vedere \"Righe scartate\") contro l'estrazione del "
+             "15/12/2026, concorso 150: 2 vincite, 1 SuperStar indovinato.");
 }
 
 void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
@@ -117,9 +118,12 @@ void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
     QCOMPARE(risultati->model()->rowCount(), 0);
     QVERIFY(Figlio<QLabel>(finestra, "LabelEsito")->text().endsWith("nessuna estrazione con questa data o questo concorso."));
 
-    // The period is the whole history by default.
+    // The period is the whole history by default; its losing rows are hidden until asked for.
     Figlio<QRadioButton>(finestra, "RadioPeriodo")->setChecked(true);
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
+    QVERIFY(Figlio<QCheckBox>(finestra, "CheckSoloVincite")->isChecked());
+    QCOMPARE(risultati->model()->rowCount(), 2);
+    Figlio<QCheckBox>(finestra, "CheckSoloVincite")->setChecked(false);
     QCOMPARE(risultati->model()->rowCount(), 3);
     const auto *riepilogo = Figlio<QTableView>(finestra, "TabellaConteggi");
     QCOMPARE(riepilogo->model()->rowCount(), 2);
