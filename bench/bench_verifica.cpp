@@ -1,13 +1,16 @@
 // Time of the strategy backtest: the program's eight generators, ten plays per
 // draw, walk-forward over a fair history of the given size.
+#include "history/caricacsv.h"
 #include "verification/backtest.h"
 #include "verification/generatori.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <numeric>
 #include <random>
@@ -39,9 +42,45 @@ TEstrazioni StoriaCasuale(int estrazioni)
 
 } // namespace
 
+// The backtest table of a history file, in Markdown, as the README shows it.
+int Tabella(const QString &percorso, quint32 seme)
+{
+    TEstrazioni storia;
+    QString log;
+    CaricaStorico(percorso, storia, log, QDate::currentDate().year());
+    auto generatori = GeneratoriProgramma(seme);
+    QList<GeneratoreBacktest *> elenco;
+    for (const auto &g : generatori)
+        elenco.append(g.get());
+    const EsitoBacktest esito = EseguiBacktest(storia, elenco);
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    std::printf("| Generatore | Giocate | Saltate | 0 | 1 | 2 | 3 | 4 | 5 | 6 | Media (IC 95%%) | p | p corretto | Verdetto |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const auto &primo = esito.Confronti.constFirst();
+    std::printf("| *attese dal caso, per %s giocate* | | |", qPrintable(italiano.toString(primo.Giocate)));
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        std::printf(" %s |", qPrintable(italiano.toString(primo.Attesi[k], 'f', 1)));
+    std::printf(" 0,4 | | | |\n");
+    for (const Confronto &c : esito.Confronti) {
+        std::printf("| %s | %s | %s |", qPrintable(c.Nome), qPrintable(italiano.toString(c.Giocate)),
+                    qPrintable(italiano.toString(c.Saltate)));
+        for (int k = 0; k <= MassimoIndovinati; ++k)
+            std::printf(" %s |", qPrintable(italiano.toString(c.Osservati[k])));
+        std::printf(" %s (%s – %s) | %s | %s | %s |\n", qPrintable(italiano.toString(c.Media, 'f', 3)),
+                    qPrintable(italiano.toString(c.MediaMin, 'f', 3)),
+                    qPrintable(italiano.toString(c.MediaMax, 'f', 3)),
+                    qPrintable(italiano.toString(c.PValore, 'f', 3)),
+                    qPrintable(italiano.toString(c.PValoreCorretto, 'f', 3)),
+                    qPrintable(TestoGiudizio(c.Giudizio).section(QLatin1Char(':'), 0, 0)));
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication applicazione(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--tabella") == 0)
+        return Tabella(QString::fromLocal8Bit(argv[2]), argc > 3 ? quint32(std::strtoul(argv[3], nullptr, 0)) : 1u);
     const int estrazioni = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int ripetizioni = argc > 2 ? std::atoi(argv[2]) : 3;
     const TEstrazioni storia = StoriaCasuale(estrazioni);
