@@ -252,7 +252,9 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
         static_cast<SoloVincite *>(m_soloVincite)->Imposta(solo);
     });
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
-    connect(m_esporta, &QPushButton::clicked, this, &FinestraVerificaBiglietti::EsportaCsvScelto);
+    connect(m_esporta, &QPushButton::clicked, this, [this] {
+        EsportaCsvScelto(TabellaMostrata(), QStringLiteral("verifica_biglietti.csv"), m_dialoghi);
+    });
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
 
     ImpostaEstrazioni(estrazioni);
@@ -369,20 +371,16 @@ void FinestraVerificaBiglietti::Verifica()
     m_vincenti->setChecked(m_periodo->isChecked());
 }
 
-void FinestraVerificaBiglietti::EsportaCsvScelto()
-{
-    const QString percorso = m_dialoghi->ScegliFileDaSalvare(QStringLiteral("Esporta CSV"),
-                                                             QStringLiteral("verifica_biglietti.csv"),
-                                                             QStringLiteral("CSV (*.csv)"));
-    if (!percorso.isEmpty())
-        EsportaCsv(percorso);
-}
-
-void FinestraVerificaBiglietti::EsportaCsv(const QString &percorso)
+const QAbstractItemModel &FinestraVerificaBiglietti::TabellaMostrata() const
 {
     const QWidget *pagina = m_schede->currentWidget();
     auto *vista = qobject_cast<const QTableView *>(pagina);
     if (!vista)
         vista = pagina->findChild<QTableView *>();
-    ScriviCsv(*vista->model(), percorso, m_dialoghi);
+    return *vista->model();
+}
+
+void FinestraVerificaBiglietti::EsportaCsv(const QString &percorso)
+{
+    ScriviCsv(TabellaMostrata(), percorso, m_dialoghi);
 }

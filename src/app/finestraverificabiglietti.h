@@ -7,6 +7,7 @@
 #include <functional>
 
 class Dialoghi;
+class QAbstractItemModel;
 class ModelloConteggi;
 class ModelloRiscontri;
 class ModelloScartate;
@@ -42,7 +43,8 @@ public:
 
 private:
     void ApriFileScelto();
-    void EsportaCsvScelto();
+    // The table of the tab in view, as sorted and filtered there.
+    const QAbstractItemModel &TabellaMostrata() const;
     void AggiungiTesto(const QString &testo);
 
     TEstrazioni m_estrazioni;

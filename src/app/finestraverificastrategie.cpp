@@ -104,7 +104,9 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
 
     connect(m_avvia, &QPushButton::clicked, this, &FinestraVerificaStrategie::Avvia);
     connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraVerificaStrategie::Annulla);
-    connect(m_esporta, &QPushButton::clicked, this, &FinestraVerificaStrategie::EsportaCsvScelto);
+    connect(m_esporta, &QPushButton::clicked, this, [this] {
+        EsportaCsvScelto(*m_tabella->model(), QStringLiteral("verifica_strategie.csv"), m_dialoghi);
+    });
     connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
     connect(m_tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &attuale) { MostraGeneratore(attuale.row()); });
@@ -292,15 +294,6 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
                                 "(effetto %1).")
                      .arg(italiano.toString(c.EffettoDisegno, 'f', 2));
     m_verdetto->setText(testo);
-}
-
-void FinestraVerificaStrategie::EsportaCsvScelto()
-{
-    const QString percorso = m_dialoghi->ScegliFileDaSalvare(QStringLiteral("Esporta CSV"),
-                                                             QStringLiteral("verifica_strategie.csv"),
-                                                             QStringLiteral("CSV (*.csv)"));
-    if (!percorso.isEmpty())
-        EsportaCsv(percorso);
 }
 
 void FinestraVerificaStrategie::EsportaCsv(const QString &percorso)

@@ -50,7 +50,6 @@ protected:
 private:
     void Concludi();
     void MostraGeneratore(int riga);
-    void EsportaCsvScelto();
     void Ferma();
 
     TEstrazioni m_estrazioni;

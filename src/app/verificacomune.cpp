@@ -72,3 +72,11 @@ void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialo
     }
     dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, file.errorString()));
 }
+
+void EsportaCsvScelto(const QAbstractItemModel &modello, const QString &nomeProposto, Dialoghi *dialoghi)
+{
+    const QString percorso =
+        dialoghi->ScegliFileDaSalvare(QStringLiteral("Esporta CSV"), nomeProposto, QStringLiteral("CSV (*.csv)"));
+    if (!percorso.isEmpty())
+        ScriviCsv(modello, percorso, dialoghi);
+}

@@ -24,3 +24,5 @@ QString TestoDaByte(const QByteArray &byte);
 // The table as the model shows it, in CSV for an Italian spreadsheet, written
 // whole or not at all; a failure is told through the dialogs.
 void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialoghi *dialoghi);
+// The same into a file the user chooses, nomeProposto offered first.
+void EsportaCsvScelto(const QAbstractItemModel &modello, const QString &nomeProposto, Dialoghi *dialoghi);

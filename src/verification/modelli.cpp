@@ -119,23 +119,84 @@ QString TestoGiocata(const TGiocata &giocata)
     return testo;
 }
 
+// --- ModelloVerifica
+
+ModelloVerifica::ModelloVerifica(QStringList titoli, QStringList spiegazioni, QObject *genitore)
+    : QAbstractTableModel(genitore), m_titoli(std::move(titoli)), m_spiegazioni(std::move(spiegazioni))
+{
+}
+
+int ModelloVerifica::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : Righe();
+}
+
+int ModelloVerifica::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_titoli.size());
+}
+
+QVariant ModelloVerifica::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= m_titoli.size())
+        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    if (ruolo == Qt::DisplayRole)
+        return m_titoli.at(sezione);
+    if (ruolo == Qt::ToolTipRole && !m_spiegazioni.value(sezione).isEmpty())
+        return m_spiegazioni.at(sezione);
+    return {};
+}
+
 // --- ModelloConfronti
+
+namespace {
+
+QStringList TitoliConfronti()
+{
+    QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Giocate"), QStringLiteral("Estrazioni saltate")};
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        titoli << QStringLiteral("%1 oss.").arg(k) << QStringLiteral("%1 att.").arg(k);
+    return titoli << QStringLiteral("Media indovinati") << QStringLiteral("IC 95% min")
+                  << QStringLiteral("IC 95% max") << QStringLiteral("Chi quadro")
+                  << QStringLiteral("Gradi di libertà") << QStringLiteral("p") << QStringLiteral("p corretto")
+                  << QStringLiteral("Verdetto");
+}
+
+QStringList SpiegazioniConfronti()
+{
+    QStringList spiegazioni{QString(), QString(), QStringLiteral("Estrazioni in cui il generatore non poteva "
+                                                                 "completare una giocata")};
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        spiegazioni << QStringLiteral("Giocate che hanno indovinato %1 numeri").arg(k)
+                    << QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k);
+    return spiegazioni
+           << QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4")
+           << QStringLiteral("Limite inferiore dell'intervallo al 95% della media")
+           << QStringLiteral("Limite superiore dell'intervallo al 95% della media")
+           << QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)")
+           << QStringLiteral("Numero di classi del test meno uno")
+           << QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso")
+           << QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1")
+           << QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori");
+}
+
+} // namespace
+
+ModelloConfronti::ModelloConfronti(QObject *genitore)
+    : ModelloVerifica(TitoliConfronti(), SpiegazioniConfronti(), genitore)
+{
+}
+
+int ModelloConfronti::Righe() const
+{
+    return int(m_confronti.size());
+}
 
 void ModelloConfronti::Imposta(const EsitoBacktest &esito)
 {
     beginResetModel();
     m_confronti = esito.Confronti;
     endResetModel();
-}
-
-int ModelloConfronti::rowCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : int(m_confronti.size());
-}
-
-int ModelloConfronti::columnCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : NumeroColonne;
 }
 
 QVariant ModelloConfronti::data(const QModelIndex &indice, int ruolo) const
@@ -186,45 +247,22 @@ QVariant ModelloConfronti::data(const QModelIndex &indice, int ruolo) const
     }
 }
 
-QVariant ModelloConfronti::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+// --- ModelloRiscontri
+
+ModelloRiscontri::ModelloRiscontri(QObject *genitore)
+    : ModelloVerifica({QStringLiteral("Riga"), QStringLiteral("Giocata"), QStringLiteral("Data"),
+                       QStringLiteral("Concorso"), QStringLiteral("Estrazione"), QStringLiteral("Indovinati"),
+                       QStringLiteral("Categoria"), QStringLiteral("SuperStar")},
+                      {QStringLiteral("Riga della giocata nel testo"), QString(), QString(), QString(),
+                       QStringLiteral("I sei numeri, il Jolly (J) e il SuperStar (SS)")},
+                      genitore)
 {
-    if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= NumeroColonne)
-        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-    if (sezione >= PrimaDistribuzione && sezione < Media) {
-        const int k = (sezione - PrimaDistribuzione) / 2;
-        const bool osservate = (sezione - PrimaDistribuzione) % 2 == 0;
-        if (ruolo == Qt::DisplayRole)
-            return osservate ? QStringLiteral("%1 oss.").arg(k) : QStringLiteral("%1 att.").arg(k);
-        if (ruolo == Qt::ToolTipRole)
-            return osservate ? QStringLiteral("Giocate che hanno indovinato %1 numeri").arg(k)
-                             : QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k);
-        return {};
-    }
-    static const QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Giocate"),
-                                    QStringLiteral("Estrazioni saltate")};
-    static const QStringList altri{QStringLiteral("Media indovinati"), QStringLiteral("IC 95% min"),
-                                   QStringLiteral("IC 95% max"),       QStringLiteral("Chi quadro"),
-                                   QStringLiteral("Gradi di libertà"), QStringLiteral("p"),
-                                   QStringLiteral("p corretto"),       QStringLiteral("Verdetto")};
-    static const QStringList spiegazioni{
-        QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4"),
-        QStringLiteral("Limite inferiore dell'intervallo al 95% della media"),
-        QStringLiteral("Limite superiore dell'intervallo al 95% della media"),
-        QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)"),
-        QStringLiteral("Numero di classi del test meno uno"),
-        QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso"),
-        QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1"),
-        QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori")};
-    const bool primo = sezione < PrimaDistribuzione;
-    const QString titolo = primo ? titoli.at(sezione) : altri.at(sezione - Media);
-    if (ruolo == Qt::DisplayRole)
-        return titolo;
-    if (ruolo == Qt::ToolTipRole && !primo)
-        return spiegazioni.at(sezione - Media);
-    return {};
 }
 
-// --- ModelloRiscontri
+int ModelloRiscontri::Righe() const
+{
+    return int(m_righe.size());
+}
 
 void ModelloRiscontri::Imposta(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
                                const RiscontroPeriodo &periodo)
@@ -234,16 +272,6 @@ void ModelloRiscontri::Imposta(const QList<TGiocata> &giocate, const TEstrazioni
     m_estrazioni = estrazioni;
     m_righe = periodo.Righe;
     endResetModel();
-}
-
-int ModelloRiscontri::rowCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : int(m_righe.size());
-}
-
-int ModelloRiscontri::columnCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : NumeroColonne;
 }
 
 QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
@@ -286,18 +314,26 @@ QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
     }
 }
 
-QVariant ModelloRiscontri::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+// --- ModelloConteggi
+
+namespace {
+
+QStringList TitoliConteggi()
 {
-    static const QStringList titoli{QStringLiteral("Riga"),       QStringLiteral("Giocata"),
-                                    QStringLiteral("Data"),       QStringLiteral("Concorso"),
-                                    QStringLiteral("Estrazione"), QStringLiteral("Indovinati"),
-                                    QStringLiteral("Categoria"),  QStringLiteral("SuperStar")};
-    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione < NumeroColonne)
-        return titoli.at(sezione);
-    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    QStringList titoli{QStringLiteral("Riga"), QStringLiteral("Giocata"), QStringLiteral("Estrazioni")};
+    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
+        titoli << TestoCategoria(TCategoria(c));
+    return titoli << QStringLiteral("SuperStar");
 }
 
-// --- ModelloConteggi
+} // namespace
+
+ModelloConteggi::ModelloConteggi(QObject *genitore) : ModelloVerifica(TitoliConteggi(), {}, genitore) {}
+
+int ModelloConteggi::Righe() const
+{
+    return m_giocate.isEmpty() ? 0 : int(m_conteggi.size());
+}
 
 void ModelloConteggi::Imposta(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo)
 {
@@ -306,16 +342,6 @@ void ModelloConteggi::Imposta(const QList<TGiocata> &giocate, const RiscontroPer
     m_conteggi = periodo.PerGiocata;
     m_conteggi.append(periodo.Totale);
     endResetModel();
-}
-
-int ModelloConteggi::rowCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() || m_giocate.isEmpty() ? 0 : int(m_conteggi.size());
-}
-
-int ModelloConteggi::columnCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : NumeroColonne;
 }
 
 QVariant ModelloConteggi::data(const QModelIndex &indice, int ruolo) const
@@ -345,41 +371,23 @@ QVariant ModelloConteggi::data(const QModelIndex &indice, int ruolo) const
     }
 }
 
-QVariant ModelloConteggi::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+// --- ModelloScartate
+
+ModelloScartate::ModelloScartate(QObject *genitore)
+    : ModelloVerifica({QStringLiteral("Riga"), QStringLiteral("Testo"), QStringLiteral("Motivo")}, {}, genitore)
 {
-    if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 || sezione >= NumeroColonne)
-        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-    switch (sezione) {
-    case Riga:
-        return QStringLiteral("Riga");
-    case Giocata:
-        return QStringLiteral("Giocata");
-    case Controlli:
-        return QStringLiteral("Estrazioni");
-    case Superstar:
-        return QStringLiteral("SuperStar");
-    default:
-        return TestoCategoria(TCategoria(sezione - PrimaCategoria + int(TCategoria::Punti2)));
-    }
 }
 
-// --- ModelloScartate
+int ModelloScartate::Righe() const
+{
+    return int(m_righe.size());
+}
 
 void ModelloScartate::Imposta(const QList<RigaNonValida> &righe)
 {
     beginResetModel();
     m_righe = righe;
     endResetModel();
-}
-
-int ModelloScartate::rowCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : int(m_righe.size());
-}
-
-int ModelloScartate::columnCount(const QModelIndex &genitore) const
-{
-    return genitore.isValid() ? 0 : NumeroColonne;
 }
 
 QVariant ModelloScartate::data(const QModelIndex &indice, int ruolo) const
@@ -403,10 +411,3 @@ QVariant ModelloScartate::data(const QModelIndex &indice, int ruolo) const
     }
 }
 
-QVariant ModelloScartate::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
-{
-    static const QStringList titoli{QStringLiteral("Riga"), QStringLiteral("Testo"), QStringLiteral("Motivo")};
-    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione < NumeroColonne)
-        return titoli.at(sezione);
-    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-}

@@ -12,9 +12,27 @@ inline constexpr int RuoloValore = Qt::UserRole;
 // The matched numbers of a play, for the view to highlight them.
 inline constexpr int RuoloIndovinati = Qt::UserRole + 1;
 
+// A flat table with fixed column titles (and their tooltips).
+class ModelloVerifica : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    int rowCount(const QModelIndex &genitore = {}) const final;
+    int columnCount(const QModelIndex &genitore = {}) const final;
+    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const final;
+
+protected:
+    ModelloVerifica(QStringList titoli, QStringList spiegazioni, QObject *genitore);
+    virtual int Righe() const = 0;
+
+private:
+    QStringList m_titoli;
+    QStringList m_spiegazioni;
+};
+
 // One row per generator: plays, skipped draws, the 0..6 matches observed and
 // expected side by side, the mean with its interval, the test and the verdict.
-class ModelloConfronti final : public QAbstractTableModel
+class ModelloConfronti final : public ModelloVerifica
 {
     Q_OBJECT
 public:
@@ -30,44 +48,40 @@ public:
     static constexpr int Giudizio = Media + 7;
     static constexpr int NumeroColonne = Media + 8;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModelloConfronti(QObject *genitore = nullptr);
 
     void Imposta(const EsitoBacktest &esito);
     const QList<Confronto> &Confronti() const { return m_confronti; }
 
-    int rowCount(const QModelIndex &genitore = {}) const override;
-    int columnCount(const QModelIndex &genitore = {}) const override;
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
 
 private:
+    int Righe() const override;
     QList<Confronto> m_confronti;
 };
 
 // Every play against every draw checked.
-class ModelloRiscontri final : public QAbstractTableModel
+class ModelloRiscontri final : public ModelloVerifica
 {
     Q_OBJECT
 public:
     enum Colonna { Riga, Giocata, Data, Concorso, Estrazione, Indovinati, Categoria, Superstar, NumeroColonne };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModelloRiscontri(QObject *genitore = nullptr);
 
     void Imposta(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni, const RiscontroPeriodo &periodo);
 
-    int rowCount(const QModelIndex &genitore = {}) const override;
-    int columnCount(const QModelIndex &genitore = {}) const override;
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
 
 private:
+    int Righe() const override;
     QList<TGiocata> m_giocate;
     TEstrazioni m_estrazioni;
     QList<RigaRiscontro> m_righe;
 };
 
 // How often each play reached each category, and a last row for all plays.
-class ModelloConteggi final : public QAbstractTableModel
+class ModelloConteggi final : public ModelloVerifica
 {
     Q_OBJECT
 public:
@@ -76,37 +90,33 @@ public:
     static constexpr int Superstar = PrimaCategoria + NumeroCategorie - 1;
     static constexpr int NumeroColonne = Superstar + 1;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModelloConteggi(QObject *genitore = nullptr);
 
     void Imposta(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo);
 
-    int rowCount(const QModelIndex &genitore = {}) const override;
-    int columnCount(const QModelIndex &genitore = {}) const override;
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
 
 private:
+    int Righe() const override;
     QList<TGiocata> m_giocate;
     QList<Conteggio> m_conteggi; // one per play, then the total
 };
 
 // The lines that are not plays, with their reasons.
-class ModelloScartate final : public QAbstractTableModel
+class ModelloScartate final : public ModelloVerifica
 {
     Q_OBJECT
 public:
     enum Colonna { Riga, Testo, Motivo, NumeroColonne };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModelloScartate(QObject *genitore = nullptr);
 
     void Imposta(const QList<RigaNonValida> &righe);
 
-    int rowCount(const QModelIndex &genitore = {}) const override;
-    int columnCount(const QModelIndex &genitore = {}) const override;
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
 
 private:
+    int Righe() const override;
     QList<RigaNonValida> m_righe;
 };
 
