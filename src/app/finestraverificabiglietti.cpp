@@ -227,14 +227,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     m_schede->addTab(TabellaOrdinabile(m_conteggi, this, "TabellaConteggi"), QStringLiteral("Riepilogo"));
     m_schede->addTab(TabellaOrdinabile(m_scartate, this, "TabellaScartate"), QStringLiteral("Righe scartate"));
 
-    m_esporta = new QPushButton(QStringLiteral("Esporta CSV…"), this);
-    m_esporta->setObjectName(QStringLiteral("ButtonEsporta"));
-    auto *chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    chiudi->setObjectName(QStringLiteral("ButtonChiudi"));
-    auto *fondo = new QHBoxLayout;
-    fondo->addWidget(m_esporta);
-    fondo->addStretch();
-    fondo->addWidget(chiudi);
+    auto *fondo = RigaInBasso(this, m_esporta);
 
     auto *alto = new QHBoxLayout;
     alto->addWidget(gruppoGiocate, 3);
@@ -255,7 +248,6 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     connect(m_esporta, &QPushButton::clicked, this, [this] {
         EsportaCsvScelto(TabellaMostrata(), QStringLiteral("verifica_biglietti.csv"), m_dialoghi);
     });
-    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
 
     ImpostaEstrazioni(estrazioni);
     RipristinaDimensioni(this, QSize(1000, 680));

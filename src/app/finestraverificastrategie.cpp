@@ -86,15 +86,8 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
     divisore->setStretchFactor(0, 1);
     divisore->setStretchFactor(1, 1);
 
-    m_esporta = new QPushButton(QStringLiteral("Esporta CSV…"), this);
-    m_esporta->setObjectName(QStringLiteral("ButtonEsporta"));
+    auto *fondo = RigaInBasso(this, m_esporta);
     m_esporta->setEnabled(false);
-    auto *chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    chiudi->setObjectName(QStringLiteral("ButtonChiudi"));
-    auto *fondo = new QHBoxLayout;
-    fondo->addWidget(m_esporta);
-    fondo->addStretch();
-    fondo->addWidget(chiudi);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(comandi);
@@ -107,7 +100,6 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
     connect(m_esporta, &QPushButton::clicked, this, [this] {
         EsportaCsvScelto(*m_tabella->model(), QStringLiteral("verifica_strategie.csv"), m_dialoghi);
     });
-    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
     connect(m_tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &attuale) { MostraGeneratore(attuale.row()); });
 

@@ -4,7 +4,9 @@
 #include "history/testo.h"
 #include "verification/modelli.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSize>
@@ -27,6 +29,20 @@ QTableView *TabellaOrdinabile(QAbstractItemModel *modello, QWidget *genitore, co
     vista->verticalHeader()->setVisible(false);
     vista->horizontalHeader()->setStretchLastSection(true);
     return vista;
+}
+
+QHBoxLayout *RigaInBasso(QWidget *finestra, QPushButton *&esporta)
+{
+    esporta = new QPushButton(QStringLiteral("Esporta CSV…"), finestra);
+    esporta->setObjectName(QStringLiteral("ButtonEsporta"));
+    auto *chiudi = new QPushButton(QStringLiteral("Chiudi"), finestra);
+    chiudi->setObjectName(QStringLiteral("ButtonChiudi"));
+    QObject::connect(chiudi, &QPushButton::clicked, finestra, &QWidget::close);
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(esporta);
+    riga->addStretch();
+    riga->addWidget(chiudi);
+    return riga;
 }
 
 namespace {

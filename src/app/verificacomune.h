@@ -5,6 +5,8 @@
 class Dialoghi;
 class QAbstractItemModel;
 class QByteArray;
+class QHBoxLayout;
+class QPushButton;
 class QSize;
 class QTableView;
 class QWidget;
@@ -13,6 +15,10 @@ class QWidget;
 
 // A sortable table over the model, through a sort proxy.
 QTableView *TabellaOrdinabile(QAbstractItemModel *modello, QWidget *genitore, const char *nome);
+
+// The bottom row of a window: "Esporta CSV…" on the left, returned through
+// esporta, and "Chiudi", which closes the window, on the right.
+QHBoxLayout *RigaInBasso(QWidget *finestra, QPushButton *&esporta);
 
 // A window's size, kept in the settings under its objectName.
 void RipristinaDimensioni(QWidget *finestra, const QSize &predefinite);
