@@ -47,6 +47,16 @@ bool DialoghiQt::Apri(const QUrl &indirizzo)
     return QDesktopServices::openUrl(indirizzo);
 }
 
+QString Dialoghi::ScegliFileDaAprire(const QString &, const QString &)
+{
+    return QString();
+}
+
+QString Dialoghi::ScegliFileDaSalvare(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
 QString DialoghiQt::ScegliFileDaAprire(const QString &titolo, const QString &filtri)
 {
     return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtri);

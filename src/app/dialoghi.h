@@ -19,9 +19,10 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
-    // A file chosen by the user, to read or to write; empty when cancelled.
-    virtual QString ScegliFileDaAprire(const QString &titolo, const QString &filtri) = 0;
-    virtual QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri) = 0;
+    // A file chosen by the user, to read or to write; empty when cancelled,
+    // which is all that a stand-in that never shows a dialog answers.
+    virtual QString ScegliFileDaAprire(const QString &titolo, const QString &filtri);
+    virtual QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri);
 };
 
 class DialoghiQt final : public Dialoghi
