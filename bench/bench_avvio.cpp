@@ -4,9 +4,9 @@
 //
 //   bench_avvio [draws=5000] [repeats=5]
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "app/principale.h"
 #include "history/caricacsv.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 
 #include <QApplication>
@@ -136,11 +136,11 @@ int main(int argc, char *argv[])
         memoLog.setPlainText(log);
     });
     const double griglia = Mediana(ripetizioni, [&] {
-        ModelloStorico modello(&e);
+        ModelloStorico modello;
         GrigliaStorico vista;
         vista.resize(674, 118);
         vista.setModel(&modello);
-        modello.Riempi();
+        modello.Riempi(e);
         vista.grab();
     });
 

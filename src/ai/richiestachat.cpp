@@ -1,7 +1,5 @@
 #include "ai/richiestachat.h"
 
-#include "app/impostazioni.h"
-
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,7 +191,7 @@ bool HaCaratteriDiControllo(const QString &testo)
     return false;
 }
 
-EsitoChat Invia(const QString &domanda, const Impostazioni &impostazioni)
+EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
 {
     if (impostazioni.APIKey.isEmpty())
         return Fallimento(QStringLiteral("chiave API mancante. ") + ComeImpostareLaChiave());
@@ -361,7 +359,7 @@ EsitoChat InterpretaRispostaChat(const QByteArray &corpo)
     }
 }
 
-EsitoChat InviaRichiestaChat(const QString &domanda, const Impostazioni &impostazioni)
+EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni)
 {
     EsitoChat esito = Invia(domanda, impostazioni);
     // Texts from the client or the server (a reason phrase, a URL) could echo

@@ -3,7 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-struct Impostazioni;
+// What the request needs of the user's settings; the window fills it.
+struct ImpostazioniChat
+{
+    QString APIKey;
+    QString APIBaseURL;
+    QString CertificatiCA;     // extra CA file (PEM), empty for none
+    int TempoLimiteMs = 60000; // connect and transfer limit
+};
 
 // What one question produced: the text for the answer memo and, after a
 // failure, the text of the message box (empty when no box is due).
@@ -33,7 +40,7 @@ EsitoChat InterpretaRispostaChat(const QByteArray &corpo);
 // One POST to <APIBaseURL>/v1/chat/completions over TLS 1.2 with the chain
 // and the host name verified. Blocks in a local event loop that takes no
 // user input; gives up after impostazioni.TempoLimiteMs without traffic.
-EsitoChat InviaRichiestaChat(const QString &domanda, const Impostazioni &impostazioni);
+EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni);
 
 // The answer with CR LF and lone CR turned into line feeds, one memo line each.
 QString TestoPerMemo(const QString &risposta);

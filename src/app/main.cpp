@@ -1,6 +1,6 @@
-#include "app/impostazioni.h"
 #include "app/lingua.h"
 #include "app/principale.h"
+#include "core/impostazioni.h"
 #include "generation/casuale.h"
 
 #include <QApplication>

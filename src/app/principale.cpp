@@ -2,11 +2,11 @@
 
 #include "ai/richiestachat.h"
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "app/listbox.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 #include "history/nuovaestrazione.h"
 
@@ -210,7 +210,6 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     AttendiLog();
-    // The grid's model reads the draws: let it go first.
     m_Estrazioni.clear();
     EstrazioniList.reset();
 }
@@ -345,7 +344,7 @@ void T_PRINCIPALE::CreaScheda2()
 void T_PRINCIPALE::CreaScheda3()
 {
     QWidget *p = TabSheet3;
-    m_modelloStorico = new ModelloStorico(&m_Estrazioni, this, QLocale());
+    m_modelloStorico = new ModelloStorico(this, QLocale());
     SGEstrazioni = Crea<GrigliaStorico>(p, "SGEstrazioni", 10, 7, 674, 118);
     SGEstrazioni->setModel(m_modelloStorico);
     SGEstrazioni->setCursor(Qt::ArrowCursor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/impostazioni.h"
+#include "core/impostazioni.h"
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
 
@@ -109,6 +109,8 @@ private:
 
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
+    // Read once at start-up, like the seed: a session works with one set of
+    // settings, and no press waits on reading the file again.
     Impostazioni m_impostazioni;
 
     // State owned by the window

@@ -3,7 +3,6 @@
 
 #include "ai/richiestachat.h"
 #include "app/dialoghi.h"
-#include "app/impostazioni.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,6 +20,11 @@ public:
     CursoreOccupato &operator=(const CursoreOccupato &) = delete;
 };
 
+ImpostazioniChat PerLaRichiesta(const Impostazioni &i)
+{
+    return {i.APIKey, i.APIBaseURL, i.CertificatiCA, i.TempoLimiteMs};
+}
+
 } // namespace
 
 void T_PRINCIPALE::ButtonInviaClick()
@@ -35,7 +39,7 @@ QString T_PRINCIPALE::InviaRichiestaChatGPT(const QString &Input)
     EsitoChat esito;
     {
         CursoreOccupato cursore;
-        esito = InviaRichiestaChat(Input, LeggiImpostazioni());
+        esito = InviaRichiestaChat(Input, PerLaRichiesta(m_impostazioni));
     }
     // The box comes before the memo changes, with the normal cursor back.
     if (!esito.Messaggio.isEmpty())

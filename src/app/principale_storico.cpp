@@ -3,8 +3,8 @@
 #include "app/principale.h"
 
 #include "app/dialoghi.h"
+#include "app/grigliastorico.h"
 #include "history/caricacsv.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
 
 #include <QDate>
@@ -111,7 +111,7 @@ void T_PRINCIPALE::VisualizzaStorico()
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi();
+    m_modelloStorico->Riempi(m_Estrazioni);
 }
 
 void T_PRINCIPALE::Button10Click()

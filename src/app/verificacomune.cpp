@@ -1,7 +1,7 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
-#include "history/testo.h"
+#include "core/testo.h"
 #include "verification/modelli.h"
 
 #include <QHBoxLayout>

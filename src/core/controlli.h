@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errori.h"
+#include "core/gioco.h"
 
 #include <QtGlobal>
 
@@ -25,7 +26,7 @@ inline qint32 Incrementa(qint32 &valore)
 // Index of a valid number 1..90, or the range error.
 inline int Numero(qint32 numero)
 {
-    if (numero < 1 || numero > 90)
+    if (numero < 1 || numero > NumeroMassimo)
         throw Errore(Errori::RangeCheck());
     return numero;
 }

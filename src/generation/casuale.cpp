@@ -1,5 +1,7 @@
 #include "generation/casuale.h"
 
+#include "core/gioco.h"
+
 #include <chrono>
 
 qint32 TCasuale::Random(qint32 n)
@@ -38,10 +40,11 @@ void Randomize()
 
 qint32 CandidatoIrrazionale(TCasuale &casuale)
 {
-    return ((casuale.Random(90) + 1) * 7 + 17) % 90 + 1;
+    return ((casuale.Random(NumeroMassimo) + 1) * 7 + 17) % NumeroMassimo + 1;
 }
 
 qint32 CandidatoPariDispari(qsizetype giaScelti, TCasuale &casuale)
 {
-    return giaScelti < 3 ? (casuale.Random(45) + 1) * 2 : casuale.Random(45) * 2 + 1;
+    constexpr int Meta = NumeroMassimo / 2;
+    return giaScelti < NumeriPerGiocata / 2 ? (casuale.Random(Meta) + 1) * 2 : casuale.Random(Meta) * 2 + 1;
 }

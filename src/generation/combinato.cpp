@@ -60,27 +60,6 @@ QString RigaFonte(Fonte fonte)
     return QString();
 }
 
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti, TCasuale &casuale)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return CandidatoIrrazionale(casuale);
-    case Fonte::Frequenti:
-        return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
-    case Fonte::Ritardatari:
-        return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
-    case Fonte::Posizione: {
-        const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
-    }
-    case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti, casuale);
-    case Fonte::Uniforme:
-        break;
-    }
-    return casuale.Random(90) + 1;
-}
-
 } // namespace
 
 Fonte FontePerScelta(qint32 scelta)
@@ -96,25 +75,6 @@ Fonte FontePerScelta(qint32 scelta)
     return Fonte::PariDispari;
 }
 
-QString NomeFonte(Fonte fonte)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return QStringLiteral("Numeri irrazionale");
-    case Fonte::Frequenti:
-        return QStringLiteral("Numeri più frequenti");
-    case Fonte::Ritardatari:
-        return QStringLiteral("Numeri ritardatari");
-    case Fonte::Posizione:
-        return QStringLiteral("Numeri per posizione");
-    case Fonte::PariDispari:
-        return QStringLiteral("Equilibrio Pari/Dispari");
-    case Fonte::Uniforme:
-        break;
-    }
-    return QString();
-}
-
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
                                  ModoCombinato modo, TCasuale &casuale, bool conRegistro)
 {
@@ -122,14 +82,14 @@ GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QString
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
     const bool registra = dettagliato && conRegistro;
     TListaInteri NumeriSelezionati;
-    while (NumeriSelezionati.Count() < 6) {
+    while (NumeriSelezionati.Count() < NumeriPerGiocata) {
         const qint32 Scelta = casuale.Random(100);
         Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = casuale.Random(90) + 1;
+                Num = casuale.Random(NumeroMassimo) + 1;
                 if (registra)
                     esito.Registro.append(RigaFallback(fonte).arg(Num));
                 fonte = Fonte::Uniforme;

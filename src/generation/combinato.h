@@ -1,21 +1,15 @@
 #pragma once
 
-#include "generation/casuale.h"
+#include "generation/strategie.h"
 #include "generation/tabelle.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// Where one attempt of the combined generator takes its candidate.
-enum class Fonte { Irrazionale, Frequenti, Ritardatari, Posizione, PariDispari, Uniforme };
-
 // The source for a Scelta of 0..99 by the shares the tab announces:
 // 40 irrational, 20 frequent, 15 late, 15 by position, 10 even/odd.
 Fonte FontePerScelta(qint32 scelta);
-
-// The entry of the strategy list that stands for a source; empty for uniform.
-QString NomeFonte(Fonte fonte);
 
 enum class ModoCombinato {
     Dettagliato, // "IRRAZIONALE": logs every attempt, an empty pool draws uniformly

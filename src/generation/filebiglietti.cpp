@@ -1,9 +1,10 @@
 #include "generation/filebiglietti.h"
 
 #include "core/errori.h"
+#include "core/gioco.h"
+#include "core/testo.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
-#include "history/testo.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,8 @@ QStringList LeggiBiglietti(const QString &percorso)
 QList<qint32> GiocataRapida(TCasuale &casuale)
 {
     TListaInteri Numeri;
-    while (Numeri.Count() < 6)
-        Numeri.AggiungiSeAssente(casuale.Random(90) + 1);
+    while (Numeri.Count() < NumeriPerGiocata)
+        Numeri.AggiungiSeAssente(casuale.Random(NumeroMassimo) + 1);
     return Numeri.Valori();
 }
 

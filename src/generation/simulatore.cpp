@@ -19,42 +19,6 @@ bool RigaHaNumeroNuovo(const TabelleGeneratore &t, int p, const TListaInteri &sc
 
 } // namespace
 
-QStringList ElencoStrategie()
-{
-    return {QStringLiteral("Numeri più frequenti"), QStringLiteral("Numeri casuali"),
-            QStringLiteral("Numeri ritardatari"), QStringLiteral("Numeri per posizione"),
-            QStringLiteral("Equilibrio Pari/Dispari"), QStringLiteral("Numeri irrazionale")};
-}
-
-QString DescrizioneStrategia(qint32 strategia)
-{
-    switch (strategia) {
-    case Strategia::Frequenti:
-        return QStringLiteral("Strategia: Numeri più frequenti - Considera i numeri che sono stati estratti più spesso.");
-    case Strategia::Casuali:
-        return QStringLiteral("Strategia: Numeri casuali - I numeri vengono scelti in modo casuale.");
-    case Strategia::Ritardatari:
-        return QStringLiteral("Strategia: Numeri ritardatari - I numeri che non sono stati estratti da più tempo sono preferiti.");
-    case Strategia::PerPosizione:
-        return QStringLiteral("Strategia: Numeri per posizione - I numeri vengono scelti per posizione basandosi sulle ultime estrazioni.");
-    case Strategia::PariDispari:
-        return QStringLiteral("Strategia: Equilibrio Pari/Dispari - Genera 3 numeri pari e 3 dispari..");
-    case Strategia::Irrazionale:
-        return QStringLiteral("Strategia: Generazione irrazionale - I numeri vengono generati in modo imprevedibile, senza seguire alcuna logica probabilistica.");
-    default:
-        return QString();
-    }
-}
-
-std::optional<QString> DescrizioneSimula(qint32 strategia)
-{
-    if (strategia == Strategia::PariDispari)
-        return QStringLiteral("Strategia: Equilibrio Pari/Dispari - Genera 3 numeri pari e 3 dispari.");
-    if (strategia == Strategia::Irrazionale)
-        return std::nullopt;
-    return DescrizioneStrategia(strategia);
-}
-
 qint32 GiocateRichieste(const QString &testo)
 {
     return TryStrToInt(testo).value_or(10);
@@ -72,11 +36,11 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
     if (strategia == Strategia::PerPosizione && storicoVuoto)
         return QStringLiteral("Non ci sono abbastanza dati per generare numeri per posizione.");
     // Without six distinct numbers in the pool a play could never be completed.
-    if (strategia == Strategia::Frequenti && t.FrequenteIndex < 6)
+    if (strategia == Strategia::Frequenti && t.FrequenteIndex < NumeriPerGiocata)
         return QStringLiteral("Numeri frequenti insufficienti: per una giocata ne servono 6 diversi, "
                               "nelle estrazioni recenti ce ne sono %1.")
             .arg(t.FrequenteIndex);
-    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < 6)
+    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < NumeriPerGiocata)
         return QStringLiteral("Numeri ritardatari insufficienti: per una giocata ne servono 6 diversi, "
                               "nelle estrazioni recenti ce ne sono %1.")
             .arg(t.RitardatarioIndex);
@@ -85,7 +49,7 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
     for (qint32 i = 1; i <= giocate; ++i) {
         NumeriSelezionati.Clear();
         if (strategia == Strategia::PerPosizione) {
-            for (int p = 1; p <= 6; ++p) {
+            for (int p = 1; p <= NumeriPerGiocata; ++p) {
                 if (registro)
                     registro->append(QStringLiteral("Posizione %1 - ContatoriPosizione: %2")
                                          .arg(p)
@@ -98,7 +62,7 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
                         .arg(i);
                 qint32 Num;
                 do {
-                    Num = t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
+                    Num = Candidato(t, Fonte::Posizione, NumeriSelezionati.Count(), casuale);
                     if (registro)
                         registro->append(QStringLiteral("Numero selezionato per posizione %1: %2").arg(p).arg(Num));
                 } while (NumeriSelezionati.IndexOf(Num) != -1);
@@ -107,27 +71,9 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
                     registro->append(QStringLiteral("Numero aggiunto alla giocata: %1").arg(Num));
             }
         } else {
-            while (NumeriSelezionati.Count() < 6) {
-                qint32 Num = 0;
-                switch (strategia) {
-                case Strategia::Frequenti:
-                    Num = t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
-                    break;
-                case Strategia::Ritardatari:
-                    Num = t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
-                    break;
-                case Strategia::PariDispari:
-                    Num = CandidatoPariDispari(NumeriSelezionati.Count(), casuale);
-                    break;
-                case Strategia::Irrazionale:
-                    Num = CandidatoIrrazionale(casuale);
-                    break;
-                default:
-                    Num = casuale.Random(90) + 1;
-                    break;
-                }
-                NumeriSelezionati.AggiungiSeAssente(Num);
-            }
+            const Fonte fonte = FonteStrategia(strategia);
+            while (NumeriSelezionati.Count() < NumeriPerGiocata)
+                NumeriSelezionati.AggiungiSeAssente(Candidato(t, fonte, NumeriSelezionati.Count(), casuale));
         }
         NumeriSelezionati.Sort();
         giocata(i, NumeriSelezionati);
@@ -156,7 +102,7 @@ std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGenerat
     const QString interrotta =
         CostruisciGiocate(tabelle, false, strategia, giocate, casuale, nullptr, [&](qint32, const TListaInteri &numeri) {
             std::array<qint32, 6> sei{};
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < NumeriPerGiocata; ++k)
                 sei[size_t(k)] = numeri[k];
             fatte.append(sei);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/casuale.h"
+#include "generation/strategie.h"
 #include "history/estrazione.h"
 
 #include <QString>
@@ -8,27 +9,6 @@
 
 #include <array>
 #include <optional>
-
-// The strategies of the simulator, numbered by their place in the list.
-namespace Strategia {
-inline constexpr qint32 Frequenti = 0;
-inline constexpr qint32 Casuali = 1;
-inline constexpr qint32 Ritardatari = 2;
-inline constexpr qint32 PerPosizione = 3;
-inline constexpr qint32 PariDispari = 4;
-inline constexpr qint32 Irrazionale = 5;
-} // namespace Strategia
-
-// The six entries of the strategy list, in their order.
-QStringList ElencoStrategie();
-
-// The description shown on a click of the list; empty outside 0..5.
-QString DescrizioneStrategia(qint32 strategia);
-
-// The description that "Simula" writes: the same but for the even/odd
-// strategy, with a single full stop; none for the irrational one, whose
-// label "Simula" leaves alone.
-std::optional<QString> DescrizioneSimula(qint32 strategia);
 
 // Count of plays typed by the user: a text that is no number asks for 10.
 qint32 GiocateRichieste(const QString &testo);
@@ -48,7 +28,6 @@ struct EsitoSimulazione
 EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 giocate,
                         TCasuale &casuale = CasualeCondiviso());
 
-struct TabelleGeneratore;
 // The same plays as numbers, sorted, from tables of a non-empty history and
 // with no text built: for checking them against later draws. Nothing when
 // the pool cannot complete a play.

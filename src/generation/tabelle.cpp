@@ -1,30 +1,52 @@
 #include "generation/tabelle.h"
 
 #include "core/controlli.h"
+#include "generation/casuale.h"
 
 #include <algorithm>
 
 TabelleGeneratore CalcolaTabelleRecenti(std::span<const TEstrazione> estrazioni, FuoriIntervallo fuori)
 {
     TabelleGeneratore t;
-    std::array<qint32, 91> frequenze{};
+    std::array<qint32, CelleNumeri> frequenze{};
     const size_t quante = std::min(size_t(FinestraRecente), estrazioni.size());
     for (const TEstrazione &estrazione : estrazioni.last(quante)) {
-        for (int p = 1; p <= 6; ++p) {
+        for (int p = 1; p <= NumeriPerGiocata; ++p) {
             const qint32 n = estrazione.Numeri[p - 1];
-            if (fuori == FuoriIntervallo::Ignora && (n < 1 || n > 90))
+            if (fuori == FuoriIntervallo::Ignora && (n < 1 || n > NumeroMassimo))
                 continue;
             Controllo::Incrementa(frequenze[Controllo::Numero(n)]);
-            // A row holds at most 90 entries; a window of 30 draws never fills it.
-            if (t.ContatoriPosizione[p] < 90)
+            // A row holds at most NumeroMassimo entries; a window of 30 draws never fills it.
+            if (t.ContatoriPosizione[p] < NumeroMassimo)
                 t.NumeriPerPosizione[p][Controllo::Incrementa(t.ContatoriPosizione[p])] = n;
         }
     }
-    for (int n = 1; n <= 90; ++n)
+    for (int n = 1; n <= NumeroMassimo; ++n)
         if (frequenze[n] > 0)
             t.Frequenti[++t.FrequenteIndex] = n;
-    for (int n = 1; n <= 90; ++n)
+    for (int n = 1; n <= NumeroMassimo; ++n)
         if (frequenze[n] == 0)
             t.Ritardatari[++t.RitardatarioIndex] = n;
     return t;
+}
+
+qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti, TCasuale &casuale)
+{
+    switch (fonte) {
+    case Fonte::Irrazionale:
+        return CandidatoIrrazionale(casuale);
+    case Fonte::Frequenti:
+        return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
+    case Fonte::Ritardatari:
+        return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
+    case Fonte::Posizione: {
+        const qsizetype p = giaScelti + 1;
+        return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
+    }
+    case Fonte::PariDispari:
+        return CandidatoPariDispari(giaScelti, casuale);
+    case Fonte::Uniforme:
+        break;
+    }
+    return casuale.Random(NumeroMassimo) + 1;
 }

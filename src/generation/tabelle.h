@@ -1,23 +1,35 @@
 #pragma once
 
+#include "core/gioco.h"
+#include "generation/casuale.h"
 #include "history/estrazione.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <span>
+#include <span>
 
 // The window's source tables of the combined generator, indexed from 1 as
 // the numbers and positions they stand for (index 0 is unused).
 struct TabelleGeneratore
 {
-    std::array<qint32, 91> Frequenti{};
+    std::array<qint32, CelleNumeri> Frequenti{};
     qint32 FrequenteIndex = 0;
-    std::array<qint32, 91> Ritardatari{};
+    std::array<qint32, CelleNumeri> Ritardatari{};
     qint32 RitardatarioIndex = 0;
-    std::array<std::array<qint32, 91>, 7> NumeriPerPosizione{};
-    std::array<qint32, 7> ContatoriPosizione{};
+    std::array<std::array<qint32, CelleNumeri>, CellePosizioni> NumeriPerPosizione{};
+    std::array<qint32, CellePosizioni> ContatoriPosizione{};
 };
+
+// Where one candidate number is drawn from: the strategies' pools, and
+// uniform 1..90 for the random strategy.
+enum class Fonte { Irrazionale, Frequenti, Ritardatari, Posizione, PariDispari, Uniforme };
+
+// One candidate for the next place of a play that already holds giaScelti
+// numbers; the simulator and the combined generator draw through it alone.
+qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti,
+                 TCasuale &casuale = CasualeCondiviso());
 
 // How many of the latest draws the generators look at.
 inline constexpr qsizetype FinestraRecente = 30;

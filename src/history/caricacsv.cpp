@@ -1,8 +1,8 @@
 #include "history/caricacsv.h"
 
 #include "core/conversioni.h"
+#include "core/testo.h"
 #include "history/data.h"
-#include "history/testo.h"
 
 #include <QFileInfo>
 

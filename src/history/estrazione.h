@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gioco.h"
+
 #include <QDate>
 #include <QList>
 
@@ -9,7 +11,7 @@
 struct TEstrazione
 {
     QDate Data;
-    std::array<qint32, 6> Numeri{}; // file order, never sorted
+    std::array<qint32, NumeriPerGiocata> Numeri{}; // file order, never sorted
     qint32 Jolly = 0;
     qint32 Superstar = 0;
     qint32 Concorso = 0;

@@ -19,10 +19,8 @@ QString FormatoDataBreve(const QLocale &locale)
 
 } // namespace
 
-ModelloStorico::ModelloStorico(const TEstrazioni *estrazioni, QObject *parent,
-                               const QLocale &locale)
-    : QAbstractTableModel(parent), m_estrazioni(estrazioni),
-      m_formatoData(FormatoDataBreve(locale)), m_locale(locale)
+ModelloStorico::ModelloStorico(QObject *parent, const QLocale &locale)
+    : QAbstractTableModel(parent), m_formatoData(FormatoDataBreve(locale)), m_locale(locale)
 {
 }
 
@@ -43,12 +41,12 @@ QColor ModelloStorico::Riempimento(int colonna, int riga)
     if (riga == 0)
         return QColor(200, 220, 255);
     switch (colonna) {
-    case 0:
-    case 9:
+    case ColonnaData:
+    case ColonnaConcorso:
         return QColor(230, 230, 230);
-    case 7:
+    case ColonnaJolly:
         return QColor(180, 255, 180);
-    case 8:
+    case ColonnaSuperstar:
         return QColor(255, 200, 200);
     default:
         return {};
@@ -68,15 +66,15 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
         if (riga == 0)
             return QString::fromUtf8(Titoli[colonna]);
         const qsizetype k = m_invertito ? m_righeDati - riga : riga - 1;
-        const TEstrazione &e = m_estrazioni->at(k);
+        const TEstrazione &e = m_estrazioni.at(k);
         switch (colonna) {
-        case 0:
+        case ColonnaData:
             return m_locale.toString(e.Data, m_formatoData);
-        case 7:
+        case ColonnaJolly:
             return QString::number(e.Jolly);
-        case 8:
+        case ColonnaSuperstar:
             return QString::number(e.Superstar);
-        case 9:
+        case ColonnaConcorso:
             return QString::number(e.Concorso);
         default:
             return QString::number(e.Numeri[colonna - 1]);
@@ -102,17 +100,18 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (index.row() == 0 || index.column() == 0)
+    if (index.row() == 0 || index.column() == ColonnaData)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void ModelloStorico::Riempi()
+void ModelloStorico::Riempi(const TEstrazioni &estrazioni)
 {
-    if (m_estrazioni->isEmpty())
+    if (estrazioni.isEmpty())
         return;
     beginResetModel();
-    m_righeDati = m_estrazioni->size();
+    m_estrazioni = estrazioni;
+    m_righeDati = m_estrazioni.size();
     m_riempito = true;
     m_invertito = false;
     endResetModel();

@@ -12,12 +12,12 @@ class ModelloStorico : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr int Colonne = 10;
+    // Columns 1..6 hold the six numbers in file order.
+    enum Colonna { ColonnaData = 0, ColonnaJolly = 7, ColonnaSuperstar = 8, ColonnaConcorso = 9, Colonne = 10 };
     static constexpr int RigheVuote = 5;
 
     // The date format: the user's short format, with the year in four digits.
-    explicit ModelloStorico(const TEstrazioni *estrazioni, QObject *parent = nullptr,
-                            const QLocale &locale = QLocale::system());
+    explicit ModelloStorico(QObject *parent = nullptr, const QLocale &locale = QLocale::system());
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -25,15 +25,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Shows the draws (one row each under the title row); without draws the
-    // grid keeps its empty rows.
-    void Riempi();
+    // grid keeps its empty rows. The model keeps its own (shared) copy.
+    void Riempi(const TEstrazioni &estrazioni);
     void Inverti();
 
     // The fill the painter gives a cell; invalid for none.
     static QColor Riempimento(int colonna, int riga);
 
 private:
-    const TEstrazioni *m_estrazioni;
+    TEstrazioni m_estrazioni;
     QString m_formatoData;
     QLocale m_locale;
     qsizetype m_righeDati = 0;

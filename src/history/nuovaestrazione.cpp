@@ -3,8 +3,9 @@
 #include "core/conversioni.h"
 #include "core/errori.h"
 #include "core/errorifile.h"
+#include "core/gioco.h"
+#include "core/testo.h"
 #include "history/data.h"
-#include "history/testo.h"
 
 #include <QDate>
 #include <QFile>
@@ -88,9 +89,9 @@ TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
 
     QStringList numeri;
     for (std::size_t i = 0; i < valori.size(); ++i) {
-        // The last edit is the contest number, which runs past 90 late in the year.
+        // The last edit is the contest number, which runs past NumeroMassimo late in the year.
         const bool concorso = i + 1 == valori.size();
-        const int massimo = concorso ? 999 : 90;
+        const int massimo = concorso ? 999 : NumeroMassimo;
         const std::optional<qint32> Num = TryStrToInt(Trim(valori[i]));
         if (!Num || *Num < 1 || *Num > massimo) {
             esito.Messaggio = concorso

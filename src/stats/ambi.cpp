@@ -1,6 +1,7 @@
 #include "stats/ambi.h"
 
 #include "core/controlli.h"
+#include "core/gioco.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +10,6 @@
 namespace Statistiche {
 
 namespace {
-
-constexpr int NumeroMassimo = 90;
 
 struct Coppia
 {

@@ -1,6 +1,7 @@
 #include "stats/frequenze.h"
 
 #include "core/controlli.h"
+#include "core/gioco.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -14,8 +15,7 @@ namespace Statistiche {
 
 namespace {
 
-constexpr int NumeroMassimo = 90;
-constexpr int Posizioni = 6;
+constexpr int Posizioni = NumeriPerGiocata;
 
 // Count of each number 1..90 (cell 0 unused), one per occurrence.
 using TabellaNumeri = std::array<qint32, NumeroMassimo + 1>;

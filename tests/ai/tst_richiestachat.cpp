@@ -1,6 +1,5 @@
 // The chat-completion request against a real TLS server on 127.0.0.1.
 #include "ai/richiestachat.h"
-#include "app/impostazioni.h"
 
 #include "certificatiprova.h"
 #include "serverprova.h"
@@ -62,9 +61,9 @@ private slots:
     void testoPerMemo();
 
 private:
-    Impostazioni Per(quint16 porta, const QString &host = QStringLiteral("127.0.0.1")) const
+    ImpostazioniChat Per(quint16 porta, const QString &host = QStringLiteral("127.0.0.1")) const
     {
-        Impostazioni i;
+        ImpostazioniChat i;
         i.APIKey = Chiave;
         i.APIBaseURL = QStringLiteral("https://%1:%2").arg(host).arg(porta);
         i.CertificatiCA = m_certificati.FileCA();
@@ -152,7 +151,7 @@ void TestRichiestaChat::richiestaEsatta()
 
     // By name too, with a slash after the host as people often write it.
     for (const QString &base : {QStringLiteral("https://127.0.0.1:%1"), QStringLiteral("https://localhost:%1/")}) {
-        Impostazioni impostazioni = Per(m_server->porta());
+        ImpostazioniChat impostazioni = Per(m_server->porta());
         impostazioni.APIBaseURL = base.arg(m_server->porta());
         const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), impostazioni);
         QCOMPARE(esito.Messaggio, QString());
@@ -285,7 +284,7 @@ void TestRichiestaChat::certificatoRifiutato()
     ServerProva server(tls);
     server.risposta = ServerProva::Http(200, "OK", Contenuto(R"("non deve arrivare")"));
 
-    Impostazioni impostazioni = Per(server.porta());
+    ImpostazioniChat impostazioni = Per(server.porta());
     if (!conFileCA)
         impostazioni.CertificatiCA.clear();
     const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), impostazioni);
@@ -314,7 +313,7 @@ void TestRichiestaChat::tempoLimite()
     QTcpServer tcp;
     QVERIFY(tcp.listen(QHostAddress::LocalHost));
 
-    Impostazioni impostazioni = Per(rispondeAlTls ? tls.porta() : tcp.serverPort());
+    ImpostazioniChat impostazioni = Per(rispondeAlTls ? tls.porta() : tcp.serverPort());
     impostazioni.TempoLimiteMs = 300;
     const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), impostazioni);
 
@@ -371,7 +370,7 @@ void TestRichiestaChat::impostazioniRifiutate()
     ServerProva server(m_certificati.Configurazione(Server::Valido));
     server.risposta = ServerProva::Http(200, "OK", Contenuto(R"("non deve arrivare")"));
 
-    Impostazioni impostazioni = Per(server.porta());
+    ImpostazioniChat impostazioni = Per(server.porta());
     impostazioni.APIKey = chiave;
     impostazioni.APIBaseURL = base.contains(QLatin1String("%1")) ? base.arg(server.porta()) : base;
     if (!fileCA.isEmpty())

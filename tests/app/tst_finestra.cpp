@@ -1,11 +1,11 @@
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
 #include "app/dialoghi.h"
-#include "app/impostazioni.h"
 #include "app/lingua.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
+#include "core/impostazioni.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // short leaving the old file whole.
 #include "common/cartellatemporanea.h"
 #include "core/errori.h"
+#include "core/testo.h"
 #include "history/nuovaestrazione.h"
-#include "history/testo.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,14 +1,14 @@
 // The history file's rules: text and line ends, dates, integers, the
 // loader's log, and the grid's cells.
+#include "app/grigliastorico.h"
 #include "common/cartellatemporanea.h"
 #include "core/conversioni.h"
 #include "core/errori.h"
 #include "core/errorifile.h"
+#include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/grigliastorico.h"
 #include "history/modellostorico.h"
-#include "history/testo.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -40,11 +40,11 @@ TEstrazione Estrazione(int giorno, std::array<qint32, 6> numeri, qint32 jolly = 
 }
 
 // The grid at its size on the history tab, filled and on screen.
-void MostraGriglia(GrigliaStorico &griglia, ModelloStorico &modello)
+void MostraGriglia(GrigliaStorico &griglia, ModelloStorico &modello, const TEstrazioni &estrazioni)
 {
     griglia.resize(674, 118);
     griglia.setModel(&modello);
-    modello.Riempi();
+    modello.Riempi(estrazioni);
     griglia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&griglia));
 }
@@ -353,9 +353,9 @@ void TestStorico::celle()
     QFETCH(bool, selezionabile);
 
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
-    ModelloStorico modello(&estrazioni, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    modello.Riempi();
+    modello.Riempi(estrazioni);
     const QModelIndex cella = modello.index(riga, colonna);
     QCOMPARE(cella.data().toString(), testo);
     QCOMPARE(cella.data(Qt::BackgroundRole).value<QColor>(), riempimento);
@@ -364,8 +364,8 @@ void TestStorico::celle()
 
     // Without draws the grid keeps five empty rows, painted all the same.
     const TEstrazioni nessuna;
-    ModelloStorico vuoto(&nessuna);
-    vuoto.Riempi();
+    ModelloStorico vuoto;
+    vuoto.Riempi(nessuna);
     QCOMPARE(vuoto.rowCount(), 5);
     QCOMPARE(vuoto.index(riga, colonna).data().toString(), QString());
     QCOMPARE(vuoto.index(riga, colonna).data(Qt::BackgroundRole).value<QColor>(), riempimento);
@@ -384,8 +384,8 @@ void TestStorico::dataNelFormatoBreve()
     QFETCH(QLocale, locale);
     QFETCH(QString, testo);
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
-    ModelloStorico modello(&estrazioni, nullptr, locale);
-    modello.Riempi();
+    ModelloStorico modello(nullptr, locale);
+    modello.Riempi(estrazioni);
     QCOMPARE(modello.index(1, 0).data().toString(), testo);
 }
 
@@ -405,9 +405,9 @@ void TestStorico::inverti()
     TEstrazioni storico;
     for (int k = 0; k < estrazioni; ++k)
         storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
-    ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    modello.Riempi();
+    modello.Riempi(storico);
     QCOMPARE(modello.rowCount(), righe);
 
     const auto colonna = [&](int c) {
@@ -464,9 +464,9 @@ void TestStorico::pittura()
 
     const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88}),
                                  Estrazione(16, {1, 2, 3, 4, 5, 6})};
-    ModelloStorico modello(&estrazioni);
+    ModelloStorico modello;
     GrigliaStorico griglia;
-    MostraGriglia(griglia, modello);
+    MostraGriglia(griglia, modello, estrazioni);
     griglia.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&griglia));
     if (selezionata)
@@ -523,9 +523,9 @@ void TestStorico::invertiRidipingeLeDate()
     TEstrazioni storico;
     for (int k = 0; k < 12; ++k)
         storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
-    ModelloStorico modello(&storico, nullptr, QLocale(QLocale::Italian, QLocale::Italy));
+    ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     GrigliaStorico griglia;
-    MostraGriglia(griglia, modello);
+    MostraGriglia(griglia, modello, storico);
     QWidget *date = griglia.verticalHeader()->viewport();
 
     const auto ridipinto = [&] {

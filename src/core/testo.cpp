@@ -1,4 +1,4 @@
-#include "history/testo.h"
+#include "core/testo.h"
 
 #include "core/errori.h"
 #include "core/errorifile.h"

@@ -1,4 +1,4 @@
-#include "app/impostazioni.h"
+#include "core/impostazioni.h"
 
 #include <QSettings>
 

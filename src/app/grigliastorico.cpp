@@ -1,4 +1,4 @@
-#include "history/grigliastorico.h"
+#include "app/grigliastorico.h"
 
 #include <QAbstractButton>
 #include <QEvent>
