@@ -10,6 +10,8 @@
 #include <memory>
 
 class Dialoghi;
+class FinestraVerificaBiglietti;
+class FinestraVerificaStrategie;
 class GrigliaStorico;
 class ModelloStorico;
 class TListBox;
@@ -83,6 +85,10 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
+    // Menu "Verifica": the two windows, created on first use, then shown again.
+    FinestraVerificaBiglietti *ApriVerificaBiglietti();
+    FinestraVerificaStrategie *ApriVerificaStrategie();
+
     // True while a very long loader log is still on its way into MemoLog.
     bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
@@ -103,6 +109,7 @@ private:
     void EscPremuto();
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
+    void AggiornaFinestreVerifica();
     void MostraLog(const QString &log);
     void AccodaLog(const QString &testo);
     void AttendiLog();
@@ -117,6 +124,8 @@ private:
     TabelleGeneratore m_Tabelle;
     qint32 FEstrazioneCount = 0;
     TEstrazioni m_Estrazioni;
+    FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
+    FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;
     // The document of a very long loader log, built on a worker thread.
     QThread *m_costruttoreLog = nullptr;
