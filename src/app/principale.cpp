@@ -210,7 +210,7 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     AttendiLog();
-    m_Estrazioni.clear();
+    Estrazioni.clear();
     EstrazioniList.reset();
 }
 
@@ -523,8 +523,8 @@ void T_PRINCIPALE::EscPremuto()
 
 void T_PRINCIPALE::FormCreate()
 {
-    m_Tabelle = {};
-    m_Estrazioni.clear();
+    m_tabelle = {};
+    Estrazioni.clear();
     FEstrazioneCount = 0;
 
     lstEstrazioni->addItems(LeggiBiglietti(PercorsoFileBiglietti()));

@@ -40,8 +40,8 @@ public:
     explicit T_PRINCIPALE(Dialoghi *dialoghi = nullptr, QWidget *parent = nullptr);
     ~T_PRINCIPALE() override;
 
-    const TEstrazioni &Estrazioni() const { return m_Estrazioni; }
-    const TabelleGeneratore &Tabelle() const { return m_Tabelle; }
+    const TEstrazioni &EstrazioniCaricate() const { return Estrazioni; }
+    const TabelleGeneratore &Tabelle() const { return m_tabelle; }
     qint32 EstrazioneCount() const { return FEstrazioneCount; }
 
     // Start-up and shut-down
@@ -114,6 +114,9 @@ private:
     void AccodaLog(const QString &testo);
     void AttendiLog();
 
+    // The state and controls that the program's design names keep those names
+    // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of
+    // our own carry m_ so the two never collide.
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
     // Read once at start-up, like the seed: a session works with one set of
@@ -121,9 +124,9 @@ private:
     Impostazioni m_impostazioni;
 
     // State owned by the window
-    TabelleGeneratore m_Tabelle;
+    TabelleGeneratore m_tabelle;
     qint32 FEstrazioneCount = 0;
-    TEstrazioni m_Estrazioni;
+    TEstrazioni Estrazioni;
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;

@@ -53,18 +53,25 @@ void PreparaAssi(QChart *grafico, QBarSeries *serie, const QStringList &etichett
     categorie->setCategories(etichette);
 }
 
+// The strategy list's place is the strategy: the one conversion from the list.
+std::optional<Strategia> StrategiaSelezionata(const TListBox *lista)
+{
+    return StrategiaAlPosto(lista->IndiceSelezionato());
+}
+
 } // namespace
 
 void T_PRINCIPALE::RiempiTabelleGeneratore()
 {
     // A bad number in the history must not stop start-up: the simulator
     // reports it when run.
-    m_Tabelle = CalcolaTabelle(m_Estrazioni, FuoriIntervallo::Ignora);
+    m_tabelle = CalcolaTabelle(Estrazioni, FuoriIntervallo::Ignora);
 }
 
 void T_PRINCIPALE::ListBox8Click()
 {
-    LabelInfo->setText(DescrizioneStrategia(ListBox[8]->IndiceSelezionato()));
+    const std::optional<Strategia> strategia = StrategiaSelezionata(ListBox[8]);
+    LabelInfo->setText(strategia ? DescrizioneStrategia(*strategia) : QString());
 }
 
 void T_PRINCIPALE::ButtonSimulaClick()
@@ -75,12 +82,12 @@ void T_PRINCIPALE::ButtonSimulaClick()
         return;
     }
     // No selection runs the first strategy.
-    const qint32 strategia = std::max(ListBox[8]->IndiceSelezionato(), 0);
+    const Strategia strategia = StrategiaSelezionata(ListBox[8]).value_or(Strategia::Frequenti);
     if (const auto descrizione = DescrizioneSimula(strategia))
         LabelInfo->setText(*descrizione);
     ListBox[7]->clear();
 
-    const EsitoSimulazione esito = Simula(m_Estrazioni, strategia, SimulazioneGiocate);
+    const EsitoSimulazione esito = Simula(Estrazioni, strategia, SimulazioneGiocate);
     if (!esito.Registro.isEmpty())
         AccodaLog(esito.Registro.join(QLatin1Char('\n')));
     ListBox[7]->addItems(esito.Giocate);
@@ -93,7 +100,8 @@ void T_PRINCIPALE::ButtonSimulaClick()
 
 void T_PRINCIPALE::BtnIrrClick()
 {
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Dettagliato);
+    const GiocataCombinata giocata =
+        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 }
 
@@ -111,7 +119,8 @@ void T_PRINCIPALE::Button12Click()
     }
     Serie->clear();
 
-    const GiocataCombinata giocata = GeneraCombinata(m_Tabelle, ListBox[8]->Righe(), ModoCombinato::Grafico);
+    const GiocataCombinata giocata =
+        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 
     QStringList etichette;

@@ -49,19 +49,19 @@ void T_PRINCIPALE::ListBox7Click() { ListBoxClick(ListBox[7]); }
 
 void T_PRINCIPALE::Button3Click()
 {
-    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(m_Estrazioni));
+    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(Estrazioni));
     CopyListBoxToStringList(ListBox[1]);
 }
 
 void T_PRINCIPALE::Button4Click()
 {
-    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(m_Estrazioni));
+    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(Estrazioni));
     CopyListBoxToStringList(ListBox[2]);
 }
 
 void T_PRINCIPALE::Button5Click()
 {
-    Riempi(ListBox[3], Statistiche::MaiEstratti(m_Estrazioni));
+    Riempi(ListBox[3], Statistiche::MaiEstratti(Estrazioni));
     // The message comes before the echo, so the memo empties only once it is closed.
     if (ListBox[3]->count() == 0)
         m_dialoghi->Messaggio(Statistiche::TestoTuttiEstratti());
@@ -70,7 +70,7 @@ void T_PRINCIPALE::Button5Click()
 
 void T_PRINCIPALE::Button6Click()
 {
-    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(m_Estrazioni));
+    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(Estrazioni));
     CopyListBoxToStringList(ListBox[4]);
 }
 
@@ -78,7 +78,7 @@ void T_PRINCIPALE::Button7Click()
 {
     // On overflow the lines before the bad draw stay listed and the memo is
     // not echoed.
-    const Statistiche::Medie medie = Statistiche::MediaNumerica(m_Estrazioni, QLocale());
+    const Statistiche::Medie medie = Statistiche::MediaNumerica(Estrazioni, QLocale());
     Riempi(ListBox[5], medie.righe);
     if (medie.errore)
         throw *medie.errore;
@@ -87,6 +87,6 @@ void T_PRINCIPALE::Button7Click()
 
 void T_PRINCIPALE::Button8Click()
 {
-    Riempi(ListBox[6], Statistiche::AmbiFrequenti(m_Estrazioni));
+    Riempi(ListBox[6], Statistiche::AmbiFrequenti(Estrazioni));
     CopyListBoxToStringList(ListBox[6]);
 }

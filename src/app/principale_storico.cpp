@@ -22,7 +22,7 @@
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
     QString log;
-    CaricaStorico(FileName, m_Estrazioni, log, QDate::currentDate().year());
+    CaricaStorico(FileName, Estrazioni, log, QDate::currentDate().year());
     MostraLog(log);
 }
 
@@ -107,11 +107,11 @@ void T_PRINCIPALE::AttendiLog()
 
 void T_PRINCIPALE::VisualizzaStorico()
 {
-    if (m_Estrazioni.isEmpty()) {
+    if (Estrazioni.isEmpty()) {
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi(m_Estrazioni);
+    m_modelloStorico->Riempi(Estrazioni);
 }
 
 void T_PRINCIPALE::Button10Click()

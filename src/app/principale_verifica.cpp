@@ -10,7 +10,7 @@ FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {
     if (!m_verificaBiglietti)
         m_verificaBiglietti = new FinestraVerificaBiglietti(
-            m_Estrazioni, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
+            Estrazioni, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
     m_verificaBiglietti->show();
     m_verificaBiglietti->raise();
     m_verificaBiglietti->activateWindow();
@@ -21,7 +21,7 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
 {
     const bool nuova = !m_verificaStrategie;
     if (nuova)
-        m_verificaStrategie = new FinestraVerificaStrategie(m_Estrazioni, m_impostazioni.Seme, m_dialoghi, this);
+        m_verificaStrategie = new FinestraVerificaStrategie(Estrazioni, m_impostazioni.Seme, m_dialoghi, this);
     m_verificaStrategie->show();
     m_verificaStrategie->raise();
     m_verificaStrategie->activateWindow();
@@ -34,7 +34,7 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
 void T_PRINCIPALE::AggiornaFinestreVerifica()
 {
     if (m_verificaBiglietti)
-        m_verificaBiglietti->ImpostaEstrazioni(m_Estrazioni);
+        m_verificaBiglietti->ImpostaEstrazioni(Estrazioni);
     if (m_verificaStrategie)
-        m_verificaStrategie->ImpostaEstrazioni(m_Estrazioni);
+        m_verificaStrategie->ImpostaEstrazioni(Estrazioni);
 }

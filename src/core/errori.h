@@ -6,7 +6,8 @@
 #include <exception>
 
 // An error that a handler raises and the window's one error handler shows.
-// The texts are the ones users of the program already know from its checks.
+// The texts are fixed, in English as the range and file checks word them,
+// so a message reads the same whatever raised it.
 class Errore : public std::exception
 {
 public:

@@ -5,77 +5,28 @@
 
 namespace {
 
-bool InElenco(const QStringList &elenco, const QString &nome)
+// A source missing from the strategy list gives way to uniform.
+Strategia Disponibile(Strategia fonte, const QList<Strategia> &presenti)
 {
-    return !nome.isEmpty() && elenco.contains(nome, Qt::CaseInsensitive);
-}
-
-Fonte FonteDisponibile(Fonte fonte, const QStringList &elenco)
-{
-    return InElenco(elenco, NomeFonte(fonte)) ? fonte : Fonte::Uniforme;
-}
-
-bool PoolVuoto(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti)
-{
-    switch (fonte) {
-    case Fonte::Frequenti:
-        return t.FrequenteIndex == 0;
-    case Fonte::Ritardatari:
-        return t.RitardatarioIndex == 0;
-    case Fonte::Posizione:
-        return t.ContatoriPosizione[giaScelti + 1] == 0;
-    default:
-        return false;
-    }
-}
-
-QString RigaFallback(Fonte fonte)
-{
-    switch (fonte) {
-    case Fonte::Frequenti:
-        return QStringLiteral("Numero casuale scelto (frequenti): %1");
-    case Fonte::Ritardatari:
-        return QStringLiteral("Numero casuale scelto (ritardatari): %1");
-    default:
-        return QStringLiteral("Numero casuale scelto (posizione): %1");
-    }
-}
-
-QString RigaFonte(Fonte fonte)
-{
-    switch (fonte) {
-    case Fonte::Frequenti:
-        return QStringLiteral("Frequenti scelto: %1");
-    case Fonte::Ritardatari:
-        return QStringLiteral("Ritardatari scelto: %1");
-    case Fonte::Posizione:
-        return QStringLiteral("Posizione scelta: %1");
-    case Fonte::PariDispari:
-        return QStringLiteral("Pari/Dispari scelto: %1");
-    case Fonte::Uniforme:
-        return QStringLiteral("Numero casuale scelto: %1");
-    case Fonte::Irrazionale:
-        break;
-    }
-    return QString();
+    return presenti.contains(fonte) ? fonte : Strategia::Casuali;
 }
 
 } // namespace
 
-Fonte FontePerScelta(qint32 scelta)
+Strategia FontePerScelta(qint32 scelta)
 {
     if (scelta < 40)
-        return Fonte::Irrazionale;
+        return Strategia::Irrazionale;
     if (scelta < 60)
-        return Fonte::Frequenti;
+        return Strategia::Frequenti;
     if (scelta < 75)
-        return Fonte::Ritardatari;
+        return Strategia::Ritardatari;
     if (scelta < 90)
-        return Fonte::Posizione;
-    return Fonte::PariDispari;
+        return Strategia::PerPosizione;
+    return Strategia::PariDispari;
 }
 
-GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QStringList &elencoStrategie,
+GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QList<Strategia> &presenti,
                                  ModoCombinato modo, TCasuale &casuale, bool conRegistro)
 {
     GiocataCombinata esito;
@@ -84,23 +35,23 @@ GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QString
     TListaInteri NumeriSelezionati;
     while (NumeriSelezionati.Count() < NumeriPerGiocata) {
         const qint32 Scelta = casuale.Random(100);
-        Fonte fonte = FonteDisponibile(FontePerScelta(Scelta), elencoStrategie);
+        Strategia fonte = Disponibile(FontePerScelta(Scelta), presenti);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = casuale.Random(NumeroMassimo) + 1;
+                Num = Candidato(tabelle, Strategia::Casuali, giaScelti, casuale);
                 if (registra)
-                    esito.Registro.append(RigaFallback(fonte).arg(Num));
-                fonte = Fonte::Uniforme;
+                    esito.Registro.append(RigaCasuale(fonte).arg(Num));
+                fonte = Strategia::Casuali;
             } else {
-                fonte = FonteDisponibile(Fonte::Irrazionale, elencoStrategie);
+                fonte = Disponibile(Strategia::Irrazionale, presenti);
                 Num = Candidato(tabelle, fonte, giaScelti, casuale);
             }
         } else {
             Num = Candidato(tabelle, fonte, giaScelti, casuale);
-            if (registra && fonte != Fonte::Irrazionale)
-                esito.Registro.append(RigaFonte(fonte).arg(Num));
+            if (registra && fonte != Strategia::Irrazionale)
+                esito.Registro.append(RigaScelto(fonte).arg(Num));
         }
         esito.Fonti.append(fonte);
         if (!NumeriSelezionati.AggiungiSeAssente(Num) && registra)

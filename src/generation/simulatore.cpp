@@ -3,7 +3,6 @@
 #include "core/conversioni.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
-#include "generation/tabelle.h"
 
 #include <functional>
 
@@ -29,7 +28,7 @@ namespace {
 // One run's plays from the tables, as "Simula" makes them: each completed play
 // goes to `giocata` sorted, the per-position steps to `registro` when given.
 // Returns why the run stopped early, or nothing.
-QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 strategia, qint32 giocate,
+QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, Strategia strategia, qint32 giocate,
                           TCasuale &casuale, QStringList *registro,
                           const std::function<void(qint32, const TListaInteri &)> &giocata)
 {
@@ -62,7 +61,7 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
                         .arg(i);
                 qint32 Num;
                 do {
-                    Num = Candidato(t, Fonte::Posizione, NumeriSelezionati.Count(), casuale);
+                    Num = Candidato(t, Strategia::PerPosizione, NumeriSelezionati.Count(), casuale);
                     if (registro)
                         registro->append(QStringLiteral("Numero selezionato per posizione %1: %2").arg(p).arg(Num));
                 } while (NumeriSelezionati.IndexOf(Num) != -1);
@@ -71,9 +70,8 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
                     registro->append(QStringLiteral("Numero aggiunto alla giocata: %1").arg(Num));
             }
         } else {
-            const Fonte fonte = FonteStrategia(strategia);
             while (NumeriSelezionati.Count() < NumeriPerGiocata)
-                NumeriSelezionati.AggiungiSeAssente(Candidato(t, fonte, NumeriSelezionati.Count(), casuale));
+                NumeriSelezionati.AggiungiSeAssente(Candidato(t, strategia, NumeriSelezionati.Count(), casuale));
         }
         NumeriSelezionati.Sort();
         giocata(i, NumeriSelezionati);
@@ -83,7 +81,7 @@ QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, qint32 
 
 } // namespace
 
-EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 giocate, TCasuale &casuale)
+EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate, TCasuale &casuale)
 {
     EsitoSimulazione esito;
     esito.Messaggio = CostruisciGiocate(
@@ -94,7 +92,7 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, qint32 strategia, qint32 
     return esito;
 }
 
-std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGeneratore &tabelle, qint32 strategia,
+std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGeneratore &tabelle, Strategia strategia,
                                                             qint32 giocate, TCasuale &casuale)
 {
     QList<std::array<qint32, 6>> fatte;

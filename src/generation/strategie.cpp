@@ -1,35 +1,107 @@
 #include "generation/strategie.h"
 
+#include "generation/casuale.h"
+
 #include <iterator>
 
 namespace {
 
+qint32 DaFrequenti(const TabelleGeneratore &t, qsizetype, TCasuale &casuale)
+{
+    return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
+}
+
+qint32 DaRitardatari(const TabelleGeneratore &t, qsizetype, TCasuale &casuale)
+{
+    return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
+}
+
+qint32 DaPosizione(const TabelleGeneratore &t, qsizetype giaScelti, TCasuale &casuale)
+{
+    const qsizetype p = giaScelti + 1;
+    return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
+}
+
+qint32 Uniforme(const TabelleGeneratore &, qsizetype, TCasuale &casuale)
+{
+    return casuale.Random(NumeroMassimo) + 1;
+}
+
+qint32 PariDispari(const TabelleGeneratore &, qsizetype giaScelti, TCasuale &casuale)
+{
+    return CandidatoPariDispari(giaScelti, casuale);
+}
+
+qint32 Irrazionale(const TabelleGeneratore &, qsizetype, TCasuale &casuale)
+{
+    return CandidatoIrrazionale(casuale);
+}
+
+bool FrequentiVuoti(const TabelleGeneratore &t, qsizetype)
+{
+    return t.FrequenteIndex == 0;
+}
+
+bool RitardatariVuoti(const TabelleGeneratore &t, qsizetype)
+{
+    return t.RitardatarioIndex == 0;
+}
+
+bool PosizioneVuota(const TabelleGeneratore &t, qsizetype giaScelti)
+{
+    return t.ContatoriPosizione[giaScelti + 1] == 0;
+}
+
 // One row per strategy, at its place in the list.
 struct RigaStrategia
 {
-    Fonte fonte;
+    Strategia strategia;
     const char16_t *nome;
     const char16_t *descrizione;
+    qint32 (*candidato)(const TabelleGeneratore &, qsizetype giaScelti, TCasuale &casuale);
+    bool (*vuoto)(const TabelleGeneratore &, qsizetype giaScelti); // null: never empty
+    const char16_t *rigaScelto;  // the combined generator's log; null: none
+    const char16_t *rigaCasuale; // its log when the pool was empty; null: never empty
 };
 
 constexpr RigaStrategia Strategie[] = {
-    {Fonte::Frequenti, u"Numeri più frequenti",
-     u"Strategia: Numeri più frequenti - Considera i numeri che sono stati estratti più spesso."},
-    {Fonte::Uniforme, u"Numeri casuali",
-     u"Strategia: Numeri casuali - I numeri vengono scelti in modo casuale."},
-    {Fonte::Ritardatari, u"Numeri ritardatari",
-     u"Strategia: Numeri ritardatari - I numeri che non sono stati estratti da più tempo sono preferiti."},
-    {Fonte::Posizione, u"Numeri per posizione",
-     u"Strategia: Numeri per posizione - I numeri vengono scelti per posizione basandosi sulle ultime estrazioni."},
-    {Fonte::PariDispari, u"Equilibrio Pari/Dispari",
-     u"Strategia: Equilibrio Pari/Dispari - Genera 3 numeri pari e 3 dispari.."},
-    {Fonte::Irrazionale, u"Numeri irrazionale",
-     u"Strategia: Generazione irrazionale - I numeri vengono generati in modo imprevedibile, senza seguire alcuna logica probabilistica."},
+    {Strategia::Frequenti, u"Numeri più frequenti",
+     u"Strategia: Numeri più frequenti - Considera i numeri che sono stati estratti più spesso.",
+     DaFrequenti, FrequentiVuoti, u"Frequenti scelto: %1", u"Numero casuale scelto (frequenti): %1"},
+    {Strategia::Casuali, u"Numeri casuali",
+     u"Strategia: Numeri casuali - I numeri vengono scelti in modo casuale.",
+     Uniforme, nullptr, u"Numero casuale scelto: %1", nullptr},
+    {Strategia::Ritardatari, u"Numeri ritardatari",
+     u"Strategia: Numeri ritardatari - I numeri che non sono stati estratti da più tempo sono preferiti.",
+     DaRitardatari, RitardatariVuoti, u"Ritardatari scelto: %1", u"Numero casuale scelto (ritardatari): %1"},
+    {Strategia::PerPosizione, u"Numeri per posizione",
+     u"Strategia: Numeri per posizione - I numeri vengono scelti per posizione basandosi sulle ultime estrazioni.",
+     DaPosizione, PosizioneVuota, u"Posizione scelta: %1", u"Numero casuale scelto (posizione): %1"},
+    {Strategia::PariDispari, u"Equilibrio Pari/Dispari",
+     u"Strategia: Equilibrio Pari/Dispari - Genera 3 numeri pari e 3 dispari..",
+     PariDispari, nullptr, u"Pari/Dispari scelto: %1", nullptr},
+    {Strategia::Irrazionale, u"Numeri irrazionale",
+     u"Strategia: Generazione irrazionale - I numeri vengono generati in modo imprevedibile, senza seguire alcuna logica probabilistica.",
+     Irrazionale, nullptr, nullptr, nullptr},
 };
 
-const RigaStrategia *Riga(qint32 strategia)
+constexpr bool InOrdine()
 {
-    return strategia >= 0 && strategia < qint32(std::size(Strategie)) ? &Strategie[strategia] : nullptr;
+    for (qsizetype i = 0; i < qsizetype(std::size(Strategie)); ++i)
+        if (qsizetype(Strategie[i].strategia) != i)
+            return false;
+    return true;
+}
+static_assert(InOrdine(), "a strategy's row sits at its place in the list");
+
+const RigaStrategia &Riga(Strategia strategia)
+{
+    return Strategie[qsizetype(strategia)];
+}
+
+QString Testo(const char16_t *testo)
+{
+    return testo ? QString::fromUtf16(testo) : QString();
 }
 
 } // namespace
@@ -42,13 +114,28 @@ QStringList ElencoStrategie()
     return elenco;
 }
 
-QString DescrizioneStrategia(qint32 strategia)
+std::optional<Strategia> StrategiaAlPosto(qint32 posto)
 {
-    const RigaStrategia *riga = Riga(strategia);
-    return riga ? QString::fromUtf16(riga->descrizione) : QString();
+    if (posto < 0 || posto >= qint32(std::size(Strategie)))
+        return std::nullopt;
+    return Strategie[posto].strategia;
 }
 
-std::optional<QString> DescrizioneSimula(qint32 strategia)
+QList<Strategia> StrategieInElenco(const QStringList &righe)
+{
+    QList<Strategia> presenti;
+    for (const RigaStrategia &riga : Strategie)
+        if (righe.contains(QString::fromUtf16(riga.nome), Qt::CaseInsensitive))
+            presenti.append(riga.strategia);
+    return presenti;
+}
+
+QString DescrizioneStrategia(Strategia strategia)
+{
+    return Testo(Riga(strategia).descrizione);
+}
+
+std::optional<QString> DescrizioneSimula(Strategia strategia)
 {
     if (strategia == Strategia::PariDispari)
         return QStringLiteral("Strategia: Equilibrio Pari/Dispari - Genera 3 numeri pari e 3 dispari.");
@@ -57,19 +144,23 @@ std::optional<QString> DescrizioneSimula(qint32 strategia)
     return DescrizioneStrategia(strategia);
 }
 
-Fonte FonteStrategia(qint32 strategia)
+qint32 Candidato(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti, TCasuale &casuale)
 {
-    const RigaStrategia *riga = Riga(strategia);
-    return riga ? riga->fonte : Fonte::Uniforme;
+    return Riga(strategia).candidato(t, giaScelti, casuale);
 }
 
-QString NomeFonte(Fonte fonte)
+bool PoolVuoto(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti)
 {
-    // Uniform is no entry of its own for the combined generator.
-    if (fonte == Fonte::Uniforme)
-        return QString();
-    for (const RigaStrategia &riga : Strategie)
-        if (riga.fonte == fonte)
-            return QString::fromUtf16(riga.nome);
-    return QString();
+    const auto vuoto = Riga(strategia).vuoto;
+    return vuoto && vuoto(t, giaScelti);
+}
+
+QString RigaScelto(Strategia strategia)
+{
+    return Testo(Riga(strategia).rigaScelto);
+}
+
+QString RigaCasuale(Strategia strategia)
+{
+    return Testo(Riga(strategia).rigaCasuale);
 }

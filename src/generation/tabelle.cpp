@@ -1,7 +1,6 @@
 #include "generation/tabelle.h"
 
 #include "core/controlli.h"
-#include "generation/casuale.h"
 
 #include <algorithm>
 
@@ -28,25 +27,4 @@ TabelleGeneratore CalcolaTabelleRecenti(std::span<const TEstrazione> estrazioni,
         if (frequenze[n] == 0)
             t.Ritardatari[++t.RitardatarioIndex] = n;
     return t;
-}
-
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti, TCasuale &casuale)
-{
-    switch (fonte) {
-    case Fonte::Irrazionale:
-        return CandidatoIrrazionale(casuale);
-    case Fonte::Frequenti:
-        return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
-    case Fonte::Ritardatari:
-        return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
-    case Fonte::Posizione: {
-        const qsizetype p = giaScelti + 1;
-        return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
-    }
-    case Fonte::PariDispari:
-        return CandidatoPariDispari(giaScelti, casuale);
-    case Fonte::Uniforme:
-        break;
-    }
-    return casuale.Random(NumeroMassimo) + 1;
 }

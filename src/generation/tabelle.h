@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/gioco.h"
-#include "generation/casuale.h"
 #include "history/estrazione.h"
 
 #include <QtGlobal>
 
 #include <array>
-#include <span>
 #include <span>
 
 // The window's source tables of the combined generator, indexed from 1 as
@@ -21,15 +19,6 @@ struct TabelleGeneratore
     std::array<std::array<qint32, CelleNumeri>, CellePosizioni> NumeriPerPosizione{};
     std::array<qint32, CellePosizioni> ContatoriPosizione{};
 };
-
-// Where one candidate number is drawn from: the strategies' pools, and
-// uniform 1..90 for the random strategy.
-enum class Fonte { Irrazionale, Frequenti, Ritardatari, Posizione, PariDispari, Uniforme };
-
-// One candidate for the next place of a play that already holds giaScelti
-// numbers; the simulator and the combined generator draw through it alone.
-qint32 Candidato(const TabelleGeneratore &t, Fonte fonte, qsizetype giaScelti,
-                 TCasuale &casuale = CasualeCondiviso());
 
 // How many of the latest draws the generators look at.
 inline constexpr qsizetype FinestraRecente = 30;

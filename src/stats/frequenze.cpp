@@ -153,8 +153,8 @@ QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni)
 
 Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale)
 {
-    // Delphi-style "%.2f": the locale gives only the separator, never
-    // grouping or digits.
+    // Two decimals with the locale's separator only: the average list's lines
+    // keep one shape whatever the locale's grouping or digits.
     const QString separatore = locale.decimalPoint();
     constexpr QStringView prefisso = u"Estrazione ";
     constexpr QStringView centro = u": Media = ";

@@ -29,8 +29,8 @@ TNumeriGiocata Sei(const QList<qint32> &numeri)
 class AdattatoreStrategia final : public GeneratoreBacktest
 {
 public:
-    AdattatoreStrategia(qint32 strategia, quint32 seme) : m_strategia(strategia), m_casuale(seme) {}
-    QString Nome() const override { return ElencoStrategie().at(m_strategia); }
+    AdattatoreStrategia(Strategia strategia, quint32 seme) : m_strategia(strategia), m_casuale(seme) {}
+    QString Nome() const override { return ElencoStrategie().at(qsizetype(m_strategia)); }
     bool Genera(std::span<const TEstrazione> precedenti, int quante, QList<TNumeriGiocata> &giocate) override
     {
         TabelleGeneratore tabelle;
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    qint32 m_strategia;
+    Strategia m_strategia;
     TCasuale m_casuale;
 };
 
@@ -68,7 +68,7 @@ public:
 
 private:
     TCasuale m_casuale;
-    QStringList m_elenco = ElencoStrategie();
+    QList<Strategia> m_elenco = StrategieInElenco(ElencoStrategie());
 };
 
 // "Genera Numeri": six numbers drawn uniformly. The button reseeds from the
@@ -96,7 +96,7 @@ std::vector<std::unique_ptr<GeneratoreBacktest>> GeneratoriProgramma(quint32 sem
     std::vector<std::unique_ptr<GeneratoreBacktest>> generatori;
     const qint32 strategie = qint32(ElencoStrategie().size());
     for (qint32 s = 0; s < strategie; ++s)
-        generatori.push_back(std::make_unique<AdattatoreStrategia>(s, SemeDi(seme, quint32(s))));
+        generatori.push_back(std::make_unique<AdattatoreStrategia>(*StrategiaAlPosto(s), SemeDi(seme, quint32(s))));
     generatori.push_back(std::make_unique<Combinato>(SemeDi(seme, quint32(strategie))));
     generatori.push_back(std::make_unique<Rapida>(SemeDi(seme, quint32(strategie + 1))));
     return generatori;

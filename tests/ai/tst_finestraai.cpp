@@ -1,8 +1,7 @@
 // The AI tab of the window: one press, its box and the memo, against the
 // local TLS server.
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
 
 #include "certificatiprova.h"
 #include "serverprova.h"
@@ -33,34 +32,22 @@ private slots:
     void senzaChiaveNienteInviato();
 
 private:
-    struct Finestra
+    // The window with no data files, its start-up boxes cleared.
+    [[nodiscard]] static bool Avvia(FinestraProva &f)
     {
-        CartellaDiLavoro cartella;
-        DialoghiFinti finti;
-        T_PRINCIPALE w{&finti};
-        QLineEdit *input = w.findChild<QLineEdit *>(QStringLiteral("EditInput"));
-        QPlainTextEdit *memo = w.findChild<QPlainTextEdit *>(QStringLiteral("MemoRisposta"));
-        QPushButton *invia = w.findChild<QPushButton *>(QStringLiteral("ButtonInvia"));
-    };
-    std::unique_ptr<Finestra> NuovaFinestra()
-    {
-        auto f = std::make_unique<Finestra>();
-        if (!f->input || !f->memo || !f->invia)
-            return {};
-        f->finti.Svuota(); // start-up's own boxes (no data files here)
-        return f;
+        if (!f.Avvia())
+            return false;
+        f.finti.Svuota();
+        return true;
     }
 
-    QTemporaryDir m_configurazione;
     CertificatiProva m_certificati;
     std::unique_ptr<ServerProva> m_server;
 };
 
 void TestFinestraAI::initTestCase()
 {
-    // Keep the user's own settings file and keys out of the test.
-    QVERIFY(m_configurazione.isValid());
-    qputenv("XDG_CONFIG_HOME", m_configurazione.path().toUtf8());
+    // Keep the user's own key out of the test; the settings file is kept out by the fixture.
     qunsetenv("OPENAI_API_KEY");
     const QString errore = m_certificati.Genera();
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
@@ -80,8 +67,11 @@ void TestFinestraAI::init()
 
 void TestFinestraAI::rispostaNelMemo()
 {
-    auto f = NuovaFinestra();
-    QVERIFY(f);
+    FinestraProva f;
+    QVERIFY(Avvia(f));
+    QLineEdit *input = f.Edit(QStringLiteral("EditInput"));
+    QPlainTextEdit *memo = f.Memo(QStringLiteral("MemoRisposta"));
+    QPushButton *invia = f.Pulsante(QStringLiteral("ButtonInvia"));
     m_server->risposta = ServerProva::Http(
         200, "OK", R"({"choices":[{"message":{"content":"Prima riga\r\nSeconda riga: \u00e8 cos\u00ec\nTerza"}}]})");
     bool cursoreOccupato = false;
@@ -89,17 +79,17 @@ void TestFinestraAI::rispostaNelMemo()
         cursoreOccupato = QApplication::overrideCursor()
                           && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
-    f->input->setText(QStringLiteral("Quali numeri?"));
-    QTest::mouseClick(f->invia, Qt::LeftButton);
+    input->setText(QStringLiteral("Quali numeri?"));
+    QTest::mouseClick(invia, Qt::LeftButton);
 
-    QCOMPARE(f->memo->toPlainText(), QString::fromUtf16(u"Prima riga\nSeconda riga: è così\nTerza"));
-    QCOMPARE(f->memo->blockCount(), 3);
-    QCOMPARE(f->finti.messaggi, QStringList());
-    QCOMPARE(f->finti.errori, QStringList());
+    QCOMPARE(memo->toPlainText(), QString::fromUtf16(u"Prima riga\nSeconda riga: è così\nTerza"));
+    QCOMPARE(memo->blockCount(), 3);
+    QCOMPARE(f.finti.messaggi, QStringList());
+    QCOMPARE(f.finti.errori, QStringList());
     QVERIFY(cursoreOccupato);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     // With a key set there is nothing to explain.
-    QCOMPARE(f->memo->placeholderText(), QString());
+    QCOMPARE(memo->placeholderText(), QString());
 
     QCOMPARE(m_server->richieste.size(), 1);
     const RichiestaRicevuta &r = m_server->richieste.first();
@@ -109,46 +99,52 @@ void TestFinestraAI::rispostaNelMemo()
 
 void TestFinestraAI::erroreMostratoPrimaDelMemo()
 {
-    auto f = NuovaFinestra();
-    QVERIFY(f);
+    FinestraProva f;
+    QVERIFY(Avvia(f));
+    QLineEdit *input = f.Edit(QStringLiteral("EditInput"));
+    QPlainTextEdit *memo = f.Memo(QStringLiteral("MemoRisposta"));
+    QPushButton *invia = f.Pulsante(QStringLiteral("ButtonInvia"));
     m_server->risposta = ServerProva::Http(401, "Unauthorized", R"({"error":{"message":"Incorrect API key"}})");
-    f->memo->setPlainText(QStringLiteral("risposta precedente"));
+    memo->setPlainText(QStringLiteral("risposta precedente"));
     QString memoAlMessaggio;
     const QCursor *cursoreAlMessaggio = nullptr;
-    f->finti.allaDomanda = [&] {
-        memoAlMessaggio = f->memo->toPlainText();
+    f.finti.allaDomanda = [&] {
+        memoAlMessaggio = memo->toPlainText();
         cursoreAlMessaggio = QApplication::overrideCursor();
     };
-    f->input->setText(QStringLiteral("Domanda"));
-    QTest::mouseClick(f->invia, Qt::LeftButton);
+    input->setText(QStringLiteral("Domanda"));
+    QTest::mouseClick(invia, Qt::LeftButton);
 
-    QCOMPARE(f->finti.messaggi, QStringList{QStringLiteral("Errore durante la richiesta: HTTP/1.1 401 Unauthorized")});
-    QCOMPARE(f->finti.errori, QStringList());
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Errore durante la richiesta: HTTP/1.1 401 Unauthorized")});
+    QCOMPARE(f.finti.errori, QStringList());
     QCOMPARE(memoAlMessaggio, QStringLiteral("risposta precedente"));
     QCOMPARE(cursoreAlMessaggio, nullptr);
-    QCOMPARE(f->memo->toPlainText(), QString());
+    QCOMPARE(memo->toPlainText(), QString());
 }
 
 void TestFinestraAI::senzaChiaveNienteInviato()
 {
     qputenv("GRANSORTE_API_KEY", "");
-    auto f = NuovaFinestra();
-    QVERIFY(f);
-    f->memo->setPlainText(QStringLiteral("risposta precedente"));
-    f->input->setText(QStringLiteral("Domanda"));
-    QTest::mouseClick(f->invia, Qt::LeftButton);
+    FinestraProva f;
+    QVERIFY(Avvia(f));
+    QLineEdit *input = f.Edit(QStringLiteral("EditInput"));
+    QPlainTextEdit *memo = f.Memo(QStringLiteral("MemoRisposta"));
+    QPushButton *invia = f.Pulsante(QStringLiteral("ButtonInvia"));
+    memo->setPlainText(QStringLiteral("risposta precedente"));
+    input->setText(QStringLiteral("Domanda"));
+    QTest::mouseClick(invia, Qt::LeftButton);
 
-    QCOMPARE(f->finti.messaggi.size(), 1);
-    QVERIFY(f->finti.messaggi.first().contains(QLatin1String("GRANSORTE_API_KEY")));
-    QVERIFY(f->finti.messaggi.first().contains(QLatin1String("APIKey")));
+    QCOMPARE(f.finti.messaggi.size(), 1);
+    QVERIFY(f.finti.messaggi.first().contains(QLatin1String("GRANSORTE_API_KEY")));
+    QVERIFY(f.finti.messaggi.first().contains(QLatin1String("APIKey")));
     // The settings path stands on a line of its own, never broken.
-    QVERIFY(f->finti.messaggi.first().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
+    QVERIFY(f.finti.messaggi.first().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
     // The empty memo said how to set the key before the first press.
-    QVERIFY(f->memo->placeholderText().contains(QLatin1String("GRANSORTE_API_KEY")));
-    QVERIFY(f->memo->placeholderText().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
-    QCOMPARE(f->memo->toPlainText(), QString());
+    QVERIFY(memo->placeholderText().contains(QLatin1String("GRANSORTE_API_KEY")));
+    QVERIFY(memo->placeholderText().contains(QLatin1String("\n~/.config/Gransorte/Gransorte.conf")));
+    QCOMPARE(memo->toPlainText(), QString());
     QCOMPARE(m_server->handshakeIniziati, 0);
 }
 
-QTEST_MAIN(TestFinestraAI)
+GRANSORTE_TEST_FINESTRA(TestFinestraAI)
 #include "tst_finestraai.moc"

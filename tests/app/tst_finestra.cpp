@@ -3,8 +3,8 @@
 #include "app/dialoghi.h"
 #include "app/lingua.h"
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 #include "core/impostazioni.h"
 
 #include <QAbstractItemModel>
@@ -29,11 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-
 QByteArray Storico(int estrazioni)
 {
-    QByteArray testo = Intestazione;
+    QByteArray testo = RigaIntestazione;
     for (int k = 1; k <= estrazioni; ++k)
         testo += QByteArray::number(k) + "/03/2025;" + QByteArray::number(k) + ";12;33;41;67;88;20;7;"
                  + QByteArray::number(k) + "\r\n";
@@ -43,19 +41,11 @@ QByteArray Storico(int estrazioni)
 // A history long enough for its log to be built away from the window.
 QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
 {
-    QByteArray testo = Intestazione;
+    QByteArray testo = RigaIntestazione;
     testo.reserve(estrazioni * 40);
     for (int k = 1; k <= estrazioni; ++k)
         testo += "15/03/2025;" + numeri + ";20;7;" + QByteArray::number(k) + "\r\n";
     return testo;
-}
-
-QStringList Righe(const QListWidget *lista)
-{
-    QStringList righe;
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    return righe;
 }
 
 QStringList Colonna(const QAbstractItemModel *modello, int colonna)
@@ -79,7 +69,6 @@ class TestFinestra : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void controlli_data();
     void controlli();
     void schede();
@@ -105,17 +94,7 @@ private slots:
     void impostazioni();
     // Last: it changes the application's language for good.
     void linguaItaliana();
-
-private:
-    QTemporaryDir m_configurazione;
 };
-
-void TestFinestra::initTestCase()
-{
-    // The user's own settings stay out of the tests.
-    QVERIFY(m_configurazione.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configurazione.path());
-}
 
 void TestFinestra::controlli_data()
 {
@@ -180,7 +159,7 @@ void TestFinestra::controlli()
     QFETCH(QRect, posizione);
     QFETCH(QString, testo);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *controllo = finestra.findChild<QWidget *>(nome);
@@ -203,7 +182,7 @@ void TestFinestra::controlli()
 
 void TestFinestra::schede()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *schede = finestra.findChild<QTabWidget *>(u"PageControl1"_s);
@@ -237,7 +216,7 @@ void TestFinestra::schede()
 // room to spare, and each line of the introduction stays on one line.
 void TestFinestra::didascalieIntere()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     for (const QPushButton *pulsante : finestra.findChildren<QPushButton *>()) {
@@ -262,7 +241,7 @@ void TestFinestra::didascalieIntere()
 
 void TestFinestra::avvioSenzaFile()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
 
@@ -271,8 +250,8 @@ void TestFinestra::avvioSenzaFile()
     QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"Il file DatiGransorte.csv non esiste!"_s);
-    const auto *strategie = finestra.findChild<QListWidget *>(u"ListBox8"_s);
-    QCOMPARE(Righe(strategie), Strategie);
+    const auto *strategie = finestra.findChild<TListBox *>(u"ListBox8"_s);
+    QCOMPARE(strategie->Righe(), Strategie);
     QCOMPARE(strategie->currentRow(), 0);
     QCOMPARE(finestra.findChild<QLabel *>(u"LabelInfo"_s)->text(), StrategiaZero);
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
@@ -283,27 +262,27 @@ void TestFinestra::avvioSenzaFile()
 
 void TestFinestra::avvioConFile()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
-    cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s,
-                    "Estrazione 1: 45 3 78 12 90 33\r\n\r\nEstrazione 2: 1 2 3 4 5 6\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
+    QVERIFY(cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s,
+                    "Estrazione 1: 45 3 78 12 90 33\r\n\r\nEstrazione 2: 1 2 3 4 5 6\r\n"));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
 
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)),
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->Righe(),
              (QStringList{u"Estrazione 1: 45 3 78 12 90 33"_s, QString(), u"Estrazione 2: 1 2 3 4 5 6"_s}));
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"STORICO COPIABILE\n"
              "Parsing riga: Riga 1: 1/03/2025;1;12;33;41;67;88;20;7;1\n"
              "Parsing riga: Riga 2: 2/03/2025;2;12;33;41;67;88;20;7;2\n"
              "STORICO Estrazioni caricate: 2"_s);
-    QCOMPARE(finestra.Estrazioni().size(), 2);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), 2);
     QCOMPARE(finestra.EstrazioneCount(), 0);
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
     QCOMPARE(modello->rowCount(), 3);
     QCOMPARE(Colonna(modello, 9), (QStringList{u"Concorso"_s, u"1"_s, u"2"_s}));
-    QCOMPARE(Righe(finestra.findChild<QListWidget *>(u"ListBox8"_s)), Strategie);
+    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox8"_s)->Righe(), Strategie);
 }
 
 void TestFinestra::fileIlleggibile_data()
@@ -320,9 +299,9 @@ void TestFinestra::fileIlleggibile()
     QFETCH(QString, cartellaAlPosto);
     QFETCH(bool, bigliettiLetti);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (bigliettiLetti)
-        cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s, "Estrazione 1: 1 2 3 4 5 6\r\n");
+        QVERIFY(cartella.scrivi(u"ngenera/Gransorte_Estrazione_1.txt"_s, "Estrazione 1: 1 2 3 4 5 6\r\n"));
     QVERIFY(QDir().mkpath(cartellaAlPosto));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
@@ -351,9 +330,9 @@ void TestFinestra::inverti()
     QFETCH(int, estrazioni);
     QFETCH(QStringList, invertite);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (estrazioni > 0)
-        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(estrazioni));
+        QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(estrazioni)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     const auto *modello = finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model();
@@ -364,7 +343,7 @@ void TestFinestra::inverti()
     QCOMPARE(Colonna(modello, 9), invertite);
     // The statistics keep reading the draws in file order.
     for (int k = 0; k < estrazioni; ++k)
-        QCOMPARE(finestra.Estrazioni().at(k).Concorso, k + 1);
+        QCOMPARE(finestra.EstrazioniCaricate().at(k).Concorso, k + 1);
     inverti->click();
     QCOMPARE(Colonna(modello, 9), inOrdine);
 }
@@ -385,9 +364,9 @@ void TestFinestra::sosExcel()
     QFETCH(bool, apre);
     QFETCH(bool, messaggio);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (file)
-        cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+        QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     dialoghi.Svuota();
@@ -406,7 +385,7 @@ void TestFinestra::sosExcel()
 
 void TestFinestra::web()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     qputenv("GRANSORTE_PAGINA_ESTRAZIONI", "https://esempio.invalid/estrazioni");
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
@@ -437,8 +416,8 @@ void TestFinestra::esc()
     QFETCH(QString, fuoco);
     QFETCH(bool, esegue);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(1)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     finestra.show();
@@ -467,12 +446,12 @@ void TestFinestra::logLungo()
     // A log this long is built away from the window and shown when ready,
     // unless a report has written into the memo meanwhile.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88"));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
-    QCOMPARE(finestra.Estrazioni().size(), estrazioni);
+    QCOMPARE(finestra.EstrazioniCaricate().size(), estrazioni);
     QVERIFY(finestra.LogInArrivo());
 
     if (reportPrima)
@@ -501,8 +480,8 @@ void TestFinestra::logLungoPoiSimula()
     // A run that stops early appends its log without an echo: it must come
     // after the loader's log, not in its place.
     const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88"));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
@@ -559,7 +538,7 @@ void TestFinestra::boxInTestoSemplice()
 
 void TestFinestra::domandaSenzaLimite()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *domanda = finestra.findChild<QLineEdit *>(u"EditInput"_s);
@@ -634,7 +613,7 @@ void TestFinestra::impostazioni()
         }
     });
 
-    const QString percorso = m_configurazione.filePath(u"Gransorte/Gransorte.conf"_s);
+    const QString percorso = ConfigurazioneProva().filePath(u"Gransorte/Gransorte.conf"_s);
     QFile::remove(percorso);
     if (!file.isEmpty()) {
         QDir().mkpath(QFileInfo(percorso).path());
@@ -665,8 +644,8 @@ void TestFinestra::linguaItaliana()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annulla"_s);
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), u"&Copia"_s);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
@@ -674,5 +653,5 @@ void TestFinestra::linguaItaliana()
     QLocale::setDefault(QLocale::c());
 }
 
-QTEST_MAIN(TestFinestra)
+GRANSORTE_TEST_FINESTRA(TestFinestra)
 #include "tst_finestra.moc"

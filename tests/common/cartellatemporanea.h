@@ -9,25 +9,28 @@
 
 // A temporary working folder for one test: the program reads and writes its
 // files in the working directory. The previous one is restored at the end.
+// A check inside a constructor or a void helper would only leave the helper,
+// so the checks are the caller's: CARTELLA_DI_LAVORO and QVERIFY(scrivi(...)).
 class CartellaDiLavoro
 {
 public:
     CartellaDiLavoro() : m_precedente(QDir::currentPath())
     {
-        QVERIFY(m_dir.isValid());
-        QDir::setCurrent(m_dir.path());
+        m_attiva = m_dir.isValid() && QDir::setCurrent(m_dir.path());
     }
     ~CartellaDiLavoro() { QDir::setCurrent(m_precedente); }
 
+    // Whether the test now runs in the temporary folder.
+    bool attiva() const { return m_attiva; }
+
     QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
 
-    void scrivi(const QString &nome, const QByteArray &byte) const
+    [[nodiscard]] bool scrivi(const QString &nome, const QByteArray &byte) const
     {
         const QString pieno = percorso(nome);
-        QDir().mkpath(QFileInfo(pieno).absolutePath());
         QFile file(pieno);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(byte), byte.size());
+        return QDir().mkpath(QFileInfo(pieno).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+               && file.write(byte) == byte.size();
     }
     QByteArray leggi(const QString &nome) const
     {
@@ -40,4 +43,10 @@ public:
 private:
     QString m_precedente;
     QTemporaryDir m_dir;
+    bool m_attiva = false;
 };
+
+// Moves the test into a new temporary folder, or stops it there.
+#define CARTELLA_DI_LAVORO(nome)                                                                                       \
+    CartellaDiLavoro nome;                                                                                             \
+    QVERIFY2(nome.attiva(), "cartella di lavoro temporanea non creata")

@@ -1,8 +1,8 @@
 // The "AGGIORNA ESTRAZIONI" tab through the window: typed values, the two
 // questions, the messages, and the history file the next start reads.
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,29 +13,13 @@ namespace {
 const QString NomeFile = QStringLiteral("DatiGransorte.csv");
 const QString Attenzione = QStringLiteral("ATTENZIONE, SEI SICURO DI NON AVERLO GIA SALVATO");
 const QStringList Buoni = {"4", "17", "23", "45", "67", "88", "12", "5", "150"};
-const QByteArray Storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                           "01/03/2025;1;2;3;4;5;6;7;8;9\r\n";
+const QByteArray Storico = RigaIntestazione + "01/03/2025;1;2;3;4;5;6;7;8;9\r\n";
 
-QLineEdit *Edit(T_PRINCIPALE &w, const QString &nome)
+void Digita(const FinestraProva &f, const QString &data, const QStringList &valori)
 {
-    auto *edit = w.findChild<QLineEdit *>(nome);
-    if (!edit)
-        qFatal("no edit %s", qPrintable(nome));
-    return edit;
-}
-
-void Digita(T_PRINCIPALE &w, const QString &data, const QStringList &valori)
-{
-    Edit(w, QStringLiteral("EditData"))->setText(data);
+    f.Edit(QStringLiteral("EditData"))->setText(data);
     for (int i = 3; i <= 11; ++i)
-        Edit(w, QStringLiteral("Edit%1").arg(i))->setText(valori.value(i - 3));
-}
-
-void Aggiorna(T_PRINCIPALE &w)
-{
-    auto *pulsante = w.findChild<QPushButton *>(QStringLiteral("ButtonAggiorna"));
-    QVERIFY(pulsante);
-    pulsante->click();
+        f.Edit(QStringLiteral("Edit%1").arg(i))->setText(valori.value(i - 3));
 }
 
 } // namespace
@@ -54,42 +38,40 @@ private slots:
 
 void TestAggiorna::salvataAllaRipartenzaLaCarica()
 {
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    {
-        T_PRINCIPALE w(&finti);
-        finti.Svuota();
-        Digita(w, QStringLiteral("15/03/2025"), Buoni);
-        Aggiorna(w);
+    FinestraProva f;
+    QVERIFY(f.Avvia());
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
 
-        QCOMPARE(finti.domande,
-                 QStringList({Attenzione, QStringLiteral("Confermi questi dati?\r\nData: 15/03/2025\r\n"
-                                                         "Numeri: 4, 17, 23, 45, 67, 88, 12, 5, 150")}));
-        QCOMPARE(finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
-        QCOMPARE(finti.errori, QStringList());
-        QCOMPARE(cartella.leggi(NomeFile), QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                                                      "15/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
-        // The window's history waits for the next start; the edits keep their text.
-        QVERIFY(w.Estrazioni().isEmpty());
-        QCOMPARE(Edit(w, QStringLiteral("Edit11"))->text(), QStringLiteral("150"));
+    QCOMPARE(f.finti.domande,
+             QStringList({Attenzione, QStringLiteral("Confermi questi dati?\r\nData: 15/03/2025\r\n"
+                                                     "Numeri: 4, 17, 23, 45, 67, 88, 12, 5, 150")}));
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
+    QCOMPARE(f.finti.errori, QStringList());
+    QCOMPARE(f.cartella.leggi(NomeFile), (RigaIntestazione +
+                                                  "15/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
+    // The window's history waits for the next start; the edits keep their text.
+    QVERIFY(f.finestra->EstrazioniCaricate().isEmpty());
+    QCOMPARE(f.Edit(QStringLiteral("Edit11"))->text(), QStringLiteral("150"));
 
-        finti.Svuota();
-        Digita(w, QStringLiteral("18/03/2025"), {"1", "2", "3", "4", "5", "6", "7", "8", "151"});
-        Aggiorna(w);
-        QCOMPARE(finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
-    }
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("18/03/2025"), {"1", "2", "3", "4", "5", "6", "7", "8", "151"});
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
 
-    DialoghiFinti allaRipartenza;
-    T_PRINCIPALE w(&allaRipartenza);
-    QCOMPARE(allaRipartenza.errori, QStringList());
-    QCOMPARE(w.Estrazioni().size(), 2);
-    const TEstrazione &prima = w.Estrazioni().at(0);
+    // The next start in the same folder reads both.
+    f.finti.Svuota();
+    QVERIFY(f.Avvia());
+    QCOMPARE(f.finti.errori, QStringList());
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 2);
+    const TEstrazione &prima = f.finestra->EstrazioniCaricate().at(0);
     QCOMPARE(prima.Data, QDate(2025, 3, 15));
     QCOMPARE(prima.Numeri, (std::array<qint32, 6>{4, 17, 23, 45, 67, 88}));
     QCOMPARE(prima.Jolly, 12);
     QCOMPARE(prima.Superstar, 5);
     QCOMPARE(prima.Concorso, 150);
-    QCOMPARE(w.Estrazioni().at(1).Concorso, 151);
+    QCOMPARE(f.finestra->EstrazioniCaricate().at(1).Concorso, 151);
 }
 
 void TestAggiorna::rifiuti_data()
@@ -126,58 +108,54 @@ void TestAggiorna::rifiuti()
     QFETCH(int, domande);
     QFETCH(QStringList, messaggi);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(NomeFile, Storico);
-    DialoghiFinti finti;
-    T_PRINCIPALE w(&finti);
-    finti.Svuota();
-    finti.risposte = risposte;
-    Digita(w, data, valori);
-    Aggiorna(w);
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    f.finti.Svuota();
+    f.finti.risposte = risposte;
+    Digita(f, data, valori);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
 
-    QCOMPARE(finti.domande.size(), domande);
-    QCOMPARE(finti.domande.first(), Attenzione);
-    QCOMPARE(finti.messaggi, messaggi);
-    QCOMPARE(finti.errori, QStringList());
-    QCOMPARE(cartella.leggi(NomeFile), Storico);
+    QCOMPARE(f.finti.domande.size(), domande);
+    QCOMPARE(f.finti.domande.first(), Attenzione);
+    QCOMPARE(f.finti.messaggi, messaggi);
+    QCOMPARE(f.finti.errori, QStringList());
+    QCOMPARE(f.cartella.leggi(NomeFile), Storico);
 }
 
 void TestAggiorna::salvataggioFallitoNonRitorna()
 {
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    T_PRINCIPALE w(&finti);
+    FinestraProva f;
+    QVERIFY(f.Avvia());
     QVERIFY(QDir().mkdir(NomeFile));
-    finti.Svuota();
-    Digita(w, QStringLiteral("15/03/2025"), Buoni);
-    Aggiorna(w);
-    QCOMPARE(finti.messaggi.size(), 1);
-    QVERIFY2(finti.messaggi.first().startsWith(QStringLiteral("Errore durante il salvataggio: ")),
-             qPrintable(finti.messaggi.first()));
-    QCOMPARE(finti.errori, QStringList());
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.messaggi.size(), 1);
+    QVERIFY2(f.finti.messaggi.first().startsWith(QStringLiteral("Errore durante il salvataggio: ")),
+             qPrintable(f.finti.messaggi.first()));
+    QCOMPARE(f.finti.errori, QStringList());
 
     QVERIFY(QDir().rmdir(NomeFile));
-    finti.Svuota();
-    Digita(w, QStringLiteral("18/03/2025"), Buoni);
-    Aggiorna(w);
-    QCOMPARE(finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
-    QCOMPARE(cartella.leggi(NomeFile), QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("18/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
+    QCOMPARE(f.cartella.leggi(NomeFile), (RigaIntestazione +
                                                   "18/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
 }
 
 void TestAggiorna::lunghezzaDeiCampi()
 {
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    T_PRINCIPALE w(&finti);
-    QLineEdit *numero = Edit(w, QStringLiteral("Edit3"));
-    QLineEdit *concorso = Edit(w, QStringLiteral("Edit11"));
+    FinestraProva f;
+    QVERIFY(f.Avvia());
+    QLineEdit *numero = f.Edit(QStringLiteral("Edit3"));
+    QLineEdit *concorso = f.Edit(QStringLiteral("Edit11"));
     QTest::keyClicks(numero, QStringLiteral("123"));
     QTest::keyClicks(concorso, QStringLiteral("1234"));
     QCOMPARE(numero->text(), QStringLiteral("12"));
     QCOMPARE(concorso->text(), QStringLiteral("123"));
 }
 
-QTEST_MAIN(TestAggiorna)
+GRANSORTE_TEST_FINESTRA(TestAggiorna)
 
 #include "tst_aggiorna.moc"

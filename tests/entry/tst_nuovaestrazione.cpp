@@ -2,6 +2,7 @@
 // what the history file holds after a save, and saves that fail or are cut
 // short leaving the old file whole.
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 #include "core/errori.h"
 #include "core/testo.h"
 #include "history/nuovaestrazione.h"
@@ -21,7 +22,7 @@ namespace {
 
 const QString NomeFile = QStringLiteral("DatiGransorte.csv");
 const QString Riga = QStringLiteral("15/03/2025;4;17;23;45;67;88;12;5;33");
-const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso";
+const QByteArray Intestazione = RigaIntestazione.chopped(2); // without its line end
 // A header with Windows-1252 bytes (è, €, and the undefined 0x81) and one draw.
 const QByteArray StoricoAnsi =
     "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso \xE8 \x80 \x81\r\n"
@@ -322,9 +323,9 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
     QFETCH(QByteArray, prima);
     QFETCH(QByteArray, dopo);
 
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     if (esiste)
-        cartella.scrivi(NomeFile, prima);
+        QVERIFY(cartella.scrivi(NomeFile, prima));
     TListaRighe lista;
     QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga),
              QStringLiteral("Estrazione salvata con successo!"));
@@ -338,8 +339,8 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
 
 void TestNuovaEstrazione::senzaFileRiscriveLeRigheDelSalvataggioPrecedente()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(NomeFile, StoricoAnsi);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, StoricoAnsi));
     TListaRighe lista;
     AggiungiEstrazione(lista, NomeFile, QStringLiteral("01/01/2025;1;1;1;1;1;1;1;1;1"));
     QVERIFY(QFile::remove(cartella.percorso(NomeFile)));
@@ -353,8 +354,8 @@ void TestNuovaEstrazione::senzaFileRiscriveLeRigheDelSalvataggioPrecedente()
 
 void TestNuovaEstrazione::permessiMantenuti()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(NomeFile, StoricoAnsi);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, StoricoAnsi));
     QVERIFY(QFile::setPermissions(NomeFile, Permessi(0640)));
     const QFileDevice::Permissions prima = QFileInfo(NomeFile).permissions();
     TListaRighe lista;
@@ -365,7 +366,7 @@ void TestNuovaEstrazione::permessiMantenuti()
 
 void TestNuovaEstrazione::cartellaAlPostoDelFile()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     TListaRighe lista;
     AggiungiEstrazione(lista, NomeFile, QStringLiteral("01/01/2025;1;1;1;1;1;1;1;1;1"));
     const TListaRighe salvata = lista;
@@ -505,8 +506,8 @@ void TestNuovaEstrazione::fileNonLeggibile()
 
 void TestNuovaEstrazione::interrottoPrimaDelCommit()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(NomeFile, StoricoAnsi);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, StoricoAnsi));
 
     QProcess figlio;
     figlio.start(QCoreApplication::applicationFilePath(),

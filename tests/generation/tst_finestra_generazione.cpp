@@ -1,8 +1,8 @@
 // The generators as the user drives them: the window's controls, clicked.
 #include "app/listbox.h"
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 #include "generation/casuale.h"
 #include "generation/tabelle.h"
 
@@ -20,12 +20,10 @@
 
 namespace {
 
-const char *const Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-
 // The six draws the exact expectations below are worked out on.
 QByteArray StoricoPiccolo()
 {
-    return QByteArray(Intestazione) +
+    return RigaIntestazione +
            "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
            "18/03/2025;3;12;45;50;67;90;21;8;33\r\n"
            "20/03/2025;7;18;33;52;71;84;22;9;34\r\n"
@@ -35,14 +33,6 @@ QByteArray StoricoPiccolo()
 }
 
 const QString FileBiglietti = QStringLiteral("ngenera/Gransorte_Estrazione_1.txt");
-
-QStringList Righe(const QListWidget *lista)
-{
-    QStringList righe;
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    return righe;
-}
 
 // The memo's lines; a line break after the last line adds no line.
 QStringList RigheMemo(const QPlainTextEdit *memo)
@@ -55,44 +45,18 @@ QStringList RigheMemo(const QPlainTextEdit *memo)
     return righe;
 }
 
-// The window, started in a working folder that holds the history given.
-struct Banco
+// A real mouse click on a line of a list, on its own tab.
+[[nodiscard]] bool ClicRiga(FinestraProva &banco, const QString &nomeLista, int riga)
 {
-    explicit Banco(const QByteArray &storico = StoricoPiccolo())
-    {
-        cartella.scrivi(QStringLiteral("DatiGransorte.csv"), storico);
-        finestra = std::make_unique<T_PRINCIPALE>(&finti);
-    }
-
-    template<class T>
-    T *Controllo(const char *nome) const
-    {
-        auto *controllo = finestra->findChild<T *>(QString::fromLatin1(nome));
-        if (!controllo)
-            qFatal("controllo %s mancante", nome);
-        return controllo;
-    }
-    QPushButton *Pulsante(const char *nome) const { return Controllo<QPushButton>(nome); }
-    TListBox *Lista(const char *nome) const { return Controllo<TListBox>(nome); }
-    QPlainTextEdit *Memo(const char *nome) const { return Controllo<QPlainTextEdit>(nome); }
-
-    // A real mouse click on a line of a list, on its own tab.
-    void ClicRiga(const char *nomeLista, int riga) const
-    {
-        TListBox *lista = Lista(nomeLista);
-        auto *schede = Controllo<QTabWidget>("PageControl1");
-        schede->setCurrentWidget(lista->parentWidget());
-        finestra->show();
-        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
-        const QRect area = lista->visualItemRect(lista->item(riga));
-        QVERIFY(!area.isEmpty());
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, area.center());
-    }
-
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    std::unique_ptr<T_PRINCIPALE> finestra;
-};
+    TListBox *lista = banco.Lista(nomeLista);
+    if (!banco.Mostra(lista))
+        return false;
+    const QRect area = lista->visualItemRect(lista->item(riga));
+    if (area.isEmpty())
+        return false;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, area.center());
+    return true;
+}
 
 QList<qint32> NumeriFinali(const QString &riga)
 {
@@ -145,10 +109,11 @@ private slots:
 
 void TestFinestraGenerazione::avvioRiempieTabelle()
 {
-    Banco banco;
-    const TabelleGeneratore attese = CalcolaTabelle(banco.finestra->Estrazioni());
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
+    const TabelleGeneratore attese = CalcolaTabelle(banco.finestra->EstrazioniCaricate());
     const TabelleGeneratore &t = banco.finestra->Tabelle();
-    QCOMPARE(banco.finestra->Estrazioni().size(), 6);
+    QCOMPARE(banco.finestra->EstrazioniCaricate().size(), 6);
     QCOMPARE(t.FrequenteIndex, attese.FrequenteIndex);
     QCOMPARE(t.Frequenti, attese.Frequenti);
     QCOMPARE(t.RitardatarioIndex, attese.RitardatarioIndex);
@@ -162,7 +127,8 @@ void TestFinestraGenerazione::avvioRiempieTabelle()
 void TestFinestraGenerazione::avvioConNumeroFuoriIntervallo()
 {
     // The loader accepts 0 and 95; start-up must still reach the strategy list.
-    Banco banco(QByteArray(Intestazione) + "15/03/2025;5;12;33;41;95;0;20;7;32\r\n");
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;12;33;41;95;0;20;7;32\r\n"));
     QCOMPARE(banco.finti.errori, QStringList{});
     QCOMPARE(banco.Lista("ListBox8")->count(), 6);
     QCOMPARE(banco.finestra->Tabelle().FrequenteIndex, 4);
@@ -190,21 +156,23 @@ void TestFinestraGenerazione::clicStrategia()
 {
     QFETCH(int, riga);
     QFETCH(QString, etichetta);
-    Banco banco;
-    banco.ClicRiga("ListBox8", riga);
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
+    QVERIFY(ClicRiga(banco, "ListBox8", riga));
     QCOMPARE(banco.Lista("ListBox8")->IndiceSelezionato(), riga);
     QCOMPARE(banco.Controllo<QLabel>("LabelInfo")->text(), etichetta);
 }
 
 void TestFinestraGenerazione::simulaEsatto()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     banco.Lista("ListBox8")->SelezionaSenzaClick(1);
     banco.Controllo<QLineEdit>("EditNumeroGiocate")->setText(QStringLiteral("2"));
     RandSeed = 12345;
     banco.Pulsante("ButtonSimula")->click();
     const QStringList attese{"Giocata 1: 8,27,31,35,50,58", "Giocata 2: 3,8,29,40,84,88"};
-    QCOMPARE(Righe(banco.Lista("ListBox7")), attese);
+    QCOMPARE(banco.Righe("ListBox7"), attese);
     QCOMPARE(RigheMemo(banco.Memo("MemoLog")), attese);
 
     // A second click replaces the lines and numbers from 1 again.
@@ -227,7 +195,8 @@ void TestFinestraGenerazione::simulaEtichetta()
 {
     QFETCH(int, strategia);
     QFETCH(QString, etichetta);
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     banco.Controllo<QLabel>("LabelInfo")->setText(QStringLiteral("prima"));
     banco.Lista("ListBox8")->SelezionaSenzaClick(strategia);
     banco.Pulsante("ButtonSimula")->click();
@@ -251,7 +220,8 @@ void TestFinestraGenerazione::simulaNumeroGiocate()
     QFETCH(QString, testo);
     QFETCH(int, righe);
     QFETCH(bool, messaggio);
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     TListBox *ListBox7 = banco.Lista("ListBox7");
     ListBox7->addItem(QStringLiteral("riga di prima"));
     const QString logPrima = banco.Memo("MemoLog")->toPlainText();
@@ -259,7 +229,7 @@ void TestFinestraGenerazione::simulaNumeroGiocate()
     banco.Pulsante("ButtonSimula")->click();
     if (messaggio) {
         QCOMPARE(banco.finti.messaggi, QStringList{"Il numero di giocate deve essere almeno 1."});
-        QCOMPARE(Righe(ListBox7), QStringList{"riga di prima"});
+        QCOMPARE(ListBox7->Righe(), QStringList{"riga di prima"});
         QCOMPARE(banco.Memo("MemoLog")->toPlainText(), logPrima);
     } else {
         QCOMPARE(banco.finti.messaggi, QStringList{});
@@ -272,20 +242,22 @@ void TestFinestraGenerazione::simulaNumeroGiocate()
 void TestFinestraGenerazione::simulaPosizioneRegistroEdEco()
 {
     // With one draw, every play is that draw sorted, and the log gives way to the echo.
-    Banco banco(QByteArray(Intestazione) + "15/03/2025;45;3;78;12;90;33;20;7;32\r\n");
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;45;3;78;12;90;33;20;7;32\r\n"));
     banco.Lista("ListBox8")->SelezionaSenzaClick(3);
     banco.Pulsante("ButtonSimula")->click();
     const QStringList attese{"Giocata 1: 3,12,33,45,78,90", "Giocata 2: 3,12,33,45,78,90",
                              "Giocata 3: 3,12,33,45,78,90"};
-    QCOMPARE(Righe(banco.Lista("ListBox7")), attese);
+    QCOMPARE(banco.Righe("ListBox7"), attese);
     QCOMPARE(RigheMemo(banco.Memo("MemoLog")), attese);
 }
 
 void TestFinestraGenerazione::simulaPoolPiccolo()
 {
     // Position 2 offers only 5: the third play cannot be completed.
-    Banco banco(QByteArray(Intestazione) + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
-                                           "18/03/2025;6;5;17;18;19;20;21;8;33\r\n");
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
+                                           "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
     QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
     const QStringList logPrima = RigheMemo(MemoLog);
     banco.Lista("ListBox8")->SelezionaSenzaClick(3);
@@ -293,7 +265,7 @@ void TestFinestraGenerazione::simulaPoolPiccolo()
     RandSeed = 16;
     banco.Pulsante("ButtonSimula")->click();
 
-    QCOMPARE(Righe(banco.Lista("ListBox7")), (QStringList{"Giocata 1: 5,6,7,8,10,19", "Giocata 2: 5,6,7,9,10,18"}));
+    QCOMPARE(banco.Righe("ListBox7"), (QStringList{"Giocata 1: 5,6,7,8,10,19", "Giocata 2: 5,6,7,9,10,18"}));
     QCOMPARE(banco.finti.messaggi,
              QStringList{"Numeri per posizione insufficienti: per la posizione 2 della giocata 3 le estrazioni "
                          "recenti offrono solo numeri già scelti."});
@@ -309,8 +281,9 @@ void TestFinestraGenerazione::simulaPoolPiccolo()
 void TestFinestraGenerazione::simulaPoolPiccoloDopoEco()
 {
     // The echo ends with a line break; the run's log follows it directly.
-    Banco banco(QByteArray(Intestazione) + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
-                                           "18/03/2025;6;5;17;18;19;20;21;8;33\r\n");
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
+                                           "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
     QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
     banco.Pulsante("Button5")->click();
     const QString eco = MemoLog->toPlainText();
@@ -328,7 +301,8 @@ void TestFinestraGenerazione::simulaPoolPiccoloDopoEco()
 
 void TestFinestraGenerazione::simulaSenzaSelezione()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     TListBox *ListBox8 = banco.Lista("ListBox8");
     ListBox8->setCurrentRow(-1);
     ListBox8->clearSelection();
@@ -338,13 +312,14 @@ void TestFinestraGenerazione::simulaSenzaSelezione()
     banco.Pulsante("ButtonSimula")->click();
     QCOMPARE(banco.Controllo<QLabel>("LabelInfo")->text(),
              QStringLiteral("Strategia: Numeri più frequenti - Considera i numeri che sono stati estratti più spesso."));
-    QCOMPARE(Righe(banco.Lista("ListBox7")).mid(0, 2),
+    QCOMPARE(banco.Righe("ListBox7").mid(0, 2),
              (QStringList{"Giocata 1: 3,18,22,29,45,50", "Giocata 2: 1,3,18,35,88,90"}));
 }
 
 void TestFinestraGenerazione::irrazionaleAccodaAlRegistro()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     QPlainTextEdit *memo = banco.Memo("MemoIrrazionale");
     RandSeed = 44;
     banco.Pulsante("BtnIrr")->click();
@@ -362,7 +337,8 @@ void TestFinestraGenerazione::irrazionaleAccodaAlRegistro()
 
 void TestFinestraGenerazione::graficoSeiBarreOrdinate()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     QPlainTextEdit *memo = banco.Memo("MemoIrrazionale");
     auto *Chart1 = banco.Controllo<QChartView>("Chart1");
     for (int clic = 1; clic <= 2; ++clic) {
@@ -396,7 +372,8 @@ void TestFinestraGenerazione::graficoSeiBarreOrdinate()
 
 void TestFinestraGenerazione::graficoSenzaSerie()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     QChart *grafico = banco.Controllo<QChartView>("Chart1")->chart();
     grafico->removeAllSeries();
     banco.Pulsante("Button12")->click();
@@ -406,7 +383,8 @@ void TestFinestraGenerazione::graficoSenzaSerie()
 
 void TestFinestraGenerazione::bigliettiNumerazioneECancella()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     TListBox *lst = banco.Lista("lstEstrazioni");
     QPushButton *genera = banco.Pulsante("btnGenera");
     genera->click();
@@ -442,16 +420,16 @@ void TestFinestraGenerazione::bigliettiNumerazioneECancella()
 
 void TestFinestraGenerazione::bigliettiRilettiAlProssimoAvvio()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     banco.Pulsante("btnGenera")->click();
     banco.Pulsante("btnGenera")->click();
-    const QStringList scritte = Righe(banco.Lista("lstEstrazioni"));
+    const QStringList scritte = banco.Righe("lstEstrazioni");
 
     // The next start in the same folder reads them back and numbers from 1 again.
-    banco.finestra.reset();
-    banco.finestra = std::make_unique<T_PRINCIPALE>(&banco.finti);
+    QVERIFY(banco.Avvia());
     TListBox *lst = banco.Lista("lstEstrazioni");
-    QCOMPARE(Righe(lst), scritte);
+    QCOMPARE(lst->Righe(), scritte);
     banco.Pulsante("btnGenera")->click();
     QCOMPARE(lst->count(), 3);
     QVERIFY(lst->item(2)->text().startsWith(QStringLiteral("Estrazione 1: ")));
@@ -461,7 +439,8 @@ void TestFinestraGenerazione::bigliettiRilettiAlProssimoAvvio()
 
 void TestFinestraGenerazione::cancellaSenzaCartella()
 {
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     banco.Lista("lstEstrazioni")->addItem(QStringLiteral("Estrazione 1: 1 2 3 4 5 6"));
     banco.Pulsante("Button1")->click();
     // Nothing to delete: the list empties, nothing is said or created.
@@ -479,8 +458,9 @@ void TestFinestraGenerazione::cancellaSenzaCartella()
 void TestFinestraGenerazione::generaConCartellaImpossibile()
 {
     // A plain file named like the folder: the folder cannot be made.
-    Banco banco;
-    banco.cartella.scrivi(QStringLiteral("ngenera"), "non una cartella");
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
+    QVERIFY(banco.cartella.scrivi(QStringLiteral("ngenera"), "non una cartella"));
     banco.Pulsante("btnGenera")->click();
     QCOMPARE(banco.finti.errori, QStringList{"Invalid filename"});
     QCOMPARE(banco.Lista("lstEstrazioni")->count(), 0);
@@ -502,13 +482,14 @@ void TestFinestraGenerazione::stampaSenzaBiglietti()
 {
     QFETCH(bool, fileEsiste);
     QFETCH(QString, messaggio);
-    Banco banco;
+    FinestraProva banco;
+    QVERIFY(banco.Avvia(StoricoPiccolo()));
     if (fileEsiste)
-        banco.cartella.scrivi(FileBiglietti, QByteArray());
+        QVERIFY(banco.cartella.scrivi(FileBiglietti, QByteArray()));
     banco.Pulsante("Button2")->click();
     QCOMPARE(banco.finti.messaggi, QStringList{messaggio});
     QCOMPARE(banco.finti.errori, QStringList{});
 }
 
-QTEST_MAIN(TestFinestraGenerazione)
+GRANSORTE_TEST_FINESTRA(TestFinestraGenerazione)
 #include "tst_finestra_generazione.moc"

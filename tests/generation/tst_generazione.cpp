@@ -1,6 +1,7 @@
 // The random source, the play helpers, the simulator, the combined generator
 // and the ticket file, without any widget.
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 #include "core/errori.h"
 #include "generation/casuale.h"
 #include "generation/combinato.h"
@@ -15,17 +16,6 @@
 #include <set>
 
 namespace {
-
-TEstrazione Estrazione(std::array<qint32, 6> numeri)
-{
-    TEstrazione e;
-    e.Data = QDate(2025, 3, 15);
-    e.Numeri = numeri;
-    e.Jolly = 20;
-    e.Superstar = 7;
-    e.Concorso = 32;
-    return e;
-}
 
 TEstrazioni Storico(std::initializer_list<std::array<qint32, 6>> righe)
 {
@@ -271,7 +261,7 @@ void TestGenerazione::tabelleNumeroFuoriIntervallo()
 
 void TestGenerazione::simulaGiocateEsatte_data()
 {
-    QTest::addColumn<qint32>("strategia");
+    QTest::addColumn<Strategia>("strategia");
     QTest::addColumn<QStringList>("giocate");
     QTest::newRow("frequenti") << Strategia::Frequenti
                                << QStringList{"Giocata 1: 3,18,22,29,45,50", "Giocata 2: 1,3,18,35,88,90"};
@@ -289,7 +279,7 @@ void TestGenerazione::simulaGiocateEsatte_data()
 
 void TestGenerazione::simulaGiocateEsatte()
 {
-    QFETCH(qint32, strategia);
+    QFETCH(Strategia, strategia);
     QFETCH(QStringList, giocate);
     RandSeed = 12345;
     const EsitoSimulazione esito = Simula(StoricoPiccolo(), strategia, 2);
@@ -299,11 +289,11 @@ void TestGenerazione::simulaGiocateEsatte()
 
 void TestGenerazione::simulaInvarianti_data()
 {
-    QTest::addColumn<qint32>("strategia");
+    QTest::addColumn<Strategia>("strategia");
     QTest::addColumn<int>("estrazioni");
     for (qint32 s = 0; s <= 5; ++s) {
-        QTest::addRow("%d su 12 estrazioni", s) << s << 12;
-        QTest::addRow("%d su 100 estrazioni", s) << s << 100;
+        QTest::addRow("%d su 12 estrazioni", s) << *StrategiaAlPosto(s) << 12;
+        QTest::addRow("%d su 100 estrazioni", s) << *StrategiaAlPosto(s) << 100;
     }
     QTest::addRow("casuali senza storico") << Strategia::Casuali << 0;
     QTest::addRow("ritardatari senza storico") << Strategia::Ritardatari << 0;
@@ -313,7 +303,7 @@ void TestGenerazione::simulaInvarianti_data()
 
 void TestGenerazione::simulaInvarianti()
 {
-    QFETCH(qint32, strategia);
+    QFETCH(Strategia, strategia);
     QFETCH(int, estrazioni);
     const TEstrazioni storico = StoricoLungo(estrazioni);
     const TabelleGeneratore t = CalcolaTabelle(storico);
@@ -390,7 +380,7 @@ void TestGenerazione::simulaPosizioneUnaEstrazione()
 void TestGenerazione::simulaPoolPiccolo_data()
 {
     QTest::addColumn<TEstrazioni>("storico");
-    QTest::addColumn<qint32>("strategia");
+    QTest::addColumn<Strategia>("strategia");
     QTest::addColumn<QString>("messaggio");
 
     TEstrazioni tutti; // fifteen draws that hold every number once
@@ -417,7 +407,7 @@ void TestGenerazione::simulaPoolPiccolo_data()
 void TestGenerazione::simulaPoolPiccolo()
 {
     QFETCH(TEstrazioni, storico);
-    QFETCH(qint32, strategia);
+    QFETCH(Strategia, strategia);
     QFETCH(QString, messaggio);
     RandSeed = 3;
     const EsitoSimulazione esito = Simula(storico, strategia, 3);
@@ -463,24 +453,24 @@ void TestGenerazione::giocateRichieste()
 void TestGenerazione::descrizioni()
 {
     QCOMPARE(ElencoStrategie().size(), 6);
-    QVERIFY(DescrizioneStrategia(4).endsWith(QStringLiteral("dispari..")));
-    QVERIFY(DescrizioneSimula(4)->endsWith(QStringLiteral("dispari.")));
-    QVERIFY(!DescrizioneSimula(4)->endsWith(QStringLiteral("..")));
-    QVERIFY(!DescrizioneSimula(5).has_value());
-    QCOMPARE(*DescrizioneSimula(3), DescrizioneStrategia(3));
-    QCOMPARE(DescrizioneStrategia(-1), QString());
-    QCOMPARE(DescrizioneStrategia(6), QString());
+    QVERIFY(DescrizioneStrategia(Strategia::PariDispari).endsWith(QStringLiteral("dispari..")));
+    QVERIFY(DescrizioneSimula(Strategia::PariDispari)->endsWith(QStringLiteral("dispari.")));
+    QVERIFY(!DescrizioneSimula(Strategia::PariDispari)->endsWith(QStringLiteral("..")));
+    QVERIFY(!DescrizioneSimula(Strategia::Irrazionale).has_value());
+    QCOMPARE(*DescrizioneSimula(Strategia::PerPosizione), DescrizioneStrategia(Strategia::PerPosizione));
+    QCOMPARE(StrategiaAlPosto(-1), std::nullopt);
+    QCOMPARE(StrategiaAlPosto(6), std::nullopt);
 }
 
 void TestGenerazione::fontePerScelta_data()
 {
     QTest::addColumn<qint32>("scelta");
     QTest::addColumn<int>("fonte");
-    const std::pair<qint32, Fonte> casi[] = {
-        {0, Fonte::Irrazionale}, {39, Fonte::Irrazionale}, {40, Fonte::Frequenti},
-        {59, Fonte::Frequenti},  {60, Fonte::Ritardatari}, {74, Fonte::Ritardatari},
-        {75, Fonte::Posizione},  {89, Fonte::Posizione},   {90, Fonte::PariDispari},
-        {99, Fonte::PariDispari}};
+    const std::pair<qint32, Strategia> casi[] = {
+        {0, Strategia::Irrazionale}, {39, Strategia::Irrazionale}, {40, Strategia::Frequenti},
+        {59, Strategia::Frequenti},  {60, Strategia::Ritardatari}, {74, Strategia::Ritardatari},
+        {75, Strategia::PerPosizione},  {89, Strategia::PerPosizione},   {90, Strategia::PariDispari},
+        {99, Strategia::PariDispari}};
     for (const auto &[scelta, fonte] : casi)
         QTest::addRow("%d", scelta) << scelta << int(fonte);
 }
@@ -540,7 +530,7 @@ void TestGenerazione::combinatoRegistro()
     QFETCH(QStringList, registro);
     const TabelleGeneratore tabelle = tabellePiene ? CalcolaTabelle(StoricoPiccolo()) : TabelleGeneratore{};
     RandSeed = seme;
-    const GiocataCombinata giocata = GeneraCombinata(tabelle, elenco, ModoCombinato(modo));
+    const GiocataCombinata giocata = GeneraCombinata(tabelle, StrategieInElenco(elenco), ModoCombinato(modo));
     QCOMPARE(giocata.Registro, registro);
     QCOMPARE(UnisciNumeri(giocata.Numeri, QStringLiteral(", ")),
              registro.constLast().mid(QStringLiteral("Numeri finali selezionati: ").size()));
@@ -550,24 +540,24 @@ void TestGenerazione::combinatoQuote()
 {
     const TabelleGeneratore tabelle = CalcolaTabelle(StoricoLungo(40));
     RandSeed = 2024;
-    std::map<Fonte, int> conteggi;
+    std::map<Strategia, int> conteggi;
     int tentativi = 0;
     for (int i = 0; i < 20000; ++i) {
-        const GiocataCombinata giocata = GeneraCombinata(tabelle, ElencoStrategie(), ModoCombinato::Dettagliato);
+        const GiocataCombinata giocata = GeneraCombinata(tabelle, StrategieInElenco(ElencoStrategie()), ModoCombinato::Dettagliato);
         QCOMPARE(giocata.Numeri.size(), 6);
-        for (const Fonte fonte : giocata.Fonti)
+        for (const Strategia fonte : giocata.Fonti)
             ++conteggi[fonte];
         tentativi += int(giocata.Fonti.size());
     }
-    const std::pair<Fonte, double> quote[] = {{Fonte::Irrazionale, 0.40}, {Fonte::Frequenti, 0.20},
-                                              {Fonte::Ritardatari, 0.15}, {Fonte::Posizione, 0.15},
-                                              {Fonte::PariDispari, 0.10}};
+    const std::pair<Strategia, double> quote[] = {{Strategia::Irrazionale, 0.40}, {Strategia::Frequenti, 0.20},
+                                              {Strategia::Ritardatari, 0.15}, {Strategia::PerPosizione, 0.15},
+                                              {Strategia::PariDispari, 0.10}};
     for (const auto &[fonte, quota] : quote) {
         const double osservata = double(conteggi[fonte]) / tentativi;
         QVERIFY2(qAbs(osservata - quota) < 0.01,
                  qPrintable(QStringLiteral("fonte %1: %2 invece di %3").arg(int(fonte)).arg(osservata).arg(quota)));
     }
-    QCOMPARE(conteggi[Fonte::Uniforme], 0);
+    QCOMPARE(conteggi[Strategia::Casuali], 0);
 }
 
 void TestGenerazione::combinatoGraficoPoolVuoti()
@@ -575,9 +565,9 @@ void TestGenerazione::combinatoGraficoPoolVuoti()
     // With empty tables the chart's button draws every attempt from the irrational source.
     RandSeed = 11;
     for (int i = 0; i < 500; ++i) {
-        const GiocataCombinata giocata = GeneraCombinata({}, ElencoStrategie(), ModoCombinato::Grafico);
-        for (const Fonte fonte : giocata.Fonti)
-            QVERIFY(fonte == Fonte::Irrazionale || fonte == Fonte::PariDispari);
+        const GiocataCombinata giocata = GeneraCombinata({}, StrategieInElenco(ElencoStrategie()), ModoCombinato::Grafico);
+        for (const Strategia fonte : giocata.Fonti)
+            QVERIFY(fonte == Strategia::Irrazionale || fonte == Strategia::PariDispari);
         QCOMPARE(giocata.Registro.size(), 1);
         for (qsizetype k = 0; k < 6; ++k) {
             QVERIFY(giocata.Numeri.at(k) >= 1 && giocata.Numeri.at(k) <= 90);
@@ -608,7 +598,7 @@ void TestGenerazione::rigaBiglietto()
 
 void TestGenerazione::fileBigliettiByte()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     const QString percorso = PercorsoFileBiglietti();
     QVERIFY(LeggiBiglietti(percorso).isEmpty());
     AccodaBiglietto(percorso, QStringLiteral("Estrazione 1: 45 3 78 12 90 33"));
@@ -621,7 +611,7 @@ void TestGenerazione::fileBigliettiByte()
 
 void TestGenerazione::svuotaSenzaCartella()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     // Nothing to empty: no error, and no folder or file made.
     QCOMPARE(TestoErrore([] { SvuotaBiglietti(PercorsoFileBiglietti()); }), QString());
     QVERIFY(!QFileInfo::exists(cartella.percorso(QStringLiteral("ngenera"))));
@@ -629,8 +619,8 @@ void TestGenerazione::svuotaSenzaCartella()
 
 void TestGenerazione::svuotaConCartella()
 {
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n"));
     SvuotaBiglietti(PercorsoFileBiglietti());
     const QFileInfo info(cartella.percorso(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt")));
     QVERIFY(info.exists());

@@ -2,8 +2,8 @@
 // private print server of the test's own, whose default queue writes each
 // job to a file; the machine's printers and settings are never touched.
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 #include "generation/stampa.h"
 
 #include <QDeadlineTimer>
@@ -290,13 +290,13 @@ void TestStampa::stampaSullaCodaCups()
     const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
     QCOMPARE(predefinita.printerName(), QLatin1String(CupsPrivato::Coda));
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("DatiGransorte.csv"),
-                    "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n15/03/2025;5;12;33;41;67;88;20;7;32\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("DatiGransorte.csv"),
+                    RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"));
     const QStringList righe{"Estrazione 1: 45 3 78 12 90 33", "Estrazione 2: 1 2 3 4 5 6",
                             "Estrazione 3: 90 89 88 87 86 85"};
-    cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"),
-                    (righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    QVERIFY(cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"),
+                    (righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()));
     DialoghiFinti finti;
     T_PRINCIPALE finestra(&finti);
 
@@ -316,8 +316,8 @@ void TestStampa::stampaSenzaStampantePredefinita()
     // ctest runs this case again with CUPS_SERVER pointing at a closed port.
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("C'è una stampante predefinita: il caso gira in tst_stampa_senza_stampante.");
-    CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n");
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"), "Estrazione 1: 1 2 3 4 5 6\r\n"));
     DialoghiFinti finti;
     T_PRINCIPALE finestra(&finti);
     finti.Svuota();
@@ -326,5 +326,5 @@ void TestStampa::stampaSenzaStampantePredefinita()
     QCOMPARE(finti.errori, QStringList{});
 }
 
-QTEST_MAIN(TestStampa)
+GRANSORTE_TEST_FINESTRA(TestStampa)
 #include "tst_stampa.moc"

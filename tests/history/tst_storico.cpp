@@ -2,6 +2,7 @@
 // loader's log, and the grid's cells.
 #include "app/grigliastorico.h"
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 #include "core/conversioni.h"
 #include "core/errori.h"
 #include "core/errorifile.h"
@@ -24,20 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray Intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
 constexpr int Anno = 2025;
-
-TEstrazione Estrazione(int giorno, std::array<qint32, 6> numeri, qint32 jolly = 20,
-                       qint32 superstar = 7, qint32 concorso = 32)
-{
-    TEstrazione e;
-    e.Data = QDate(2025, 3, giorno);
-    e.Numeri = numeri;
-    e.Jolly = jolly;
-    e.Superstar = superstar;
-    e.Concorso = concorso;
-    return e;
-}
 
 // The grid at its size on the history tab, filled and on screen.
 void MostraGriglia(GrigliaStorico &griglia, ModelloStorico &modello, const TEstrazioni &estrazioni)
@@ -204,9 +192,9 @@ void TestStorico::caricamento_data()
 
     QTest::newRow("file vuoto") << QByteArray() << QStringList{u"Il file è vuoto!"_s} << 0;
     QTest::newRow("solo intestazione")
-        << Intestazione << QStringList{inizio, fine(0)} << 0;
+        << RigaIntestazione << QStringList{inizio, fine(0)} << 0;
     QTest::newRow("tre righe senza fine riga")
-        << Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
+        << RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
                           "18/03/2025;1;2;3;4;5;6;7;8;33\n"
                           "20/03/2025;7;8;9;10;11;12;13;14;34"
         << QStringList{inizio,
@@ -215,24 +203,24 @@ void TestStorico::caricamento_data()
                        u"Parsing riga: Riga 3: 20/03/2025;7;8;9;10;11;12;13;14;34"_s, fine(3)}
         << 3;
     QTest::newRow("riga vuota e colonne")
-        << Intestazione + "\r\n15/03/2025;5;12;33;41;67;88;20;7;32;\r\n"
+        << RigaIntestazione + "\r\n15/03/2025;5;12;33;41;67;88;20;7;32;\r\n"
         << QStringList{inizio, u"Riga ignorata (numero di colonne errato): "_s,
                        u"Riga ignorata (numero di colonne errato): 15/03/2025;5;12;33;41;67;88;20;7;32;"_s,
                        fine(0)}
         << 0;
     QTest::newRow("ultimo campo vuoto")
-        << Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;\r\n"
+        << RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;\r\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;"_s,
                        u"Riga con valori non validi: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;"_s,
                        fine(0)}
         << 0;
     QTest::newRow("data impossibile")
-        << Intestazione + "31/02/2024;5;12;33;41;67;88;20;7;32\r\n"
+        << RigaIntestazione + "31/02/2024;5;12;33;41;67;88;20;7;32\r\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 31/02/2024;5;12;33;41;67;88;20;7;32"_s,
                        u"Errore conversione data riga 1: 31/02/2024"_s, fine(0)}
         << 0;
     QTest::newRow("numeri 0 e 95, concorso 0")
-        << Intestazione + "15/03/2025;0;95;33;41;67;88;20;7;32\r\n"
+        << RigaIntestazione + "15/03/2025;0;95;33;41;67;88;20;7;32\r\n"
                           "16/03/2025;1;2;3;4;5;6;7;8;0\r\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;0;95;33;41;67;88;20;7;32"_s,
                        u"Parsing riga: Riga 2: 16/03/2025;1;2;3;4;5;6;7;8;0"_s,
@@ -240,7 +228,7 @@ void TestStorico::caricamento_data()
                        fine(1)}
         << 1;
     QTest::newRow("spazi nei numeri")
-        << Intestazione + "15/03/2025; 4;04;33;41;67;88;20;7;32\r\n"
+        << RigaIntestazione + "15/03/2025; 4;04;33;41;67;88;20;7;32\r\n"
                           "16/03/2025;4 ;5;33;41;67;88;20;7;32\r\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025; 4;04;33;41;67;88;20;7;32"_s,
                        u"Parsing riga: Riga 2: 16/03/2025;4 ;5;33;41;67;88;20;7;32"_s,
@@ -248,7 +236,7 @@ void TestStorico::caricamento_data()
                        fine(1)}
         << 1;
     QTest::newRow("BOM UTF-8 e LF")
-        << "\xEF\xBB\xBF" + Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\n"
+        << "\xEF\xBB\xBF" + RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s, fine(1)}
         << 1;
     QTest::newRow("CR soli e ANSI")
@@ -264,8 +252,8 @@ void TestStorico::caricamento()
     QFETCH(QStringList, log);
     QFETCH(int, caricate);
 
-    CartellaDiLavoro cartella;
-    cartella.scrivi(u"DatiGransorte.csv"_s, contenuto);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, contenuto));
     TEstrazioni estrazioni;
     QString testo;
     CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, testo, Anno);
@@ -275,24 +263,24 @@ void TestStorico::caricamento()
 
 void TestStorico::caricamentoAggiungeSenzaSvuotare()
 {
-    CartellaDiLavoro cartella;
-    TEstrazioni estrazioni{Estrazione(1, {1, 2, 3, 4, 5, 6})};
+    CARTELLA_DI_LAVORO(cartella);
+    TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 32, 1)};
     QString log = u"prima"_s;
     CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, log, Anno);
     QCOMPARE(log, u"prima\nIl file DatiGransorte.csv non esiste!"_s);
 
-    cartella.scrivi(u"DatiGransorte.csv"_s,
-                    Intestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n");
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s,
+                    RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"));
     CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, log, Anno);
     QCOMPARE(estrazioni.size(), 2);
     QVERIFY(log.endsWith(u"STORICO Estrazioni caricate: 2"_s));
-    const TEstrazione attesa = Estrazione(15, {5, 12, 33, 41, 67, 88}, 20, 7, 32);
+    const TEstrazione attesa = Estrazione({5, 12, 33, 41, 67, 88});
     QCOMPARE(estrazioni.at(1), attesa);
 }
 
 void TestStorico::fileIlleggibile()
 {
-    CartellaDiLavoro cartella;
+    CARTELLA_DI_LAVORO(cartella);
     QVERIFY(QDir().mkdir(u"DatiGransorte.csv"_s));
     TEstrazioni estrazioni;
     QString log;
@@ -352,7 +340,7 @@ void TestStorico::celle()
     QFETCH(bool, grassetto);
     QFETCH(bool, selezionabile);
 
-    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
+    const TEstrazioni estrazioni{Estrazione({5, 12, 33, 41, 67, 88})};
     ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
     modello.Riempi(estrazioni);
@@ -383,7 +371,7 @@ void TestStorico::dataNelFormatoBreve()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, testo);
-    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88})};
+    const TEstrazioni estrazioni{Estrazione({5, 12, 33, 41, 67, 88})};
     ModelloStorico modello(nullptr, locale);
     modello.Riempi(estrazioni);
     QCOMPARE(modello.index(1, 0).data().toString(), testo);
@@ -404,7 +392,7 @@ void TestStorico::inverti()
 
     TEstrazioni storico;
     for (int k = 0; k < estrazioni; ++k)
-        storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
+        storico.append(Estrazione({k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1, k + 1));
     ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     QAbstractItemModelTester verifica(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
     modello.Riempi(storico);
@@ -462,8 +450,8 @@ void TestStorico::pittura()
     QFETCH(bool, selezionata);
     QFETCH(QColor, colore);
 
-    const TEstrazioni estrazioni{Estrazione(15, {5, 12, 33, 41, 67, 88}),
-                                 Estrazione(16, {1, 2, 3, 4, 5, 6})};
+    const TEstrazioni estrazioni{Estrazione({5, 12, 33, 41, 67, 88}),
+                                 Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 32, 16)};
     ModelloStorico modello;
     GrigliaStorico griglia;
     MostraGriglia(griglia, modello, estrazioni);
@@ -522,7 +510,7 @@ void TestStorico::invertiRidipingeLeDate()
 {
     TEstrazioni storico;
     for (int k = 0; k < 12; ++k)
-        storico.append(Estrazione(k + 1, {k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1));
+        storico.append(Estrazione({k + 1, 2, 3, 4, 5, 6}, 20, 7, k + 1, k + 1));
     ModelloStorico modello(nullptr, QLocale(QLocale::Italian, QLocale::Italy));
     GrigliaStorico griglia;
     MostraGriglia(griglia, modello, storico);

@@ -1,7 +1,7 @@
 // The statistics as the user meets them: buttons and lists of the history tab.
 #include "app/principale.h"
-#include "common/cartellatemporanea.h"
-#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "common/storicoprova.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +20,7 @@ using Numeri = std::array<qint32, 6>;
 // A history file: header, then one draw per line with Jolly 77 and SuperStar 78.
 QByteArray Storico(const QList<Numeri> &estrazioni)
 {
-    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    QByteArray testo = RigaIntestazione;
     int concorso = 0;
     for (const Numeri &n : estrazioni) {
         testo += "15/03/2025";
@@ -29,50 +29,6 @@ QByteArray Storico(const QList<Numeri> &estrazioni)
         testo += ";77;78;" + QByteArray::number(++concorso) + "\r\n";
     }
     return testo;
-}
-
-// The window started in a folder holding the given history.
-struct Finestra
-{
-    explicit Finestra(const QList<Numeri> &estrazioni)
-    {
-        cartella.scrivi(QStringLiteral("DatiGransorte.csv"), Storico(estrazioni));
-        w = std::make_unique<T_PRINCIPALE>(&finti);
-        finti.Svuota();
-    }
-
-    template<typename T>
-    T *controllo(const QString &nome) const
-    {
-        T *c = w->findChild<T *>(nome);
-        if (!c)
-            qFatal("no control %s", qPrintable(nome));
-        return c;
-    }
-    QListWidget *lista(const QString &nome) const { return controllo<QListWidget>(nome); }
-    QPlainTextEdit *memo() const { return controllo<QPlainTextEdit>(QStringLiteral("MemoLog")); }
-    QLineEdit *edit1() const { return controllo<QLineEdit>(QStringLiteral("Edit1")); }
-    void premi(const QString &pulsante) const { controllo<QPushButton>(pulsante)->click(); }
-
-    void mostraStorico() const
-    {
-        controllo<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentWidget(controllo<QWidget>(QStringLiteral("TabSheet3")));
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
-
-    CartellaDiLavoro cartella;
-    DialoghiFinti finti;
-    std::unique_ptr<T_PRINCIPALE> w;
-};
-
-QStringList Righe(const QListWidget *lista)
-{
-    QStringList righe;
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    return righe;
 }
 
 // What the memo shows after the echo of these lines: CR LF ends a paragraph,
@@ -109,7 +65,6 @@ private slots:
     void sceltaDellaRiga();
     void clickSenzaRigaSelezionata_data();
     void clickSenzaRigaSelezionata();
-    void escPremeMaiEstratti();
 };
 
 void TestFinestraStatistiche::report_data()
@@ -170,21 +125,25 @@ void TestFinestraStatistiche::report()
     QFETCH(QString, lista);
     QFETCH(QStringList, righe);
 
-    Finestra f(storia);
-    // Old lines go: the list is refilled, the loader's log replaced.
-    f.lista(lista)->addItem(QStringLiteral("vecchia riga"));
-    QVERIFY(!f.memo()->toPlainText().isEmpty());
+    FinestraProva f;
 
-    f.premi(pulsante);
+    QVERIFY(f.Avvia(Storico(storia)));
+
+    f.finti.Svuota();
+    // Old lines go: the list is refilled, the loader's log replaced.
+    f.Lista(lista)->addItem(QStringLiteral("vecchia riga"));
+    QVERIFY(!f.Memo("MemoLog")->toPlainText().isEmpty());
+
+    f.Premi(pulsante);
     QCOMPARE(f.finti.errori, QStringList());
     QCOMPARE(f.finti.messaggi, QStringList());
-    QCOMPARE(Righe(f.lista(lista)), righe);
-    QCOMPARE(f.memo()->toPlainText(), TestoMemo(righe));
+    QCOMPARE(f.Righe(lista), righe);
+    QCOMPARE(f.Memo("MemoLog")->toPlainText(), TestoMemo(righe));
 
     // A second run gives the same, not twice as much.
-    f.premi(pulsante);
-    QCOMPARE(Righe(f.lista(lista)), righe);
-    QCOMPARE(f.memo()->toPlainText(), TestoMemo(righe));
+    f.Premi(pulsante);
+    QCOMPARE(f.Righe(lista), righe);
+    QCOMPARE(f.Memo("MemoLog")->toPlainText(), TestoMemo(righe));
 }
 
 void TestFinestraStatistiche::maiEstrattiTuttiEstratti()
@@ -192,24 +151,26 @@ void TestFinestraStatistiche::maiEstrattiTuttiEstratti()
     QList<Numeri> tutti;
     for (int i = 0; i < 15; ++i)
         tutti.append({6 * i + 1, 6 * i + 2, 6 * i + 3, 6 * i + 4, 6 * i + 5, 6 * i + 6});
-    Finestra f(tutti);
-    f.lista("ListBox3")->addItem(QStringLiteral("vecchia riga"));
-    const QString logCaricamento = f.memo()->toPlainText();
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico(tutti)));
+    f.finti.Svuota();
+    f.Lista("ListBox3")->addItem(QStringLiteral("vecchia riga"));
+    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
 
     // While the message is up the list is already empty and the memo not yet echoed.
     QStringList listaAlMessaggio;
     QString memoAlMessaggio;
     f.finti.allaDomanda = [&] {
-        listaAlMessaggio = Righe(f.lista("ListBox3"));
-        memoAlMessaggio = f.memo()->toPlainText();
+        listaAlMessaggio = f.Righe("ListBox3");
+        memoAlMessaggio = f.Memo("MemoLog")->toPlainText();
     };
-    f.premi("Button5");
+    f.Premi("Button5");
 
     QCOMPARE(f.finti.messaggi, QStringList{"Tutti i numeri sono stati estratti almeno una volta."});
     QCOMPARE(listaAlMessaggio, QStringList());
     QCOMPARE(memoAlMessaggio, logCaricamento);
-    QCOMPARE(f.lista("ListBox3")->count(), 0);
-    QCOMPARE(f.memo()->toPlainText(), QString());
+    QCOMPARE(f.Lista("ListBox3")->count(), 0);
+    QCOMPARE(f.Memo("MemoLog")->toPlainText(), QString());
     QCOMPARE(f.finti.errori, QStringList());
 }
 
@@ -230,50 +191,56 @@ void TestFinestraStatistiche::erroreLasciaListaEMemo()
     QFETCH(QString, lista);
 
     // The loader lets 0 and numbers above 90 through.
-    Finestra f({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 95}, {12, 0, 13, 14, 15, 16}});
-    QCOMPARE(f.w->Estrazioni().size(), 3);
-    f.lista(lista)->addItems({"prima", "seconda"});
-    f.lista(lista)->setCurrentRow(1);
-    const QString logCaricamento = f.memo()->toPlainText();
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 95}, {12, 0, 13, 14, 15, 16}})));
+    f.finti.Svuota();
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 3);
+    f.Lista(lista)->addItems({"prima", "seconda"});
+    f.Lista(lista)->setCurrentRow(1);
+    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
 
-    f.premi(pulsante);
+    f.Premi(pulsante);
     QCOMPARE(f.finti.errori, QStringList{"Range check error"});
-    QCOMPARE(Righe(f.lista(lista)), (QStringList{"prima", "seconda"}));
-    QCOMPARE(f.memo()->toPlainText(), logCaricamento);
+    QCOMPARE(f.Righe(lista), (QStringList{"prima", "seconda"}));
+    QCOMPARE(f.Memo("MemoLog")->toPlainText(), logCaricamento);
 }
 
 void TestFinestraStatistiche::overflowDellaMedia()
 {
-    Finestra f({{1, 2, 3, 4, 5, 6}, {90, 90, 90, 90, 90, 90}, {2147483647, 1, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}});
-    QCOMPARE(f.w->Estrazioni().size(), 4);
-    f.lista("ListBox5")->addItem(QStringLiteral("vecchia riga"));
-    const QString logCaricamento = f.memo()->toPlainText();
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico({{1, 2, 3, 4, 5, 6}, {90, 90, 90, 90, 90, 90}, {2147483647, 1, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}})));
+    f.finti.Svuota();
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 4);
+    f.Lista("ListBox5")->addItem(QStringLiteral("vecchia riga"));
+    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
 
-    f.premi("Button7");
+    f.Premi("Button7");
     QCOMPARE(f.finti.errori, QStringList{"Integer overflow"});
-    QCOMPARE(Righe(f.lista("ListBox5")), (QStringList{Media("Estrazione 1: Media = 3.50"), Media("Estrazione 2: Media = 90.00")}));
-    QCOMPARE(f.memo()->toPlainText(), logCaricamento);
+    QCOMPARE(f.Righe("ListBox5"), (QStringList{Media("Estrazione 1: Media = 3.50"), Media("Estrazione 2: Media = 90.00")}));
+    QCOMPARE(f.Memo("MemoLog")->toPlainText(), logCaricamento);
 }
 
 void TestFinestraStatistiche::sceltaDellaRiga()
 {
-    Finestra f({{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}});
-    f.mostraStorico();
-    f.premi("Button3");
-    f.premi("Button8");
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico({{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}})));
+    f.finti.Svuota();
+    QVERIFY(f.Mostra(f.Controllo<QWidget>("TabSheet3")));
+    f.Premi("Button3");
+    f.Premi("Button8");
 
-    QListWidget *listBox1 = f.lista("ListBox1");
+    QListWidget *listBox1 = f.Lista("ListBox1");
     Clicca(listBox1, listBox1->visualItemRect(listBox1->item(1)).center());
-    QCOMPARE(f.edit1()->text(), QStringLiteral("Numero 2 - Frequenza 2"));
+    QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("Numero 2 - Frequenza 2"));
 
-    QListWidget *listBox6 = f.lista("ListBox6");
+    QListWidget *listBox6 = f.Lista("ListBox6");
     Clicca(listBox6, listBox6->visualItemRect(listBox6->item(0)).center());
-    QCOMPARE(f.edit1()->text(), QStringLiteral("Coppia (1, 2) - Frequenza 2"));
+    QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("Coppia (1, 2) - Frequenza 2"));
 
     // The keyboard moves the pick too.
     listBox6->setFocus();
     QTest::keyClick(listBox6, Qt::Key_Down);
-    QCOMPARE(f.edit1()->text(), QStringLiteral("Coppia (1, 3) - Frequenza 2"));
+    QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("Coppia (1, 3) - Frequenza 2"));
     QCOMPARE(f.finti.errori, QStringList());
 }
 
@@ -293,49 +260,21 @@ void TestFinestraStatistiche::clickSenzaRigaSelezionata()
     QFETCH(QString, pulsante);
 
     // Two report lines leave most of ListBox1 empty.
-    Finestra f({{1, 1, 1, 1, 1, 2}});
-    f.mostraStorico();
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico({{1, 1, 1, 1, 1, 2}})));
+    f.finti.Svuota();
+    QVERIFY(f.Mostra(f.Controllo<QWidget>("TabSheet3")));
     if (!pulsante.isEmpty())
-        f.premi(pulsante);
-    f.edit1()->setText(QStringLiteral("testo di prima"));
+        f.Premi(pulsante);
+    f.Edit("Edit1")->setText(QStringLiteral("testo di prima"));
 
-    QListWidget *l = f.lista(lista);
+    QListWidget *l = f.Lista(lista);
     const QRect area = l->viewport()->rect();
     Clicca(l, QPoint(area.center().x(), area.bottom() - 2));
     QCOMPARE(f.finti.errori, QStringList());
     QCOMPARE(f.finti.messaggi, QStringList());
-    QCOMPARE(f.edit1()->text(), QStringLiteral("testo di prima"));
+    QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("testo di prima"));
 }
 
-void TestFinestraStatistiche::escPremeMaiEstratti()
-{
-    Finestra f({{1, 2, 3, 4, 5, 6}});
-    f.mostraStorico();
-    QListWidget *listBox3 = f.lista("ListBox3");
-    auto *memo = f.memo();
-    const QString logCaricamento = memo->toPlainText();
-
-    // The memo keeps the key.
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_Escape);
-    QCOMPARE(listBox3->count(), 0);
-    QCOMPARE(memo->toPlainText(), logCaricamento);
-
-    // Elsewhere on the history tab it runs the report.
-    f.edit1()->setFocus();
-    QTest::keyClick(f.edit1(), Qt::Key_Escape);
-    QCOMPARE(listBox3->count(), 84);
-    QCOMPARE(listBox3->item(0)->text(), QStringLiteral("Numero 7 - Mai estratto"));
-
-    // On another tab nothing happens.
-    listBox3->clear();
-    auto *schede = f.controllo<QTabWidget>(QStringLiteral("PageControl1"));
-    schede->setCurrentIndex(0);
-    schede->setFocus();
-    QTest::keyClick(schede, Qt::Key_Escape);
-    QCOMPARE(listBox3->count(), 0);
-    QCOMPARE(f.finti.errori, QStringList());
-}
-
-QTEST_MAIN(TestFinestraStatistiche)
+GRANSORTE_TEST_FINESTRA(TestFinestraStatistiche)
 #include "tst_finestrastatistiche.moc"

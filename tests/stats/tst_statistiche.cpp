@@ -1,4 +1,5 @@
 // The report rules on small histories, without any widget.
+#include "common/storicoprova.h"
 #include "stats/ambi.h"
 #include "stats/eco.h"
 #include "stats/frequenze.h"
@@ -13,28 +14,17 @@ namespace {
 
 using Numeri = std::array<qint32, 6>;
 
-TEstrazione Estrazione(const Numeri &numeri, qint32 jolly = 77, qint32 superstar = 78)
-{
-    TEstrazione e;
-    e.Data = QDate(2025, 3, 15);
-    e.Numeri = numeri;
-    e.Jolly = jolly;
-    e.Superstar = superstar;
-    e.Concorso = 1;
-    return e;
-}
-
 TEstrazioni Storia(std::initializer_list<Numeri> estrazioni)
 {
     TEstrazioni storia;
     for (const Numeri &n : estrazioni)
-        storia.append(Estrazione(n));
+        storia.append(Estrazione(n, 77, 78, 1));
     return storia;
 }
 
 TEstrazioni Ripeti(const Numeri &numeri, int volte)
 {
-    return TEstrazioni(volte, Estrazione(numeri));
+    return TEstrazioni(volte, Estrazione(numeri, 77, 78, 1));
 }
 
 // Fifteen draws holding every number 1..90 once.
@@ -42,7 +32,7 @@ TEstrazioni TuttiINumeri()
 {
     TEstrazioni storia;
     for (int i = 0; i < 15; ++i)
-        storia.append(Estrazione({6 * i + 1, 6 * i + 2, 6 * i + 3, 6 * i + 4, 6 * i + 5, 6 * i + 6}));
+        storia.append(Estrazione({6 * i + 1, 6 * i + 2, 6 * i + 3, 6 * i + 4, 6 * i + 5, 6 * i + 6}, 77, 78, 1));
     return storia;
 }
 
@@ -143,7 +133,7 @@ void TestStatistiche::conteggiPerNumero_data()
         << Frequenze({{1, 91}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}});
 
     TEstrazioni misto = Ripeti({1, 2, 3, 4, 5, 6}, 91);
-    misto.append(Estrazione({7, 8, 9, 10, 11, 1}));
+    misto.append(Estrazione({7, 8, 9, 10, 11, 1}, 77, 78, 1));
     QTest::newRow("91 volte accanto a numeri rari")
         << misto
         << Frequenze({{1, 92}, {2, 91}, {3, 91}, {4, 91}, {5, 91}, {6, 91}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}})
@@ -316,7 +306,7 @@ void TestStatistiche::mediaComePrintf()
 
     TEstrazioni storia;
     for (qint64 somma = da; somma <= a; ++somma)
-        storia.append(Estrazione({qint32(somma), 0, 0, 0, 0, 0}));
+        storia.append(Estrazione({qint32(somma), 0, 0, 0, 0, 0}, 77, 78, 1));
     const Statistiche::Medie medie = Statistiche::MediaNumerica(storia, QLocale::c());
     QVERIFY(!medie.errore);
     QCOMPARE(medie.righe.size(), storia.size());

@@ -3,7 +3,8 @@
 #include "app/finestraverificastrategie.h"
 #include "common/dialoghifinti.h"
 #include "generation/casuale.h"
-#include "storicoprova.h"
+#include "common/storicoprova.h"
+#include "storicoequo.h"
 #include "verification/modelli.h"
 
 #include <QCheckBox>
@@ -20,6 +21,13 @@
 #include <QtTest>
 
 namespace {
+
+TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
+{
+    e.Data = data;
+    e.Concorso = concorso;
+    return e;
+}
 
 template<class T>
 T *Figlio(const QWidget &finestra, const char *nome)
@@ -43,9 +51,9 @@ QByteArray Leggi(const QString &percorso)
 
 TEstrazioni TreEstrazioni()
 {
-    return {Estrazione({1, 2, 3, 4, 5, 6}, 7, 9, QDate(2026, 12, 10), 148),
-            Estrazione({10, 20, 30, 40, 50, 60}, 70, 8, QDate(2026, 12, 12), 149),
-            Estrazione({5, 12, 33, 41, 67, 88}, 20, 7, QDate(2026, 12, 15), 150)};
+    return {Datata(Estrazione({1, 2, 3, 4, 5, 6}, 7, 9), QDate(2026, 12, 10), 148),
+            Datata(Estrazione({10, 20, 30, 40, 50, 60}, 70, 8), QDate(2026, 12, 12), 149),
+            Datata(Estrazione({5, 12, 33, 41, 67, 88}, 20, 7), QDate(2026, 12, 15), 150)};
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 #include "verification/modelli.h"
 #include "verification/probabilita_provvisoria.h"
 #include "verification/riscontro.h"
-#include "storicoprova.h"
+#include "common/storicoprova.h"
+#include "storicoequo.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -21,6 +22,13 @@
 Q_DECLARE_METATYPE(TCategoria)
 
 namespace {
+
+TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
+{
+    e.Data = data;
+    e.Concorso = concorso;
+    return e;
+}
 
 using Numeri = std::array<qint32, 6>;
 
@@ -311,10 +319,10 @@ void TestVerifica::controllaPeriodo()
 
 void TestVerifica::ricercaEstrazioni()
 {
-    const TEstrazioni storico{Estrazione({1, 2, 3, 4, 5, 6}, 7, 9, QDate(2024, 12, 31), 156),
-                              Estrazione({1, 2, 3, 4, 5, 7}, 7, 9, QDate(2025, 1, 2), 1),
-                              Estrazione({1, 2, 3, 4, 5, 8}, 7, 9, QDate(2025, 1, 2), 2),
-                              Estrazione({1, 2, 3, 4, 5, 9}, 7, 9, QDate(2026, 1, 3), 1)};
+    const TEstrazioni storico{Datata(Estrazione({1, 2, 3, 4, 5, 6}, 7, 9), QDate(2024, 12, 31), 156),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 7}, 7, 9), QDate(2025, 1, 2), 1),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 8}, 7, 9), QDate(2025, 1, 2), 2),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 9}, 7, 9), QDate(2026, 1, 3), 1)};
     QCOMPARE(IndicePerData(storico, QDate(2025, 1, 2)), std::optional<qsizetype>(2));
     QCOMPARE(IndicePerData(storico, QDate(2025, 1, 3)), std::nullopt);
     QCOMPARE(IndicePerConcorso(storico, 2025, 1), std::optional<qsizetype>(1));
@@ -504,7 +512,7 @@ void TestVerifica::annullaEAvanzamento()
 
 void TestVerifica::giocateSimulateComeSimula_data()
 {
-    QTest::addColumn<qint32>("strategia");
+    QTest::addColumn<qint32>("posto");
     const QStringList nomi = ElencoStrategie();
     for (qint32 s = 0; s < nomi.size(); ++s)
         QTest::newRow(qPrintable(nomi.at(s))) << s;
@@ -512,7 +520,8 @@ void TestVerifica::giocateSimulateComeSimula_data()
 
 void TestVerifica::giocateSimulateComeSimula()
 {
-    QFETCH(qint32, strategia);
+    QFETCH(qint32, posto);
+    const Strategia strategia = *StrategiaAlPosto(posto);
     const TEstrazioni storico = StoricoEquo(50, 9);
     const quint32 prima = RandSeed;
     RandSeed = 20251215;
@@ -533,7 +542,7 @@ void TestVerifica::programmaSenzaToccareLaSorgenteCondivisa()
     const TEstrazioni storico = StoricoEquo(200, 10);
     const quint32 prima = RandSeed;
     RandSeed = 99;
-    const QStringList attese = Simula(storico, 1, 5).Giocate;
+    const QStringList attese = Simula(storico, Strategia::Casuali, 5).Giocate;
 
     RandSeed = 99;
     auto generatori = GeneratoriProgramma(7);
@@ -542,7 +551,7 @@ void TestVerifica::programmaSenzaToccareLaSorgenteCondivisa()
         elenco.append(g.get());
     EseguiBacktest(storico, elenco);
     QCOMPARE(RandSeed, 99u);
-    QCOMPARE(Simula(storico, 1, 5).Giocate, attese);
+    QCOMPARE(Simula(storico, Strategia::Casuali, 5).Giocate, attese);
     RandSeed = prima;
 }
 
@@ -582,9 +591,9 @@ void TestVerifica::programmaSaltaDoveNonPuoGiocare()
     // offers what position 1 took.
     TEstrazioni uguali(40, Estrazione({1, 1, 1, 1, 1, 1}));
     auto c = confronti(uguali);
-    QCOMPARE(c.at(Strategia::Frequenti).Saltate, 10);
-    QCOMPARE(c.at(Strategia::PerPosizione).Saltate, 10);
-    QCOMPARE(c.at(Strategia::Ritardatari).Saltate, 0);
+    QCOMPARE(c.at(int(Strategia::Frequenti)).Saltate, 10);
+    QCOMPARE(c.at(int(Strategia::PerPosizione)).Saltate, 10);
+    QCOMPARE(c.at(int(Strategia::Ritardatari)).Saltate, 0);
     QCOMPARE(c.at(6).Saltate, 0);
 
     // Every number within 15 draws: no late number is left.
@@ -593,8 +602,8 @@ void TestVerifica::programmaSaltaDoveNonPuoGiocare()
         ciclo.append(Estrazione({(6 * i) % 90 + 1, (6 * i) % 90 + 2, (6 * i) % 90 + 3, (6 * i) % 90 + 4,
                                  (6 * i) % 90 + 5, (6 * i) % 90 + 6}));
     c = confronti(ciclo);
-    QCOMPARE(c.at(Strategia::Ritardatari).Saltate, 15);
-    QCOMPARE(c.at(Strategia::Frequenti).Saltate, 0);
+    QCOMPARE(c.at(int(Strategia::Ritardatari)).Saltate, 15);
+    QCOMPARE(c.at(int(Strategia::Frequenti)).Saltate, 0);
 
     // A 95 in draw 10 stops "Simula" while it is among the 30 draws before t.
     TEstrazioni fuori = StoricoEquo(60, 12);

@@ -20,18 +20,6 @@ inline std::array<qint32, 6> SeiACaso(std::mt19937 &motore)
     return scelti;
 }
 
-inline TEstrazione Estrazione(std::array<qint32, 6> numeri, qint32 jolly = 20, qint32 superstar = 7,
-                              QDate data = QDate(2025, 3, 15), qint32 concorso = 32)
-{
-    TEstrazione e;
-    e.Data = data;
-    e.Numeri = numeri;
-    e.Jolly = jolly;
-    e.Superstar = superstar;
-    e.Concorso = concorso;
-    return e;
-}
-
 // A fair history: every draw uniform and independent of the others, one a day.
 inline TEstrazioni StoricoEquo(int n, unsigned seme)
 {
@@ -39,6 +27,14 @@ inline TEstrazioni StoricoEquo(int n, unsigned seme)
     TEstrazioni storico;
     storico.reserve(n);
     for (int i = 0; i < n; ++i)
-        storico.append(Estrazione(SeiACaso(motore), 1, 1, QDate(2000, 1, 1).addDays(i), i + 1));
+    {
+        TEstrazione e;
+        e.Data = QDate(2000, 1, 1).addDays(i);
+        e.Numeri = SeiACaso(motore);
+        e.Jolly = 1;
+        e.Superstar = 1;
+        e.Concorso = i + 1;
+        storico.append(e);
+    }
     return storico;
 }

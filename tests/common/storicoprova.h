@@ -1,0 +1,24 @@
+#pragma once
+
+#include "history/estrazione.h"
+
+#include <QByteArray>
+#include <QDate>
+
+#include <array>
+
+// The history file's header line, as the program writes it.
+inline const QByteArray RigaIntestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+
+// One draw of March 2025.
+inline TEstrazione Estrazione(const std::array<qint32, 6> &numeri, qint32 jolly = 20, qint32 superstar = 7,
+                              qint32 concorso = 32, int giorno = 15)
+{
+    TEstrazione e;
+    e.Data = QDate(2025, 3, giorno);
+    e.Numeri = numeri;
+    e.Jolly = jolly;
+    e.Superstar = superstar;
+    e.Concorso = concorso;
+    return e;
+}
