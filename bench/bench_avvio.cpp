@@ -31,6 +31,8 @@ public:
     void Errore(const QString &testo) override { std::fprintf(stderr, "errore: %s\n", qPrintable(testo)); }
     bool Conferma(const QString &) override { return true; }
     bool Apri(const QUrl &) override { return true; }
+    QString NomeFileDaSalvare(const QString &, const QString &, const QString &) override { return {}; }
+    int Scegli(const QString &, const QString &, const QStringList &) override { return -1; }
 };
 
 void ScriviStorico(const QString &percorso, int estrazioni)

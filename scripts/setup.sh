@@ -8,6 +8,7 @@ pacchetti=(
     # build
     cmake ninja-build g++ ccache pkg-config libboost-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+    libboost-dev  # Boost.Math: the analyses' distributions (headers only)
     # run: the X platform plugin, Qt's Italian texts, the fonts the window
     # asks for, the certificates of the AI service, a virtual display
     qt6-qpa-plugins qt6-translations-l10n

@@ -1,7 +1,9 @@
 #include "app/dialoghi.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -47,22 +49,28 @@ bool DialoghiQt::Apri(const QUrl &indirizzo)
     return QDesktopServices::openUrl(indirizzo);
 }
 
-QString Dialoghi::ScegliFileDaAprire(const QString &, const QString &)
+QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
 {
-    return QString();
+    // Over the window the user is working in, which may be an analysis window.
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    return QFileDialog::getSaveFileName(sopra, titolo, proposto, filtri);
 }
 
-QString Dialoghi::ScegliFileDaSalvare(const QString &, const QString &, const QString &)
+int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)
+{
+    bool ok = false;
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
+    return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
+}
+
+QString Dialoghi::ScegliFileDaAprire(const QString &, const QString &)
 {
     return QString();
 }
 
 QString DialoghiQt::ScegliFileDaAprire(const QString &titolo, const QString &filtri)
 {
-    return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtri);
-}
-
-QString DialoghiQt::ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri)
-{
-    return QFileDialog::getSaveFileName(m_finestra, titolo, nome, filtri);
+    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
+    return QFileDialog::getOpenFileName(sopra, titolo, QString(), filtri);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -19,10 +20,13 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
-    // A file chosen by the user, to read or to write; empty when cancelled,
-    // which is all that a stand-in that never shows a dialog answers.
+    // A save dialog: the chosen file name, empty when cancelled.
+    virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
+    // One of voci, by index; -1 when cancelled.
+    virtual int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) = 0;
+    // A file to read, chosen by the user; empty when cancelled, which is all
+    // that a stand-in that never shows a dialog answers.
     virtual QString ScegliFileDaAprire(const QString &titolo, const QString &filtri);
-    virtual QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri);
 };
 
 class DialoghiQt final : public Dialoghi
@@ -33,8 +37,9 @@ public:
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
+    QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
+    int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
     QString ScegliFileDaAprire(const QString &titolo, const QString &filtri) override;
-    QString ScegliFileDaSalvare(const QString &titolo, const QString &nome, const QString &filtri) override;
 
 private:
     QWidget *m_finestra;

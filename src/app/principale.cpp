@@ -288,6 +288,7 @@ void T_PRINCIPALE::CreaControlli()
     PageControl1->setCurrentIndex(0);
     for (QPushButton *pulsante : findChildren<QPushButton *>())
         AdattaDidascalia(pulsante);
+    CreaMenu();
 }
 
 void T_PRINCIPALE::CreaScheda1()

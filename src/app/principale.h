@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,9 @@ class GrigliaStorico;
 class ModelloStorico;
 class TListBox;
 struct TListaRighe;
+class FinestraAnalisi;
+class FinestraStoriaNumero;
+class QAction;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -85,6 +89,15 @@ public:
     void ButtonInviaClick();
     QString InviaRichiestaChatGPT(const QString &Input);
 
+    // Menu bar: the history reloaded as at start-up, exports, the analysis
+    // windows (created on first use, then shown again), the about box.
+    enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
+    void RicaricaStorico();
+    void Esporta();
+    void Informazioni();
+    FinestraAnalisi *ApriAnalisi(Analisi analisi);
+    void ApriStoriaNumero(int numero);
+    const QString &LogCaricamento() const { return m_logCaricamento; }
     // Menu "Verifica": the two windows, created on first use, then shown again.
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
@@ -111,6 +124,7 @@ private:
     void RiempiTabelleGeneratore();
     void AggiornaFinestreVerifica();
     void MostraLog(const QString &log);
+    void CreaMenu();
     void AccodaLog(const QString &testo);
     void AttendiLog();
 
@@ -127,6 +141,8 @@ private:
     TabelleGeneratore m_tabelle;
     qint32 FEstrazioneCount = 0;
     TEstrazioni Estrazioni;
+    QString m_logCaricamento; // the loader's own lines, for the history audit
+    std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;

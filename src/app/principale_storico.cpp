@@ -23,6 +23,7 @@ void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
     QString log;
     CaricaStorico(FileName, Estrazioni, log, QDate::currentDate().year());
+    m_logCaricamento = log;
     MostraLog(log);
 }
 

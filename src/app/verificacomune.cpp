@@ -92,7 +92,7 @@ void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialo
 void EsportaCsvScelto(const QAbstractItemModel &modello, const QString &nomeProposto, Dialoghi *dialoghi)
 {
     const QString percorso =
-        dialoghi->ScegliFileDaSalvare(QStringLiteral("Esporta CSV"), nomeProposto, QStringLiteral("CSV (*.csv)"));
+        dialoghi->NomeFileDaSalvare(QStringLiteral("Esporta in CSV"), nomeProposto, QStringLiteral("File CSV (*.csv)"));
     if (!percorso.isEmpty())
         ScriviCsv(modello, percorso, dialoghi);
 }

@@ -107,12 +107,12 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 
 void ModelloStorico::Riempi(const TEstrazioni &estrazioni)
 {
-    if (estrazioni.isEmpty())
-        return;
+    // With no draws (a reload may find none) the grid goes back to its
+    // empty rows.
     beginResetModel();
     m_estrazioni = estrazioni;
     m_righeDati = m_estrazioni.size();
-    m_riempito = true;
+    m_riempito = !m_estrazioni.isEmpty();
     m_invertito = false;
     endResetModel();
 }

@@ -1,6 +1,6 @@
 #include "verification/backtest.h"
 
-#include "verification/probabilita_provvisoria.h"
+#include "analysis/probabilita.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ std::array<double, MassimoIndovinati + 1> DistribuzioneCaso()
 {
     std::array<double, Classi> p{};
     for (int k = 0; k < Classi; ++k)
-        p[k] = ProbabilitaProvvisoria::ProbabilitaCorrispondenze(k);
+        p[k] = Probabilita::ProbabilitaCorrispondenze(k);
     return p;
 }
 
@@ -147,7 +147,7 @@ Confronto AccumuloIndovinati::Valuta(const QString &nome, int numeroGeneratori) 
     // Never below 1: plays of one draw are never counted as more than independent.
     c.EffettoDisegno = std::max(1.0, effetto / c.Gradi);
     c.ChiQuadro = chi / c.EffettoDisegno;
-    c.PValore = ProbabilitaProvvisoria::PValoreChiQuadro(c.ChiQuadro, c.Gradi);
+    c.PValore = Probabilita::PValoreChiQuadro(c.ChiQuadro, c.Gradi);
     c.PValoreCorretto = std::min(1.0, c.PValore * std::max(numeroGeneratori, 1));
 
     if (c.PValoreCorretto >= Alfa)

@@ -18,8 +18,10 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
-    // The files "chosen" by the user, in order; empty means cancelled.
-    QStringList fileScelti;
+    QStringList salvataggi;     // titles of the save dialogs
+    QStringList nomiFile;       // their answers, in order; cancelled when empty
+    QStringList domandeScelta;
+    QList<int> scelte;          // answers to Scegli; cancelled when empty
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -47,13 +49,20 @@ public:
         aperti.append(indirizzo);
         return esitoApri;
     }
-    QString ScegliFileDaAprire(const QString &, const QString &) override
+    QString ScegliFileDaAprire(const QString &titolo, const QString &) override
     {
-        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+        salvataggi.append(titolo);
+        return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
     }
-    QString ScegliFileDaSalvare(const QString &, const QString &, const QString &) override
+    QString NomeFileDaSalvare(const QString &titolo, const QString &, const QString &) override
     {
-        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+        salvataggi.append(titolo);
+        return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
+    }
+    int Scegli(const QString &, const QString &domanda, const QStringList &) override
+    {
+        domandeScelta.append(domanda);
+        return scelte.isEmpty() ? -1 : scelte.takeFirst();
     }
     void Svuota()
     {
@@ -61,5 +70,7 @@ public:
         errori.clear();
         domande.clear();
         aperti.clear();
+        salvataggi.clear();
+        domandeScelta.clear();
     }
 };

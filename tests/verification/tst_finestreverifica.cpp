@@ -2,11 +2,13 @@
 #include "app/finestraverificabiglietti.h"
 #include "app/finestraverificastrategie.h"
 #include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
 #include "generation/casuale.h"
 #include "common/storicoprova.h"
 #include "storicoequo.h"
 #include "verification/modelli.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,6 +75,7 @@ private slots:
     void strategieCompleta();
     void strategieAnnulla();
     void strategieChiusuraAnnulla();
+    void dalMenu();
 
 private:
     QTemporaryDir m_cartella;
@@ -156,7 +159,7 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("7 8 9 10 11 12 SuperStar 7\r\nsei numeri \xE0 caso\r\n");
     file.close();
-    m_dialoghi.fileScelti = {percorso};
+    m_dialoghi.nomiFile = {percorso};
     Figlio<QPushButton>(finestra, "ButtonFile")->click();
     QCOMPARE(Figlio<QPlainTextEdit>(finestra, "EditGiocate")->toPlainText(),
              "Estrazione 1: 88 5 12 33 41 67\nEstrazione 2: 1 2 3 4 5 6\n7 8 9 10 11 12 SuperStar 7\n"
@@ -174,7 +177,7 @@ void TestFinestreVerifica::bigliettiEsporta()
     Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("5 12 33 41 67 20 SS 7"));
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
     const QString percorso = m_cartella.filePath(QStringLiteral("riscontri.csv"));
-    m_dialoghi.fileScelti = {percorso};
+    m_dialoghi.nomiFile = {percorso};
     Figlio<QPushButton>(finestra, "ButtonEsporta")->click();
     QCOMPARE(Leggi(percorso),
              "\xEF\xBB\xBFRiga;Giocata;Data;Concorso;Estrazione;Indovinati;Categoria;SuperStar\r\n"
@@ -212,7 +215,7 @@ void TestFinestreVerifica::strategieCompleta()
     QCOMPARE(CsvModello(*tabella->model()), primaTabella);
 
     const QString percorso = m_cartella.filePath(QStringLiteral("strategie.csv"));
-    m_dialoghi.fileScelti = {percorso};
+    m_dialoghi.nomiFile = {percorso};
     Figlio<QPushButton>(finestra, "ButtonEsporta")->click();
     const QList<QByteArray> righe = Leggi(percorso).split('\n');
     QCOMPARE(righe.size(), 10); // header, eight generators, the empty end
@@ -244,6 +247,45 @@ void TestFinestreVerifica::strategieChiusuraAnnulla()
     finestra.close();
     QVERIFY(!finestra.InCorso());
     QCOMPARE(Figlio<QLabel>(finestra, "LabelInfo")->text(), "Verifica annullata.");
+}
+
+void TestFinestreVerifica::dalMenu()
+{
+    QByteArray storico = RigaIntestazione;
+    for (int i = 0; i < 40; ++i)
+        storico += QStringLiteral("%1/01/2025;%2;%3;%4;%5;%6;%7;1;2;%8\r\n")
+                       .arg(i % 28 + 1)
+                       .arg(i % 90 + 1)
+                       .arg((i + 10) % 90 + 1)
+                       .arg((i + 20) % 90 + 1)
+                       .arg((i + 30) % 90 + 1)
+                       .arg((i + 40) % 90 + 1)
+                       .arg((i + 50) % 90 + 1)
+                       .arg(i + 1)
+                       .toLatin1();
+    FinestraProva prova;
+    QVERIFY(prova.Avvia(storico));
+    prova.Premi(QStringLiteral("btnGenera"));
+
+    auto *strategie = prova.finestra->findChild<QAction *>(QStringLiteral("AzioneVerificaStrategie"));
+    QVERIFY(strategie);
+    strategie->trigger();
+    auto *finestraStrategie = prova.finestra->findChild<FinestraVerificaStrategie *>();
+    QVERIFY(finestraStrategie && finestraStrategie->isVisible());
+    if (finestraStrategie->InCorso()) {
+        QSignalSpy fine(finestraStrategie, &FinestraVerificaStrategie::Terminata);
+        QVERIFY(fine.wait(60000));
+    }
+    QCOMPARE(Figlio<QTableView>(*finestraStrategie, "TabellaConfronti")->model()->rowCount(), 8);
+    QCOMPARE(Cella(Figlio<QTableView>(*finestraStrategie, "TabellaConfronti"), 0, ModelloConfronti::Giocate), "100");
+
+    prova.finestra->findChild<QAction *>(QStringLiteral("AzioneVerificaBiglietti"))->trigger();
+    auto *finestraBiglietti = prova.finestra->findChild<FinestraVerificaBiglietti *>();
+    QVERIFY(finestraBiglietti && finestraBiglietti->isVisible());
+    Figlio<QPushButton>(*finestraBiglietti, "ButtonBiglietti")->click();
+    QVERIFY(Figlio<QPlainTextEdit>(*finestraBiglietti, "EditGiocate")->toPlainText().startsWith("Estrazione 1: "));
+    finestraStrategie->close();
+    finestraBiglietti->close();
 }
 
 QTEST_MAIN(TestFinestreVerifica)

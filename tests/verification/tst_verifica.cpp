@@ -7,7 +7,7 @@
 #include "verification/generatori.h"
 #include "verification/giocate.h"
 #include "verification/modelli.h"
-#include "verification/probabilita_provvisoria.h"
+#include "analysis/probabilita.h"
 #include "verification/riscontro.h"
 #include "common/storicoprova.h"
 #include "storicoequo.h"
@@ -351,10 +351,10 @@ void TestVerifica::distribuzioneCaso()
 void TestVerifica::pValoreChiQuadro()
 {
     // The 5% critical values of one and two degrees of freedom.
-    QCOMPARE(ProbabilitaProvvisoria::PValoreChiQuadro(3.841458820694124, 1), 0.05);
-    QCOMPARE(ProbabilitaProvvisoria::PValoreChiQuadro(5.991464547107979, 2), 0.05);
-    QCOMPARE(ProbabilitaProvvisoria::PValoreChiQuadro(0, 3), 1.0);
-    QVERIFY(ProbabilitaProvvisoria::PValoreChiQuadro(1e6, 3) < 1e-300);
+    QCOMPARE(Probabilita::PValoreChiQuadro(3.841458820694124, 1), 0.05);
+    QCOMPARE(Probabilita::PValoreChiQuadro(5.991464547107979, 2), 0.05);
+    QCOMPARE(Probabilita::PValoreChiQuadro(0, 3), 1.0);
+    QVERIFY(Probabilita::PValoreChiQuadro(1e6, 3) < 1e-300);
 }
 
 void TestVerifica::raggruppaClassi_data()

@@ -1,0 +1,68 @@
+#include "analysis/periodo.h"
+#include "analysis/tabella.h"
+
+#include <algorithm>
+
+namespace {
+
+QString Conteggio(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(n);
+}
+
+} // namespace
+
+Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
+{
+    Selezione selezione;
+    selezione.m_dati = storia;
+    const std::span<const TEstrazione> tutte(selezione.m_dati.constData(), static_cast<size_t>(storia.size()));
+    switch (periodo.tipo) {
+    case Periodo::Tipo::Tutto:
+        selezione.estrazioni = tutte;
+        selezione.titolo = QStringLiteral("tutto lo storico (%1)").arg(Conteggio(storia.size()));
+        break;
+    case Periodo::Tipo::Ultime: {
+        if (periodo.ultime < 1) {
+            selezione.errore = QStringLiteral("Il numero di estrazioni deve essere almeno 1.");
+            return selezione;
+        }
+        const auto n = std::min<size_t>(static_cast<size_t>(periodo.ultime), tutte.size());
+        selezione.estrazioni = tutte.last(n);
+        selezione.titolo = n == static_cast<size_t>(periodo.ultime)
+                               ? QStringLiteral("ultime %1").arg(Conteggio(periodo.ultime))
+                               : QStringLiteral("ultime %1 (lo storico ne ha %2)").arg(Conteggio(periodo.ultime)).arg(n);
+        break;
+    }
+    case Periodo::Tipo::Date: {
+        if (!periodo.dal.isValid() || !periodo.al.isValid() || periodo.al < periodo.dal) {
+            selezione.errore = QStringLiteral("Periodo non valido: la data iniziale deve precedere quella finale.");
+            return selezione;
+        }
+        const auto prima = [](const TEstrazione &a, const TEstrazione &b) { return a.Data < b.Data; };
+        if (std::is_sorted(tutte.begin(), tutte.end(), prima)) {
+            const auto inizio = std::lower_bound(tutte.begin(), tutte.end(), periodo.dal,
+                                                 [](const TEstrazione &e, const QDate &d) { return e.Data < d; });
+            const auto fine = std::upper_bound(inizio, tutte.end(), periodo.al,
+                                               [](const QDate &d, const TEstrazione &e) { return d < e.Data; });
+            selezione.estrazioni = tutte.subspan(static_cast<size_t>(inizio - tutte.begin()),
+                                                 static_cast<size_t>(fine - inizio));
+        } else {
+            TEstrazioni nelPeriodo;
+            for (const TEstrazione &e : tutte)
+                if (e.Data >= periodo.dal && e.Data <= periodo.al)
+                    nelPeriodo.append(e);
+            selezione.m_dati = nelPeriodo;
+            selezione.estrazioni = std::span<const TEstrazione>(selezione.m_dati.constData(),
+                                                                static_cast<size_t>(selezione.m_dati.size()));
+        }
+        selezione.titolo = QStringLiteral("dal %1 al %2 (%3)")
+                               .arg(DataItaliana(periodo.dal), DataItaliana(periodo.al), Conteggio(static_cast<qsizetype>(selezione.estrazioni.size())));
+        break;
+    }
+    }
+    if (selezione.estrazioni.empty())
+        selezione.errore = storia.isEmpty() ? QStringLiteral("Lo storico non contiene estrazioni.")
+                                            : QStringLiteral("Nessuna estrazione nel periodo scelto.");
+    return selezione;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "history/estrazione.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <span>
+
+// The draws an analysis runs over: the whole history, the last N draws, or
+// the draws dated within a range (both ends included).
+struct Periodo
+{
+    enum class Tipo { Tutto, Ultime, Date };
+    Tipo tipo = Tipo::Tutto;
+    qsizetype ultime = 100;
+    QDate dal;
+    QDate al;
+};
+
+// The draws of a period, in history order, and the text that names it in a
+// window's title. It shares the history's list (or, for a date range over
+// dates out of order, holds a copy of the matching draws), so the span stays
+// valid whatever later happens to the list it was chosen from.
+class Selezione
+{
+public:
+    std::span<const TEstrazione> estrazioni;
+    QString titolo;
+    // Set when the period holds no draw or is not a valid choice: the text to
+    // show instead of any result.
+    std::optional<QString> errore;
+
+private:
+    TEstrazioni m_dati; // never changed, so never detached
+    friend Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
+};
+
+Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);

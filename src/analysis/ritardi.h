@@ -1,0 +1,67 @@
+#pragma once
+
+#include "analysis/probabilita.h"
+#include "analysis/tabella.h"
+#include "core/gioco.h"
+#include "history/estrazione.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <span>
+
+// What an analysis counts in each draw.
+enum class Estratto { Numeri, Jolly, Superstar };
+
+// The rules of the game as the analyses use them. Every number 1..90 is
+// equally likely: six distinct numbers per draw (p = 6/90 = 1/15 for each);
+// the Jolly comes from the 84 numbers left, so p = 84/90 · 1/84 = 1/90 for
+// each number; the SuperStar comes from its own 90 numbers, p = 1/90.
+struct RegolaEstratto
+{
+    Estratto estratto;
+    QString nome;            // as the windows name it
+    int perEstrazione;       // numbers counted per draw
+    double probabilita;      // chance that a given number is among them
+};
+const RegolaEstratto &Regola(Estratto estratto);
+
+
+// Delays and frequency of one number over a run of draws.
+struct RitardoNumero
+{
+    int numero = 0;
+    qint32 frequenza = 0;         // draws that hold it
+    qint32 ritardoAttuale = 0;    // draws since the last one that held it; all of them if none
+    qint32 ritardoMassimo = 0;    // longest run of draws without it, the one before the first included
+    // The draw that ended the longest run (the latest of equal runs); none
+    // (-1, invalid date) when the longest run is the current one.
+    qsizetype fineMassimo = -1;
+    QDate dataFineMassimo;
+    qint32 concorsoFineMassimo = 0;
+    double intervalloMedio = 0;   // mean distance in draws between consecutive ones; NaN under two
+};
+
+struct RitardiFrequenze
+{
+    Estratto estratto = Estratto::Numeri;
+    qsizetype estrazioni = 0;
+    double frequenzaAttesa = 0;   // draws × p
+    double intervalloAtteso = 0;  // 1 / p
+    Probabilita::Banda banda;     // 95% of the frequencies of a fair draw
+    qint64 ignorati = 0;          // values outside 1..90, left out of every count
+    std::array<RitardoNumero, NumeroMassimo> numeri{}; // numero 1 at index 0
+
+    bool FuoriBanda(const RitardoNumero &r) const
+    {
+        return r.frequenza < banda.minimo || r.frequenza > banda.massimo;
+    }
+};
+
+RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni, Estratto estratto);
+
+// One row per number, for the window and the export.
+Tabella TabellaRitardi(const RitardiFrequenze &ritardi);
+enum ColonnaRitardi { ColNumero, ColFrequenza, ColAttesa, ColRitardoAttuale, ColRitardoMassimo,
+                      ColDataFine, ColConcorsoFine, ColIntervalloMedio, ColFuoriBanda, ColonneRitardi };

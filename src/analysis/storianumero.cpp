@@ -1,0 +1,68 @@
+#include "analysis/storianumero.h"
+#include "core/gioco.h"
+
+#include <cmath>
+#include <limits>
+
+StoriaNumero CalcolaStoriaNumero(std::span<const TEstrazione> estrazioni, int numero)
+{
+    StoriaNumero s;
+    s.numero = numero;
+    s.estrazioni = static_cast<qsizetype>(estrazioni.size());
+    for (qsizetype i = 0; i < s.estrazioni; ++i) {
+        const TEstrazione &e = estrazioni[static_cast<size_t>(i)];
+        ComparsaNumero c;
+        for (int j = 0; j < NumeriPerGiocata && c.posizione == 0; ++j)
+            if (e.Numeri[j] == numero)
+                c.posizione = j + 1;
+        c.jolly = e.Jolly == numero;
+        c.superstar = e.Superstar == numero;
+        if (c.posizione == 0 && !c.jolly && !c.superstar)
+            continue;
+        c.indice = i;
+        c.data = e.Data;
+        c.concorso = e.Concorso;
+        if (c.posizione > 0) {
+            if (s.ultima >= 0) {
+                c.intervallo = static_cast<qint32>(i - s.ultima);
+                s.intervalloMassimo = std::max(s.intervalloMassimo, c.intervallo);
+            } else {
+                s.prima = i;
+                s.dataPrima = e.Data;
+            }
+            s.ultima = i;
+            s.dataUltima = e.Data;
+            ++s.frequenza;
+        }
+        s.volteJolly += c.jolly;
+        s.volteSuperstar += c.superstar;
+        s.comparse.append(c);
+    }
+    s.ritardoAttuale = static_cast<qint32>(s.estrazioni - 1 - s.ultima);
+    s.intervalloMedio = s.frequenza >= 2 ? static_cast<double>(s.ultima - s.prima) / (s.frequenza - 1)
+                                         : std::numeric_limits<double>::quiet_NaN();
+    return s;
+}
+
+Tabella TabellaStoriaNumero(const StoriaNumero &storia)
+{
+    Tabella t;
+    t.colonne = {
+        {QStringLiteral("Estrazione"), 0, QStringLiteral("Posizione dell'estrazione nel periodo, dalla prima")},
+        {QStringLiteral("Data"), 0, {}},
+        {QStringLiteral("Concorso"), 0, {}},
+        {QStringLiteral("Posizione"), 0, QStringLiteral("Posizione tra i sei numeri, nell'ordine del file")},
+        {QStringLiteral("Jolly"), 0, {}},
+        {QStringLiteral("SuperStar"), 0, {}},
+        {QStringLiteral("Intervallo"), 0, QStringLiteral("Estrazioni dalla precedente uscita tra i sei numeri")},
+    };
+    t.righe.reserve(storia.comparse.size());
+    for (const ComparsaNumero &c : storia.comparse) {
+        const QString si = QStringLiteral("sì");
+        t.righe.append({QVariant::fromValue(c.indice + 1), c.data, c.concorso,
+                        c.posizione > 0 ? QVariant(c.posizione) : QVariant(),
+                        c.jolly ? QVariant(si) : QVariant(), c.superstar ? QVariant(si) : QVariant(),
+                        c.intervallo > 0 ? QVariant(c.intervallo) : QVariant()});
+    }
+    return t;
+}

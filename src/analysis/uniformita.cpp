@@ -1,0 +1,96 @@
+#include "analysis/uniformita.h"
+
+#include <algorithm>
+#include <cmath>
+
+TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi)
+{
+    TestUniformita t;
+    t.estratto = ritardi.estratto;
+    for (const RitardoNumero &rn : ritardi.numeri)
+        t.osservazioni += rn.frequenza;
+    const QString nome = ritardi.estratto == Estratto::Numeri ? QStringLiteral("dei 90 numeri")
+                         : ritardi.estratto == Estratto::Jolly ? QStringLiteral("del Jolly")
+                                                                : QStringLiteral("della SuperStar");
+    if (t.osservazioni == 0) {
+        t.frase = QStringLiteral("Nessun numero da contare nel periodo: il test non si può calcolare.");
+        return t;
+    }
+    t.calcolabile = true;
+    t.attesaPerNumero = static_cast<double>(t.osservazioni) / NumeroMassimo;
+    double somma = 0;
+    for (const RitardoNumero &rn : ritardi.numeri) {
+        const double scarto = rn.frequenza - t.attesaPerNumero;
+        somma += scarto * scarto;
+    }
+    t.statisticaPearson = somma / t.attesaPerNumero;
+    const RegolaEstratto &regola = Regola(ritardi.estratto);
+    if (regola.perEstrazione > 1)
+        t.correzione = (NumeroMassimo - 1) / (NumeroMassimo * (1.0 - regola.probabilita));
+    t.statistica = t.statisticaPearson * t.correzione;
+    t.pValore = Probabilita::PValoreChiQuadro(t.statistica, t.gradiLiberta);
+    t.compatibile = t.pValore >= LivelloTest;
+    t.approssimazioneDebole = t.attesaPerNumero < 5;
+
+    const QString p = TestoPValore(t.pValore);
+    if (t.compatibile) {
+        t.frase = QStringLiteral(
+                      "Le frequenze %1 sono compatibili con un'estrazione casuale (%2, soglia 0,05). "
+                      "Le differenze tra un numero e l'altro sono della grandezza che il solo caso produce: "
+                      "nessun numero risulta davvero \"caldo\" o \"freddo\", e le frequenze passate non dicono "
+                      "nulla sulle prossime estrazioni.")
+                      .arg(nome, p);
+    } else {
+        t.frase = QStringLiteral(
+                      "Le frequenze %1 non sono compatibili con un'estrazione casuale uniforme al livello del 5% (%2, soglia 0,05): "
+                      "differenze così grandi si vedrebbero per caso meno di una volta su venti. "
+                      "Prima di pensare a un'estrazione non equa, controllare lo storico (righe mancanti, doppie o "
+                      "errate: vedi \"Controllo storico\"); e ricordare che anche con estrazioni perfettamente casuali "
+                      "un test su venti dà questo esito. In ogni caso il risultato non aiuta a prevedere le prossime "
+                      "estrazioni.")
+                      .arg(nome, p);
+    }
+    if (t.approssimazioneDebole)
+        t.frase += QStringLiteral(" Attenzione: con meno di 5 uscite attese per numero (qui %1) il test è "
+                                  "solo indicativo; serve uno storico più lungo.")
+                       .arg(NumeroDecimale(t.attesaPerNumero, 2));
+    return t;
+}
+
+QString TestoPValore(double p)
+{
+    if (p < 0.0001)
+        return QStringLiteral("p < 0,0001");
+    // Three significant digits, at least three decimals.
+    const int decimali = std::max(3, 2 - static_cast<int>(std::floor(std::log10(p))));
+    return QStringLiteral("p = %1").arg(NumeroDecimale(p, decimali));
+}
+
+Tabella TabellaUniformita(const QList<TestUniformita> &test)
+{
+    Tabella t;
+    t.colonne = {
+        {QStringLiteral("Estratto"), 0},
+        {QStringLiteral("Valori contati"), 0},
+        {QStringLiteral("Attesi per numero"), 2},
+        {QStringLiteral("Chi quadro di Pearson"), 4},
+        {QStringLiteral("Correzione"), 6, QStringLiteral("89/84 per i sei numeri distinti di ogni estrazione, 1 per Jolly e SuperStar")},
+        {QStringLiteral("Chi quadro"), 4},
+        {QStringLiteral("Gradi di libertà"), 0},
+        {QStringLiteral("p-value"), 6},
+        {QStringLiteral("Esito al 5%"), 0},
+        {QStringLiteral("Lettura"), 0},
+    };
+    for (const TestUniformita &u : test) {
+        QList<QVariant> riga = {Regola(u.estratto).nome, u.osservazioni};
+        if (u.calcolabile)
+            riga << u.attesaPerNumero << u.statisticaPearson << u.correzione << u.statistica << u.gradiLiberta
+                 << u.pValore
+                 << (u.compatibile ? QStringLiteral("compatibile con il caso") : QStringLiteral("non compatibile"));
+        else
+            riga << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
+        riga << u.frase;
+        t.righe.append(riga);
+    }
+    return t;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analysis/ritardi.h"
+#include "analysis/tabella.h"
+
+#include <QString>
+
+// Chi-square goodness of fit of the 90 frequencies against a fair draw.
+struct TestUniformita
+{
+    Estratto estratto = Estratto::Numeri;
+    bool calcolabile = false;     // false with nothing counted
+    qint64 osservazioni = 0;      // numbers counted
+    double attesaPerNumero = 0;   // osservazioni / 90
+    double statisticaPearson = 0; // sum of (O − E)² / E
+    // The six numbers of a draw are distinct, so their counts vary less than
+    // independent picks would: Pearson's sum then averages 90·(1 − 1/15) = 84
+    // instead of 89. Scaling it by 89/84 gives the chi-square it is compared
+    // with. The Jolly and the SuperStar are one pick per draw: factor 1.
+    double correzione = 1;
+    double statistica = 0;        // statisticaPearson × correzione
+    int gradiLiberta = NumeroMassimo - 1;
+    double pValore = 1;
+    bool compatibile = true;      // p ≥ 0.05
+    bool approssimazioneDebole = false; // expected counts under 5
+    QString frase;                // the reading, in plain Italian
+};
+
+constexpr double LivelloTest = 0.05;
+
+TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi);
+
+// One row per test, for the export.
+Tabella TabellaUniformita(const QList<TestUniformita> &test);
+
+// A p-value as the sentences write it.
+QString TestoPValore(double p);
