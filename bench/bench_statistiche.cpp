@@ -116,13 +116,8 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     const auto riempiEdEco = [&](const QStringList &righe) {
-        lista->clear();
-        lista->addItems(righe);
-        QStringList eco;
-        eco.reserve(lista->count());
-        for (int i = 0; i < lista->count(); ++i)
-            eco.append(lista->item(i)->text());
-        memo->setPlainText(Statistiche::TestoEco(eco));
+        lista->ImpostaRighe(righe);
+        memo->setPlainText(Statistiche::TestoEco(lista->Righe()));
         return QStringList();
     };
     Riga("riempimento ed eco di ListBox6", coppie.size(), Cronometra([&] { return riempiEdEco(coppie); }), 100);

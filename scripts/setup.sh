@@ -15,6 +15,8 @@ pacchetti=(
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     ca-certificates
     xvfb xauth
+    # the package: CPack's dependency scan, the validators of the installed files
+    desktop-file-utils appstream dpkg-dev
 )
 if [ "${1:-}" = prove ]; then
     pacchetti+=(
@@ -22,6 +24,8 @@ if [ "${1:-}" = prove ]; then
         cups cups-filters poppler-utils
         # test certificates; a small tmpfs for the full-disk case
         openssl util-linux
+        # the fuzz harnesses: clang with libFuzzer and the sanitizers' runtime
+        clang-14 libclang-rt-14-dev llvm-14
     )
 fi
 

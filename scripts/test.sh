@@ -9,3 +9,5 @@ radice=$(cd "$(dirname "$0")/.." && pwd)
 cd "${GRANSORTE_BUILD:-$radice/build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --timeout 900 "$@"
+# A short run of every fuzz harness, in its own clang build, when clang is here.
+"$radice/tests/fuzz/run-short.sh"

@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -235,6 +236,9 @@ EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
     richiesta.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     richiesta.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     richiesta.setTransferTimeout(impostazioni.TempoLimiteMs);
+    // The answer is a few kilobytes of JSON: no compression is offered, so
+    // no archive can unfold into gigabytes.
+    richiesta.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkAccessManager rete;
     QNetworkReply *risposta = rete.post(richiesta, CorpoRichiestaChat(domanda));
@@ -243,10 +247,44 @@ EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
         for (const QSslError &errore : errori)
             erroriTls.append(errore.errorString());
     });
+
+    // The idle limit restarts with every byte: a server that drips is held to
+    // an overall deadline, and one that floods to a size.
+    enum class Interruzione { Nessuna, TempoMassimo, TroppoGrande };
+    Interruzione interruzione = Interruzione::Nessuna;
+    const auto interrompi = [&interruzione, risposta](Interruzione motivo) {
+        if (interruzione == Interruzione::Nessuna && !risposta->isFinished()) {
+            interruzione = motivo;
+            risposta->abort();
+        }
+    };
+    const auto controllaDimensione = [risposta, interrompi] {
+        const QVariant dichiarata = risposta->header(QNetworkRequest::ContentLengthHeader);
+        if (risposta->bytesAvailable() > DimensioneMassimaRisposta
+            || (dichiarata.isValid() && dichiarata.toLongLong() > DimensioneMassimaRisposta))
+            interrompi(Interruzione::TroppoGrande);
+    };
+    QObject::connect(risposta, &QNetworkReply::metaDataChanged, risposta, controllaDimensione);
+    QObject::connect(risposta, &QIODevice::readyRead, risposta, controllaDimensione);
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    QObject::connect(&scadenza, &QTimer::timeout, risposta, [interrompi] { interrompi(Interruzione::TempoMassimo); });
+    scadenza.start(impostazioni.TempoMassimoMs);
+
     QEventLoop ciclo;
     QObject::connect(risposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
     if (!risposta->isFinished())
         ciclo.exec(QEventLoop::ExcludeUserInputEvents);
+    scadenza.stop();
+    // The handlers above point into this frame; the reply outlives it a little.
+    QObject::disconnect(risposta, nullptr, nullptr, nullptr);
+
+    if (interruzione == Interruzione::TempoMassimo)
+        return Fallimento(QStringLiteral("la risposta non è arrivata entro il tempo massimo di %1 ms.")
+                              .arg(impostazioni.TempoMassimoMs));
+    if (interruzione == Interruzione::TroppoGrande)
+        return Fallimento(QStringLiteral("la risposta supera il limite di %1 MiB.")
+                              .arg(DimensioneMassimaRisposta / (1024 * 1024)));
 
     const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (stato.isValid()) {
@@ -271,6 +309,10 @@ EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
             testo += QStringLiteral(" (%1)").arg(altri.join(QStringLiteral("; ")));
         return Fallimento(testo);
     }
+    const QByteArray codifica = risposta->rawHeader("Content-Encoding").trimmed();
+    if (!codifica.isEmpty() && codifica.compare("identity", Qt::CaseInsensitive) != 0)
+        return Fallimento(QStringLiteral("la risposta usa la codifica \"%1\", che non era stata chiesta.")
+                              .arg(QString::fromLatin1(codifica.left(40))));
     return InterpretaRispostaChat(risposta->readAll());
 }
 

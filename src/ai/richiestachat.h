@@ -9,7 +9,8 @@ struct ImpostazioniChat
     QString APIKey;
     QString APIBaseURL;
     QString CertificatiCA;     // extra CA file (PEM), empty for none
-    int TempoLimiteMs = 60000; // connect and transfer limit
+    int TempoLimiteMs = 60000;  // limit without traffic
+    int TempoMassimoMs = 90000; // limit of the whole request
 };
 
 // What one question produced: the text for the answer memo and, after a
@@ -37,9 +38,13 @@ QByteArray CorpoRichiestaChat(const QString &domanda);
 // risposta ricevuta." for no choices, empty for a body that is not JSON.
 EsitoChat InterpretaRispostaChat(const QByteArray &corpo);
 
+// A reply body above this is refused; no compression is accepted.
+inline constexpr qint64 DimensioneMassimaRisposta = 4 * 1024 * 1024;
+
 // One POST to <APIBaseURL>/v1/chat/completions over TLS 1.2 with the chain
 // and the host name verified. Blocks in a local event loop that takes no
-// user input; gives up after impostazioni.TempoLimiteMs without traffic.
+// user input; gives up after impostazioni.TempoLimiteMs without traffic, or
+// after impostazioni.TempoMassimoMs in all.
 EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni);
 
 // The answer with CR LF and lone CR turned into line feeds, one memo line each.

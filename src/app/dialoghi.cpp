@@ -1,9 +1,12 @@
 #include "app/dialoghi.h"
 
+#include "app/finestraimporta.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace {
@@ -49,6 +52,32 @@ bool DialoghiQt::Apri(const QUrl &indirizzo)
     return QDesktopServices::openUrl(indirizzo);
 }
 
+int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
+{
+    QMessageBox box(QMessageBox::Question, Titolo(), domanda, QMessageBox::NoButton, m_finestra);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> creati;
+    for (const QString &testo : pulsanti)
+        creati.append(box.addButton(testo, QMessageBox::AcceptRole));
+    box.exec();
+    return int(creati.indexOf(box.clickedButton()));
+}
+
+QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
+{
+    return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
+}
+
+std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &nomeFile,
+                                                               const QByteArray &byte,
+                                                               const Importa::TAnteprima &anteprima)
+{
+    FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
+    if (finestra.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return finestra.Mappatura();
+}
+
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
 {
     // Over the window the user is working in, which may be an analysis window.
@@ -62,15 +91,4 @@ int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStr
     QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
     const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
     return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
-}
-
-QString Dialoghi::ScegliFileDaAprire(const QString &, const QString &)
-{
-    return QString();
-}
-
-QString DialoghiQt::ScegliFileDaAprire(const QString &titolo, const QString &filtri)
-{
-    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
-    return QFileDialog::getOpenFileName(sopra, titolo, QString(), filtri);
 }

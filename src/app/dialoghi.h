@@ -1,8 +1,12 @@
 #pragma once
 
+#include "history/importa.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 class QWidget;
 
@@ -20,13 +24,36 @@ public:
     virtual bool Conferma(const QString &domanda) = 0;
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
+    // A question with its own buttons; the index of the one pressed, -1 when
+    // the box is closed without one.
+    virtual int Scelta(const QString &domanda, const QStringList &pulsanti)
+    {
+        Q_UNUSED(domanda);
+        Q_UNUSED(pulsanti);
+        return -1;
+    }
+    // A file chosen to be read; empty when the user gives up.
+    virtual QString FileDaAprire(const QString &titolo, const QString &filtro)
+    {
+        Q_UNUSED(titolo);
+        Q_UNUSED(filtro);
+        return {};
+    }
+    // The mapping step of an import, starting from the guessed mapping; none
+    // when the user gives up.
+    virtual std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile,
+                                                               const QByteArray &byte,
+                                                               const Importa::TAnteprima &anteprima)
+    {
+        Q_UNUSED(nomeFile);
+        Q_UNUSED(byte);
+        Q_UNUSED(anteprima);
+        return std::nullopt;
+    }
     // A save dialog: the chosen file name, empty when cancelled.
     virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
     // One of voci, by index; -1 when cancelled.
     virtual int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) = 0;
-    // A file to read, chosen by the user; empty when cancelled, which is all
-    // that a stand-in that never shows a dialog answers.
-    virtual QString ScegliFileDaAprire(const QString &titolo, const QString &filtri);
 };
 
 class DialoghiQt final : public Dialoghi
@@ -37,9 +64,12 @@ public:
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
+    int Scelta(const QString &domanda, const QStringList &pulsanti) override;
+    QString FileDaAprire(const QString &titolo, const QString &filtro) override;
+    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
+                                                       const Importa::TAnteprima &anteprima) override;
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
     int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
-    QString ScegliFileDaAprire(const QString &titolo, const QString &filtri) override;
 
 private:
     QWidget *m_finestra;

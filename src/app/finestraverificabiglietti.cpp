@@ -292,7 +292,7 @@ void FinestraVerificaBiglietti::AggiungiBiglietti()
 
 void FinestraVerificaBiglietti::ApriFileScelto()
 {
-    const QString percorso = m_dialoghi->ScegliFileDaAprire(QStringLiteral("Giocate da verificare"),
+    const QString percorso = m_dialoghi->FileDaAprire(QStringLiteral("Giocate da verificare"),
                                                             QStringLiteral("Testo (*.txt *.csv);;Tutti i file (*)"));
     if (!percorso.isEmpty())
         ApriFile(percorso);

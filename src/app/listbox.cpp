@@ -21,11 +21,71 @@ private:
 
 } // namespace
 
-TListBox::TListBox(int altezzaRiga, QWidget *parent) : QListWidget(parent)
+int ModelloRighe::rowCount(const QModelIndex &parent) const
 {
+    return parent.isValid() ? 0 : int(m_righe.size());
+}
+
+QVariant ModelloRighe::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_righe.at(index.row());
+    return {};
+}
+
+Qt::ItemFlags ModelloRighe::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+void ModelloRighe::Imposta(QStringList righe)
+{
+    beginResetModel();
+    m_righe = std::move(righe);
+    endResetModel();
+}
+
+void ModelloRighe::Aggiungi(const QStringList &righe)
+{
+    if (righe.isEmpty())
+        return;
+    beginInsertRows({}, int(m_righe.size()), int(m_righe.size() + righe.size() - 1));
+    m_righe.append(righe);
+    endInsertRows();
+}
+
+TListBox::TListBox(int altezzaRiga, QWidget *parent)
+    : QListView(parent), m_modello(new ModelloRighe(this))
+{
+    setModel(m_modello);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setItemDelegate(new AltezzaFissa(altezzaRiga, this));
+}
+
+void TListBox::ImpostaRighe(QStringList righe)
+{
+    m_modello->Imposta(std::move(righe));
+}
+
+void TListBox::addItems(const QStringList &righe)
+{
+    m_modello->Aggiungi(righe);
+}
+
+int TListBox::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void TListBox::setCurrentRow(int riga)
+{
+    setCurrentIndex(m_modello->index(riga));
 }
 
 int TListBox::IndiceSelezionato() const
@@ -34,23 +94,9 @@ int TListBox::IndiceSelezionato() const
     return selezione.isEmpty() ? -1 : selezione.first().row();
 }
 
-void TListBox::SelezionaSenzaClick(int riga)
-{
-    setCurrentRow(riga);
-}
-
-QStringList TListBox::Righe() const
-{
-    QStringList righe;
-    righe.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        righe.append(item(i)->text());
-    return righe;
-}
-
 void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint()))
         emit Click();
 }
@@ -58,7 +104,7 @@ void TListBox::mouseReleaseEvent(QMouseEvent *event)
 void TListBox::keyPressEvent(QKeyEvent *event)
 {
     const int prima = IndiceSelezionato();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     if (IndiceSelezionato() != prima)
         emit Click();
 }

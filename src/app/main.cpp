@@ -1,12 +1,32 @@
+#include "app/avvio.h"
+#include "app/dialoghi.h"
 #include "app/lingua.h"
 #include "app/principale.h"
 #include "core/impostazioni.h"
 #include "generation/casuale.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Gransorte"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GRANSORTE_VERSIONE));
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i)
+        argomenti.append(QString::fromLocal8Bit(argv[i]));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const OpzioniAvvio opzioni = LeggiRigaDiComando(argomenti, out, err);
+    if (opzioni.uscita)
+        return *opzioni.uscita;
+    if (const auto errore = EntraNellaCartella(opzioni)) {
+        err << "gransorte: " << *errore << '\n';
+        return 1;
+    }
+
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gransorte"));
     ImpostaLingua(applicazione);
@@ -16,6 +36,11 @@ int main(int argc, char *argv[])
         RandSeed = *seme;
     else
         Randomize();
+
+    if (opzioni.datiUtente) {
+        DialoghiQt dialoghi(nullptr);
+        PrimoAvvio(dialoghi, StoricoDiEsempio());
+    }
 
     T_PRINCIPALE finestra;
     finestra.show();

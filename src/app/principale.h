@@ -29,6 +29,7 @@ class QTabWidget;
 class QTextDocument;
 class QTextEdit;
 class QThread;
+class QTimer;
 class QWidget;
 
 // The one window of the program. Controls carry their names as objectName;
@@ -102,8 +103,9 @@ public:
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
 
-    // True while a very long loader log is still on its way into MemoLog.
-    bool LogInArrivo() const { return m_costruttoreLog != nullptr; }
+    // True while a very long text (the loader's log, an echo) is still on
+    // its way into MemoLog.
+    bool LogInArrivo() const { return m_inArrivo; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
 
     // Runs one handler inside the window's one error handler: an escaped
@@ -126,6 +128,10 @@ private:
     void MostraLog(const QString &log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
+    void SostituisciLog(const QStringList &righe);
+    void CostruisciLog(std::function<bool(QString &)> prossimo);
+    void RiempiLog();
+    void AbbandonaLogInArrivo();
     void AttendiLog();
 
     // The state and controls that the program's design names keep those names
@@ -146,12 +152,15 @@ private:
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;
-    // The document of a very long loader log, built on a worker thread.
-    QThread *m_costruttoreLog = nullptr;
-    QTextDocument *m_documentoLog = nullptr;
-    // Appends that wait for that log, and whether an echo replaced it.
+    // A very long text on its way into MemoLog, a slice at a time, and how
+    // far it has gone.
+    bool m_inArrivo = false;
+    bool m_inserendo = false;
+    std::function<bool(QString &)> m_prossimoPezzo; // the next slice; false at the end
+    QTimer *m_riempitore = nullptr;
+    QMetaObject::Connection m_controlloSuperato;
+    // Appends that wait for that text.
     QStringList m_accodateAlLog;
-    bool m_logSuperato = false;
 
     // Controls
     QWidget *Panel1 = nullptr;

@@ -22,7 +22,7 @@ public:
 
 ImpostazioniChat PerLaRichiesta(const Impostazioni &i)
 {
-    return {i.APIKey, i.APIBaseURL, i.CertificatiCA, i.TempoLimiteMs};
+    return {i.APIKey, i.APIBaseURL, i.CertificatiCA, i.TempoLimiteMs, i.TempoMassimoMs};
 }
 
 } // namespace

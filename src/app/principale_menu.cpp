@@ -126,12 +126,9 @@ void T_PRINCIPALE::RicaricaStorico()
         }
     } aggiorna{this};
 
-    // A long log still being built is let in first, so that the new one
-    // takes its place rather than following it.
-    if (LogInArrivo()) {
-        m_costruttoreLog->wait();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+    // A long log still filling the memo stops, so that the new one takes its
+    // place rather than following it.
+    AbbandonaLogInArrivo();
     // As at start-up: the list emptied, the grid with it, then the log,
     // the grid and the combined generator's tables.
     Estrazioni.clear();

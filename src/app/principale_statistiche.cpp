@@ -16,16 +16,14 @@ namespace {
 // A report list takes its new lines in one go.
 void Riempi(TListBox *lista, const QStringList &righe)
 {
-    lista->clear();
-    lista->addItems(righe);
+    lista->ImpostaRighe(righe);
 }
 
 } // namespace
 
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
 {
-    // Set once: the memo lays the text out a single time.
-    MemoLog->setPlainText(Statistiche::TestoEco(ListBox->Righe()));
+    SostituisciLog(ListBox->Righe());
 }
 
 void T_PRINCIPALE::ListBoxClick(TListBox *lista)
@@ -34,7 +32,7 @@ void T_PRINCIPALE::ListBoxClick(TListBox *lista)
     const int indice = lista->IndiceSelezionato();
     if (indice < 0)
         return;
-    Edit1->setText(lista->item(indice)->text());
+    Edit1->setText(lista->Riga(indice));
 }
 
 void T_PRINCIPALE::ListBox1Click() { ListBoxClick(ListBox[1]); }

@@ -6,17 +6,19 @@
 #include "app/grigliastorico.h"
 #include "history/caricacsv.h"
 #include "history/modellostorico.h"
+#include "stats/eco.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
@@ -26,6 +28,12 @@ void T_PRINCIPALE::CaricaCSV(const QString &FileName)
     m_logCaricamento = log;
     MostraLog(log);
 }
+
+namespace {
+
+constexpr int RighePerPezzo = 2000;
+
+} // namespace
 
 void T_PRINCIPALE::MostraLog(const QString &log)
 {
@@ -37,48 +45,102 @@ void T_PRINCIPALE::MostraLog(const QString &log)
         MemoLog->setPlainText(log);
         return;
     }
-
-    // A text document of a million lines takes seconds to build: it is built
-    // on a worker thread while the window opens, and shown when ready. What
-    // is appended meanwhile waits and follows it; an echo replaces it.
-    auto *documento = new QTextDocument;
-    documento->setDocumentLayout(new QPlainTextDocumentLayout(documento));
-    documento->setDefaultFont(MemoLog->font());
-    QThread *principale = thread();
-    m_costruttoreLog = QThread::create([documento, log, principale] {
-        documento->setPlainText(log);
-        documento->moveToThread(principale);
-    });
-    documento->moveToThread(m_costruttoreLog);
-
-    m_logSuperato = false;
-    m_accodateAlLog.clear();
-    const auto connessione = connect(MemoLog->document(), &QTextDocument::contentsChanged, this, [this] {
-        m_logSuperato = true;
-        m_accodateAlLog.clear();
-    });
-    m_documentoLog = documento;
-    connect(m_costruttoreLog, &QThread::finished, this, [this, documento, connessione] {
-        disconnect(connessione);
-        m_costruttoreLog->deleteLater();
-        m_costruttoreLog = nullptr;
-        m_documentoLog = nullptr;
-        if (m_logSuperato) {
-            delete documento;
-            return;
+    CostruisciLog([log, posizione = qsizetype(0)](QString &pezzo) mutable {
+        qsizetype fine = posizione;
+        for (int righe = 0; righe < RighePerPezzo && fine < log.size(); ++righe) {
+            const qsizetype capo = log.indexOf(u'\n', fine);
+            fine = capo < 0 ? log.size() : capo + 1;
         }
-        documento->setParent(MemoLog);
-        MemoLog->setDocument(documento);
-        const QStringList accodate = std::exchange(m_accodateAlLog, {});
-        for (const QString &testo : accodate)
-            AccodaLog(testo);
+        pezzo = log.sliced(posizione, fine - posizione);
+        posizione = fine;
+        return posizione < log.size();
     });
-    m_costruttoreLog->start(QThread::LowPriority);
+}
+
+// The echo: the memo's whole text becomes the lines, each ending with a line
+// break. Set at once when short: the memo lays the text out a single time.
+void T_PRINCIPALE::SostituisciLog(const QStringList &righe)
+{
+    AbbandonaLogInArrivo();
+    if (righe.size() < SogliaLogDifferito) {
+        MemoLog->setPlainText(Statistiche::TestoEco(righe));
+        return;
+    }
+    // The old text goes at once; the new one follows a slice at a time.
+    MemoLog->clear();
+    CostruisciLog([righe, indice = qsizetype(0)](QString &pezzo) mutable {
+        const qsizetype fine = std::min(indice + RighePerPezzo, righe.size());
+        for (; indice < fine; ++indice) {
+            pezzo += righe.at(indice);
+            pezzo += u'\n';
+        }
+        return indice < righe.size();
+    });
+}
+
+// A text document of a million lines takes seconds to build: it goes into
+// MemoLog a slice at a time between events, so the first lines show at once
+// and the window answers all along. What is appended meanwhile waits and
+// follows it; an echo or the user's typing stops it.
+void T_PRINCIPALE::CostruisciLog(std::function<bool(QString &)> prossimo)
+{
+    if (!m_riempitore) {
+        m_riempitore = new QTimer(this);
+        m_riempitore->setSingleShot(true);
+        connect(m_riempitore, &QTimer::timeout, this, &T_PRINCIPALE::RiempiLog);
+    }
+    m_inArrivo = true;
+    m_prossimoPezzo = std::move(prossimo);
+    m_accodateAlLog.clear();
+    // An undo history of a million lines would cost as much as the text.
+    MemoLog->setUndoRedoEnabled(false);
+    m_controlloSuperato = connect(MemoLog->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_inserendo)
+            AbbandonaLogInArrivo();
+    });
+    RiempiLog();
+}
+
+void T_PRINCIPALE::RiempiLog()
+{
+    constexpr qint64 DurataPasso = 25; // ms: the window stays responsive
+    QElapsedTimer orologio;
+    orologio.start();
+    QTextCursor fine(MemoLog->document());
+    fine.movePosition(QTextCursor::End);
+    bool altro = true;
+    while (altro && orologio.elapsed() < DurataPasso) {
+        QString pezzo;
+        altro = m_prossimoPezzo(pezzo);
+        m_inserendo = true;
+        fine.insertText(pezzo);
+        m_inserendo = false;
+    }
+    if (altro) {
+        m_riempitore->start(0);
+        return;
+    }
+    const QStringList accodate = std::exchange(m_accodateAlLog, {});
+    AbbandonaLogInArrivo();
+    for (const QString &riga : accodate)
+        AccodaLog(riga);
+}
+
+void T_PRINCIPALE::AbbandonaLogInArrivo()
+{
+    if (!m_inArrivo)
+        return;
+    m_riempitore->stop();
+    disconnect(m_controlloSuperato);
+    m_inArrivo = false;
+    m_prossimoPezzo = {};
+    m_accodateAlLog.clear();
+    MemoLog->setUndoRedoEnabled(true);
 }
 
 void T_PRINCIPALE::AccodaLog(const QString &testo)
 {
-    if (LogInArrivo() && !m_logSuperato) {
+    if (LogInArrivo()) {
         m_accodateAlLog.append(testo);
         return;
     }
@@ -97,13 +159,7 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 
 void T_PRINCIPALE::AttendiLog()
 {
-    if (!m_costruttoreLog)
-        return;
-    m_costruttoreLog->wait();
-    delete m_costruttoreLog;
-    delete m_documentoLog;
-    m_costruttoreLog = nullptr;
-    m_documentoLog = nullptr;
+    AbbandonaLogInArrivo();
 }
 
 void T_PRINCIPALE::VisualizzaStorico()

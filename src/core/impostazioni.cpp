@@ -33,6 +33,9 @@ Impostazioni LeggiImpostazioni()
     const int limite = Valore("GRANSORTE_TIMEOUT_MS", file, QStringLiteral("TempoLimiteMs")).toInt(&ok);
     if (ok && limite > 0)
         i.TempoLimiteMs = limite;
+    const int massimo = Valore("GRANSORTE_DEADLINE_MS", file, QStringLiteral("TempoMassimoMs")).toInt(&ok);
+    if (ok && massimo > 0)
+        i.TempoMassimoMs = massimo;
     const QString seme = qEnvironmentVariable("GRANSORTE_SEED").trimmed();
     if (!seme.isEmpty()) {
         const qulonglong valore = seme.toULongLong(&ok, 0);

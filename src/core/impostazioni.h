@@ -13,7 +13,8 @@ struct Impostazioni
     QString APIKey;                    // GRANSORTE_API_KEY, else OPENAI_API_KEY
     QString APIBaseURL;                // GRANSORTE_API_BASE_URL
     QString CertificatiCA;             // GRANSORTE_CA_CERTIFICATES: extra CA file (PEM)
-    int TempoLimiteMs = 60000;         // GRANSORTE_TIMEOUT_MS: connect and transfer limit
+    int TempoLimiteMs = 60000;         // GRANSORTE_TIMEOUT_MS: limit without traffic
+    int TempoMassimoMs = 90000;        // GRANSORTE_DEADLINE_MS: limit of the whole request
     std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed
 };
 

@@ -5,7 +5,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +31,26 @@ char CodificaCarattere(char16_t u)
             return char(0x80 + i);
     }
     return '?';
+}
+
+QString TipoNonRegolare(unsigned modo)
+{
+    if (S_ISDIR(modo))
+        return QStringLiteral("al suo posto c'è una cartella");
+    if (S_ISFIFO(modo))
+        return QStringLiteral("al suo posto c'è una FIFO");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("al suo posto c'è un dispositivo");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("al suo posto c'è un socket");
+    return QStringLiteral("non è un file regolare");
+}
+
+QString TestoTroppoGrande(const QString &percorso, qint64 dimensione)
+{
+    return ErroreLettura(percorso, QStringLiteral("è troppo grande (%1 MiB; al massimo %2 MiB)")
+                                       .arg(dimensione / (1024 * 1024))
+                                       .arg(DimensioneMassimaFile / (1024 * 1024)));
 }
 
 } // namespace
@@ -49,14 +74,64 @@ QByteArray CodificaAnsi(QStringView testo)
     return byte;
 }
 
+std::optional<QString> NonRegolare(const QString &percorso)
+{
+    const QByteArray nome = QFile::encodeName(percorso);
+    struct stat info {};
+    if (::lstat(nome.constData(), &info) != 0)
+        return std::nullopt;
+    if (S_ISLNK(info.st_mode) && ::stat(nome.constData(), &info) != 0)
+        return QStringLiteral("è un collegamento a un file che non esiste");
+    if (S_ISREG(info.st_mode))
+        return std::nullopt;
+    return TipoNonRegolare(info.st_mode);
+}
+
 QByteArray LeggiFile(const QString &percorso)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked on the open descriptor: a FIFO
+    // would hang the open, a device would be read without end, and a name
+    // swapped between a check and the open cannot slip through.
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Errore(ErroreLettura(percorso, qt_error_string(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int codice = errno;
+        ::close(fd);
+        throw Errore(ErroreLettura(percorso, qt_error_string(codice)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Errore(ErroreLettura(percorso, TipoNonRegolare(info.st_mode)));
+    }
+    if (info.st_size > DimensioneMassimaFile) {
+        ::close(fd);
+        throw Errore(TestoTroppoGrande(percorso, info.st_size));
+    }
+
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Errore(ErroreLettura(percorso, file.errorString()));
-    QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Errore(ErroreLettura(percorso, file.errorString()));
+    }
+    // Read to its end, but a file that grows meanwhile stops at the bound.
+    QByteArray byte(info.st_size + 1, Qt::Uninitialized);
+    qint64 letti = 0;
+    for (;;) {
+        if (letti == byte.size()) {
+            if (letti > DimensioneMassimaFile)
+                throw Errore(TestoTroppoGrande(percorso, letti));
+            byte.resize(std::min<qint64>(letti + 65536, DimensioneMassimaFile + 1));
+        }
+        const qint64 n = file.read(byte.data() + letti, byte.size() - letti);
+        if (n < 0)
+            throw Errore(ErroreLettura(percorso, file.errorString()));
+        if (n == 0)
+            break;
+        letti += n;
+    }
+    byte.truncate(letti);
     return byte;
 }
 

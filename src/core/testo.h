@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The system's ANSI code page, Windows-1252. The five bytes it leaves
 // undefined decode to the C1 controls of the same value, so any byte read
 // is written back unchanged.
@@ -13,9 +15,18 @@ QString DecodificaAnsi(QByteArrayView byte);
 // Characters outside Windows-1252 become '?'.
 QByteArray CodificaAnsi(QStringView testo);
 
-// The whole content of a file that exists; a file that cannot be opened or
-// read raises Errore with the system's reason.
+// Data files above this size are refused rather than read.
+inline constexpr qint64 DimensioneMassimaFile = 512ll * 1024 * 1024;
+
+// The whole content of a regular file that exists; a file that cannot be
+// opened or read raises Errore with the system's reason, and so does
+// anything but a regular file (FIFO, device, folder) or a file above
+// DimensioneMassimaFile, by name, without reading it.
 QByteArray LeggiFile(const QString &percorso);
+
+// Why the name, followed through links, is not a regular file ("è una
+// FIFO"); nothing when it is one or when nothing is there.
+std::optional<QString> NonRegolare(const QString &percorso);
 
 // Splits at CR LF, a lone LF or a lone CR; a break at the very end adds no
 // empty line, and an empty text gives no line at all.

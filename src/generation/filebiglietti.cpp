@@ -37,7 +37,12 @@ QStringList LeggiBiglietti(const QString &percorso)
     const QFileInfo info(percorso);
     if (!info.exists())
         return {};
-    return DividiRighe(DecodificaAnsi(LeggiFile(percorso)));
+    return LeggiBigliettiDaByte(LeggiFile(percorso));
+}
+
+QStringList LeggiBigliettiDaByte(QByteArrayView byte)
+{
+    return DividiRighe(DecodificaAnsi(byte));
 }
 
 QList<qint32> GiocataRapida(TCasuale &casuale)

@@ -2,6 +2,7 @@
 
 #include "generation/casuale.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@ QString PercorsoFileBiglietti();
 // The ticket lines in file order; no file gives no line. A file that exists
 // but cannot be read raises Errore.
 QStringList LeggiBiglietti(const QString &percorso);
+// The same on the file's bytes.
+QStringList LeggiBigliettiDaByte(QByteArrayView byte);
 
 // Six distinct numbers 1..90 drawn uniformly, in draw order.
 QList<qint32> GiocataRapida(TCasuale &casuale = CasualeCondiviso());

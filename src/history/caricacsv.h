@@ -2,6 +2,7 @@
 
 #include "history/estrazione.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // Reads the history file FileName, appends every accepted draw to estrazioni
@@ -10,3 +11,10 @@
 // but cannot be read raises Errore before anything is logged.
 void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log,
                    int annoCorrente);
+
+// The same on the bytes of a history file, without touching the disk.
+void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, int annoCorrente);
+
+// A file line longer than this is logged cut, with its length, so that the
+// log stays one short line per file line.
+inline constexpr qsizetype LunghezzaMassimaRigaLog = 256;

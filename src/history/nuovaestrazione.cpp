@@ -122,9 +122,13 @@ TListaRighe DecodificaRighe(QByteArrayView byte)
         const QByteArrayView marca = Marca(codifica);
         if (!byte.startsWith(marca))
             continue;
+        const QByteArrayView corpo = byte.sliced(marca.size());
         QStringDecoder decodifica(Convertitore(codifica), FlagConversione);
-        const QString testo = decodifica.decode(byte.sliced(marca.size()));
-        if (decodifica.hasError())
+        const QString testo = decodifica.decode(corpo);
+        // The decoder does not flag everything it replaces (an odd last byte
+        // of UTF-16): only text that encodes back to the same bytes is kept.
+        QStringEncoder ritorno(Convertitore(codifica), FlagConversione);
+        if (decodifica.hasError() || QByteArrayView(QByteArray(ritorno.encode(testo))) != corpo)
             break;
         lista.codifica = codifica;
         lista.Righe = DividiRighe(testo);
@@ -136,10 +140,14 @@ TListaRighe DecodificaRighe(QByteArrayView byte)
 
 QByteArray CodificaRighe(const TListaRighe &lista)
 {
+    qsizetype lunghezza = 0;
+    for (const QString &riga : lista.Righe)
+        lunghezza += riga.size() + 2;
     QString testo;
+    testo.reserve(lunghezza);
     for (const QString &riga : lista.Righe) {
         testo += riga;
-        testo += QStringLiteral("\r\n");
+        testo += u"\r\n";
     }
     if (lista.codifica == TListaRighe::Codifica::Ansi)
         return CodificaAnsi(testo);
@@ -158,6 +166,11 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
 std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
                                   const std::function<void()> &primaDelCommit)
 {
+    // The save follows a link to a regular file and replaces that file; a
+    // FIFO or a device in its place would be replaced by a regular file.
+    if (const std::optional<QString> tipo = NonRegolare(nomeFile))
+        return ErroreScrittura(nomeFile, *tipo);
+
     const QByteArray byte = CodificaRighe(lista);
     QSaveFile file(nomeFile);
     if (!file.open(QIODevice::WriteOnly))
@@ -183,17 +196,25 @@ std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &li
     return std::nullopt;
 }
 
+std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
+                                   const QStringList &righe,
+                                   const std::function<void()> &primaDelCommit)
+{
+    TListaRighe nuova = lista;
+    if (nuova.Righe.isEmpty())
+        nuova.Righe.append(IntestazioneStorico());
+    nuova.Righe.append(righe);
+    if (std::optional<QString> errore = SalvaRighe(nomeFile, nuova, primaDelCommit))
+        return errore;
+    lista = std::move(nuova);
+    return std::nullopt;
+}
+
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit)
 {
     CaricaRighe(nomeFile, lista);
-
-    TListaRighe nuova = lista;
-    if (nuova.Righe.isEmpty())
-        nuova.Righe.append(IntestazioneStorico());
-    nuova.Righe.append(riga);
-    if (const std::optional<QString> errore = SalvaRighe(nomeFile, nuova, primaDelCommit))
+    if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, primaDelCommit))
         return QStringLiteral("Errore durante il salvataggio: ") + *errore;
-    lista = std::move(nuova);
     return QStringLiteral("Estrazione salvata con successo!");
 }

@@ -61,6 +61,13 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista);
 std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
                                   const std::function<void()> &primaDelCommit = {});
 
+// Appends righe to lista (after a header when it has no line yet) and saves
+// the whole file at once; lista takes the new lines only when the save
+// succeeds, else the reason is returned.
+std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
+                                   const QStringList &righe,
+                                   const std::function<void()> &primaDelCommit = {});
+
 // Reloads the file, appends riga (after a header when there is no line yet)
 // and saves; returns the message for the user. A failed save leaves lista
 // without the new line; a file that cannot be read raises Errore.

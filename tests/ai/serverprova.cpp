@@ -1,6 +1,9 @@
 #include "serverprova.h"
 
 #include <QSslSocket>
+#include <QTimer>
+
+#include <memory>
 
 QList<QByteArray> RichiestaRicevuta::valori(const QByteArray &nome) const
 {
@@ -63,6 +66,20 @@ void ServerProva::Leggi(QSslSocket *socket)
         allaRichiesta();
     if (muto)
         return;
+    if (gocciaMs > 0) {
+        auto *goccia = new QTimer(socket);
+        auto inviati = std::make_shared<qsizetype>(0);
+        connect(goccia, &QTimer::timeout, socket, [socket, goccia, inviati, dati = risposta] {
+            if (*inviati >= dati.size()) {
+                goccia->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(dati.mid((*inviati)++, 1));
+        });
+        goccia->start(gocciaMs);
+        return;
+    }
     socket->write(risposta);
     socket->disconnectFromHost();
 }
@@ -74,4 +91,9 @@ QByteArray ServerProva::Http(int codice, const QByteArray &frase, const QByteArr
            + "Content-Type: " + tipo + "\r\n"
            + "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n"
            + altreIntestazioni + "Connection: close\r\n\r\n" + corpo;
+}
+
+QByteArray ServerProva::HttpSenzaLunghezza(const QByteArray &corpo)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + corpo;
 }

@@ -36,11 +36,15 @@ public:
 
     QByteArray risposta;
     bool muto = false;
+    // When set, the answer goes out one byte every gocciaMs milliseconds.
+    int gocciaMs = 0;
     QList<RichiestaRicevuta> richieste;
     int handshakeIniziati = 0;
     // Runs when a whole request has arrived, before the answer goes out.
     std::function<void()> allaRichiesta;
 
+    // A reply without Content-Length: the body ends when the connection closes.
+    static QByteArray HttpSenzaLunghezza(const QByteArray &corpo);
     // A complete HTTP/1.1 reply that closes the connection.
     static QByteArray Http(int codice, const QByteArray &frase, const QByteArray &corpo,
                            const QByteArray &tipo = "application/json",

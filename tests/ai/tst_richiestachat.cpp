@@ -53,6 +53,7 @@ private slots:
     void certificatoRifiutato();
     void tempoLimite_data();
     void tempoLimite();
+    void tempoMassimo();
     void connessioneRifiutata();
     void impostazioniRifiutate_data();
     void impostazioniRifiutate();
@@ -166,6 +167,8 @@ void TestRichiestaChat::richiestaEsatta()
         QCOMPARE(r.protocollo, QSsl::TlsV1_2);
         QCOMPARE(r.valori("Content-Type"), QList<QByteArray>{"application/json"});
         QCOMPARE(r.valori("Accept"), QList<QByteArray>{"application/json"});
+        // No compression on offer: nothing to unfold.
+        QCOMPARE(r.valori("Accept-Encoding"), QList<QByteArray>{"identity"});
         QCOMPARE(r.valori("Authorization"), QList<QByteArray>{"Bearer " + Chiave.toUtf8()});
         QCOMPARE(r.valori("Content-Length"), QList<QByteArray>{QByteArray::number(r.corpo.size())});
         QCOMPARE(r.corpo, R"({"model":"gpt-3.5-turbo","messages":[{"role":"user","content":"Domanda"}]})");
@@ -228,6 +231,22 @@ void TestRichiestaChat::risposte_data()
                                       << Prefisso + "membro \"content\" mancante.";
     QTest::newRow("content oggetto") << ok(Contenuto("{}")) << QString() << contenutoComposto;
     QTest::newRow("content array") << ok(Contenuto(R"(["a"])")) << QString() << contenutoComposto;
+
+    // Limits on what a server can make the program hold.
+    const qint64 limite = DimensioneMassimaRisposta;
+    const QString troppoGrande = Prefisso + "la risposta supera il limite di 4 MiB.";
+    QByteArray alLimite = Contenuto(R"("ok")");
+    alLimite += QByteArray(limite - alLimite.size(), ' ');
+    QTest::newRow("4 MiB esatti") << ok(alLimite) << "ok" << QString();
+    QTest::newRow("4 MiB e un byte, dichiarati") << ok(alLimite + ' ') << QString() << troppoGrande;
+    QTest::newRow("4 MiB e un byte, senza lunghezza")
+        << ServerProva::HttpSenzaLunghezza(alLimite + ' ') << QString() << troppoGrande;
+    QTest::newRow("64 MiB senza lunghezza")
+        << ServerProva::HttpSenzaLunghezza(QByteArray(64 * 1024 * 1024, '[')) << QString() << troppoGrande;
+    QTest::newRow("compressa senza averlo chiesto")
+        << ServerProva::Http(200, "OK", QByteArray("\x1f\x8b\x08\x00", 4), "application/json",
+                             "Content-Encoding: gzip\r\n")
+        << QString() << Prefisso + "la risposta usa la codifica \"gzip\", che non era stata chiesta.";
 
     QTest::newRow("401") << ServerProva::Http(401, "Unauthorized", R"({"error":{"message":"bad key"}})")
                          << QString() << Prefisso + "HTTP/1.1 401 Unauthorized";
@@ -320,6 +339,23 @@ void TestRichiestaChat::tempoLimite()
     QCOMPARE(esito.Messaggio, Prefisso + "nessuna risposta dal server entro il tempo limite di 300 ms.");
     QCOMPARE(esito.Risposta, QString());
     QCOMPARE(tls.richieste.size(), rispondeAlTls ? 1 : 0);
+}
+
+void TestRichiestaChat::tempoMassimo()
+{
+    // A server that drips one byte at a time never trips the idle limit; the
+    // overall deadline ends the request.
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.risposta = ServerProva::Http(200, "OK", Contenuto(QByteArray(R"(")") + QByteArray(4000, 'a') + '"'));
+    server.gocciaMs = 20;
+    ImpostazioniChat impostazioni = Per(server.porta());
+    impostazioni.TempoLimiteMs = 5000;
+    impostazioni.TempoMassimoMs = 700;
+
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), impostazioni);
+    QCOMPARE(esito.Messaggio, Prefisso + "la risposta non è arrivata entro il tempo massimo di 700 ms.");
+    QCOMPARE(esito.Risposta, QString());
+    QCOMPARE(server.richieste.size(), 1);
 }
 
 void TestRichiestaChat::connessioneRifiutata()

@@ -2,6 +2,7 @@
 // grid's buttons, "WEB" and Esc.
 #include "app/dialoghi.h"
 #include "app/lingua.h"
+#include "app/listbox.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -10,7 +11,6 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTextLayout>
@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +79,8 @@ private slots:
     void avvioConFile();
     void fileIlleggibile_data();
     void fileIlleggibile();
+    void fileRifiutato_data();
+    void fileRifiutato();
     void inverti_data();
     void inverti();
     void sosExcel_data();
@@ -87,6 +91,7 @@ private slots:
     void logLungo_data();
     void logLungo();
     void logLungoPoiSimula();
+    void ecoLunga();
     void boxInTestoSemplice_data();
     void boxInTestoSemplice();
     void domandaSenzaLimite();
@@ -247,7 +252,7 @@ void TestFinestra::avvioSenzaFile()
 
     QCOMPARE(dialoghi.messaggi, QStringList{u"Nessuna estrazione disponibile."_s});
     QVERIFY(dialoghi.errori.isEmpty());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
              u"Il file DatiGransorte.csv non esiste!"_s);
     const auto *strategie = finestra.findChild<TListBox *>(u"ListBox8"_s);
@@ -309,10 +314,58 @@ void TestFinestra::fileIlleggibile()
     // Named, in Italian, and said to be a folder.
     QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: al suo posto c'è una cartella"_s.arg(cartellaAlPosto)});
     QVERIFY(dialoghi.messaggi.isEmpty());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
     QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
-    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox8"_s)->count(), 0);
+    QCOMPARE(finestra.findChild<TListBox *>(u"ListBox8"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 5);
+}
+
+void TestFinestra::fileRifiutato_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    const QString storico = u"DatiGransorte.csv"_s;
+    const QString biglietti = u"ngenera/Gransorte_Estrazione_1.txt"_s;
+    const QString grande = u"è troppo grande (600 MiB; al massimo 512 MiB)"_s;
+    const QString fifo = u"al suo posto c'è una FIFO"_s;
+    const QString dispositivo = u"al suo posto c'è un dispositivo"_s;
+    QTest::newRow("storico FIFO") << storico << u"fifo"_s << fifo;
+    QTest::newRow("storico /dev/zero") << storico << u"zero"_s << dispositivo;
+    QTest::newRow("storico 600 MiB") << storico << u"grande"_s << grande;
+    QTest::newRow("biglietti FIFO") << biglietti << u"fifo"_s << fifo;
+    QTest::newRow("biglietti /dev/zero") << biglietti << u"zero"_s << dispositivo;
+    QTest::newRow("biglietti 600 MiB") << biglietti << u"grande"_s << grande;
+}
+
+void TestFinestra::fileRifiutato()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+
+    // Without the check a FIFO blocks the start for ever and /dev/zero is
+    // read until memory runs out.
+    CARTELLA_DI_LAVORO(cartella);
+    QDir().mkpath(u"ngenera"_s);
+    if (tipo == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(nome).constData(), 0644), 0);
+    } else if (tipo == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, nome));
+    } else {
+        QFile sparso(nome);
+        QVERIFY(sparso.open(QIODevice::WriteOnly));
+        QVERIFY(sparso.resize(600ll * 1024 * 1024));
+    }
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+
+    QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: %2"_s.arg(nome, motivo)});
+    QVERIFY(dialoghi.messaggi.isEmpty());
+    QCOMPARE(finestra.EstrazioniCaricate().size(), 0);
+    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
 }
 
 void TestFinestra::inverti_data()
@@ -426,10 +479,18 @@ void TestFinestra::esc()
     auto *bersaglio = finestra.findChild<QWidget *>(fuoco);
     bersaglio->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), bersaglio);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    const QString logCaricamento = memo->toPlainText();
 
     QTest::keyClick(bersaglio, Qt::Key_Escape);
     // "Mai estratti" lists the 84 numbers that the one draw left out.
-    QCOMPARE(finestra.findChild<QListWidget *>(u"ListBox3"_s)->count(), esegue ? 84 : 0);
+    auto *listBox3 = finestra.findChild<TListBox *>(u"ListBox3"_s);
+    QCOMPARE(listBox3->count(), esegue ? 84 : 0);
+    if (esegue)
+        QCOMPARE(listBox3->Riga(0), u"Numero 2 - Mai estratto"_s);
+    else
+        QCOMPARE(memo->toPlainText(), logCaricamento);
+    QVERIFY(dialoghi.errori.isEmpty());
 }
 
 void TestFinestra::logLungo_data()
@@ -487,7 +548,7 @@ void TestFinestra::logLungoPoiSimula()
     auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
     QVERIFY(finestra.LogInArrivo());
 
-    finestra.findChild<QListWidget *>(u"ListBox8"_s)->setCurrentRow(3);
+    finestra.findChild<TListBox *>(u"ListBox8"_s)->setCurrentRow(3);
     finestra.findChild<QPushButton *>(u"ButtonSimula"_s)->click();
     QCOMPARE(dialoghi.messaggi.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
@@ -498,6 +559,35 @@ void TestFinestra::logLungoPoiSimula()
              u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
     QVERIFY(documento->findBlockByNumber(estrazioni + 2).text().startsWith(u"Posizione 1 - "_s));
     QVERIFY(documento->lastBlock().text().startsWith(u"Posizione 2 - "_s));
+}
+
+void TestFinestra::ecoLunga()
+{
+    // An echo of a hundred thousand lines empties the memo at once and fills
+    // it a slice at a time; a shorter echo pressed meanwhile replaces it.
+    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;2;3;4;5;6")));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    auto *media = finestra.findChild<QPushButton *>(u"Button7"_s);
+
+    media->click();
+    QVERIFY(finestra.LogInArrivo());
+    QVERIFY(memo->toPlainText().startsWith(u"Estrazione 1: Media = 3"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
+    const QStringList righe = finestra.findChild<TListBox *>(u"ListBox5"_s)->Righe();
+    QCOMPARE(righe.size(), estrazioni);
+    QCOMPARE(memo->toPlainText(), righe.join(u'\n') + u'\n');
+
+    media->click();
+    QVERIFY(finestra.LogInArrivo());
+    finestra.findChild<QPushButton *>(u"Button6"_s)->click();
+    QVERIFY(!finestra.LogInArrivo());
+    QCOMPARE(memo->toPlainText(), finestra.findChild<TListBox *>(u"ListBox4"_s)->Righe().join(u'\n') + u'\n');
+    QTest::qWait(100);
+    QVERIFY(!memo->toPlainText().contains(u"Media"_s));
 }
 
 void TestFinestra::boxInTestoSemplice_data()
@@ -559,14 +649,16 @@ void TestFinestra::impostazioni_data()
     QTest::addColumn<QString>("indirizzo");
     QTest::addColumn<int>("limite");
     QTest::addColumn<qint64>("seme");
+    QTest::addColumn<int>("massimo");
 
     const QByteArray file = "[General]\nIndirizzoPaginaEstrazioni=https://file.invalid/pagina\n"
-                            "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n";
+                            "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n"
+                            "TempoMassimoMs=7000\n";
     QTest::newRow("predefiniti") << QByteArray() << QList<QByteArrayList>()
                                  << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                 << u"https://api.openai.com"_s << 60000 << qint64(-1);
+                                 << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
     QTest::newRow("dal file") << file << QList<QByteArrayList>() << u"https://file.invalid/pagina"_s
-                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1);
+                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1) << 7000;
     QTest::newRow("l'ambiente vince")
         << file
         << QList<QByteArrayList>{{"GRANSORTE_PAGINA_ESTRAZIONI", "https://env.invalid/p"},
@@ -574,16 +666,17 @@ void TestFinestra::impostazioni_data()
                                  {"OPENAI_API_KEY", "chiave-openai"},
                                  {"GRANSORTE_API_BASE_URL", "https://env.invalid"},
                                  {"GRANSORTE_TIMEOUT_MS", "250"},
-                                 {"GRANSORTE_SEED", "4294967295"}}
+                                 {"GRANSORTE_SEED", "4294967295"},
+                                 {"GRANSORTE_DEADLINE_MS", "1500"}}
         << u"https://env.invalid/p"_s << u"chiave-env"_s << u"https://env.invalid"_s << 250
-        << qint64(4294967295);
+        << qint64(4294967295) << 1500;
     QTest::newRow("chiave OpenAI, seme esadecimale")
         << file << QList<QByteArrayList>{{"OPENAI_API_KEY", "chiave-openai"}, {"GRANSORTE_SEED", "0x10"}}
         << u"https://file.invalid/pagina"_s << u"chiave-openai"_s << u"https://file.invalid"_s << 5000
-        << qint64(16);
+        << qint64(16) << 7000;
     QTest::newRow("seme non valido") << QByteArray() << QList<QByteArrayList>{{"GRANSORTE_SEED", "domani"}}
                                      << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                     << u"https://api.openai.com"_s << 60000 << qint64(-1);
+                                     << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
 }
 
 void TestFinestra::impostazioni()
@@ -595,10 +688,11 @@ void TestFinestra::impostazioni()
     QFETCH(QString, indirizzo);
     QFETCH(int, limite);
     QFETCH(qint64, seme);
+    QFETCH(int, massimo);
 
     const char *variabili[] = {"GRANSORTE_PAGINA_ESTRAZIONI", "GRANSORTE_API_KEY", "OPENAI_API_KEY",
                                "GRANSORTE_API_BASE_URL", "GRANSORTE_CA_CERTIFICATES",
-                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_SEED"};
+                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_DEADLINE_MS", "GRANSORTE_SEED"};
     QHash<QByteArray, QByteArray> salvate;
     for (const char *nome : variabili) {
         if (qEnvironmentVariableIsSet(nome))
@@ -630,6 +724,7 @@ void TestFinestra::impostazioni()
     QCOMPARE(lette.APIKey, chiave);
     QCOMPARE(lette.APIBaseURL, indirizzo);
     QCOMPARE(lette.TempoLimiteMs, limite);
+    QCOMPARE(lette.TempoMassimoMs, massimo);
     QCOMPARE(lette.Seme.has_value(), seme >= 0);
     if (seme >= 0)
         QCOMPARE(qint64(*lette.Seme), seme);

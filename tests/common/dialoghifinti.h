@@ -18,6 +18,11 @@ public:
     QList<bool> risposte;
     QList<QUrl> aperti;
     bool esitoApri = true;
+    QList<int> sceltePulsanti; // answers to Scelta, -1 when empty
+    QStringList fileScelti; // answers to FileDaAprire, empty when none
+    // The answer to the mapping step: the guess unless set; none when refused.
+    std::optional<Importa::TMappatura> mappaturaScelta;
+    bool rifiutaMappatura = false;
     QStringList salvataggi;     // titles of the save dialogs
     QStringList nomiFile;       // their answers, in order; cancelled when empty
     QStringList domandeScelta;
@@ -49,10 +54,25 @@ public:
         aperti.append(indirizzo);
         return esitoApri;
     }
-    QString ScegliFileDaAprire(const QString &titolo, const QString &) override
+    int Scelta(const QString &domanda, const QStringList &pulsanti) override
     {
-        salvataggi.append(titolo);
-        return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
+        domande.append(domanda + u'\n' + pulsanti.join(u'|'));
+        if (allaDomanda)
+            allaDomanda();
+        return sceltePulsanti.isEmpty() ? -1 : sceltePulsanti.takeFirst();
+    }
+    QString FileDaAprire(const QString &titolo, const QString &) override
+    {
+        domande.append(titolo);
+        return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+    }
+    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &,
+                                                       const Importa::TAnteprima &anteprima) override
+    {
+        domande.append(nomeFile);
+        if (rifiutaMappatura)
+            return std::nullopt;
+        return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
     QString NomeFileDaSalvare(const QString &titolo, const QString &, const QString &) override
     {

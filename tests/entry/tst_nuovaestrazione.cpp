@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -161,10 +163,15 @@ private slots:
 
     void fileDopoIlSalvataggio_data();
     void fileDopoIlSalvataggio();
+    void utf16Rotto_data();
+    void utf16Rotto();
     void senzaFileRiscriveLeRigheDelSalvataggioPrecedente();
     void permessiMantenuti();
 
     void cartellaAlPostoDelFile();
+    void destinazioneNonRegolare_data();
+    void destinazioneNonRegolare();
+    void collegamentoAUnFileRegolare();
     void discoPieno_data();
     void discoPieno();
     void nonScrivibile_data();
@@ -337,6 +344,34 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
     QCOMPARE(riletta, lista);
 }
 
+void TestNuovaEstrazione::utf16Rotto_data()
+{
+    QTest::addColumn<QByteArray>("prima");
+    QTest::addColumn<QByteArray>("dopo");
+    const QByteArray riga = Riga.toLatin1() + "\r\n";
+    // Broken UTF-16 is kept byte for byte too: an odd last byte (which the
+    // decoder does not flag) sends the file down the ANSI path, line by line;
+    // a lone surrogate goes through the decoder and back unchanged.
+    QTest::newRow("utf-16le di lunghezza dispari")
+        << QByteArray::fromHex("fffe48000d000a00310058")
+        << QByteArray::fromHex("fffe48000d0a000d0a003100580d0a") + riga;
+    QStringEncoder utf16be(QStringConverter::Utf16BE);
+    QTest::newRow("utf-16be con surrogato solo")
+        << QByteArray::fromHex("feffd800000a")
+        << QByteArray::fromHex("feffd800000d000a") + QByteArray(utf16be.encode(Riga + QStringLiteral("\r\n")));
+}
+
+void TestNuovaEstrazione::utf16Rotto()
+{
+    QFETCH(QByteArray, prima);
+    QFETCH(QByteArray, dopo);
+    CartellaDiLavoro cartella;
+    cartella.scrivi(NomeFile, prima);
+    TListaRighe lista;
+    QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga), QStringLiteral("Estrazione salvata con successo!"));
+    QCOMPARE(cartella.leggi(NomeFile), dopo);
+}
+
 void TestNuovaEstrazione::senzaFileRiscriveLeRigheDelSalvataggioPrecedente()
 {
     CARTELLA_DI_LAVORO(cartella);
@@ -387,6 +422,75 @@ void TestNuovaEstrazione::cartellaAlPostoDelFile()
     QCOMPARE(cartella.leggi(NomeFile), Intestazione
                                            + "\r\n01/01/2025;1;1;1;1;1;1;1;1;1\r\n"
                                              "03/03/2025;3;3;3;3;3;3;3;3;3\r\n");
+}
+
+void TestNuovaEstrazione::destinazioneNonRegolare_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("FIFO") << "fifo" << "al suo posto c'è una FIFO";
+    QTest::newRow("collegamento a una FIFO") << "collegamento-fifo" << "al suo posto c'è una FIFO";
+    QTest::newRow("dispositivo") << "dispositivo" << "al suo posto c'è un dispositivo";
+    QTest::newRow("collegamento a un dispositivo") << "collegamento-dispositivo"
+                                                   << "al suo posto c'è un dispositivo";
+    QTest::newRow("collegamento interrotto") << "collegamento-interrotto"
+                                             << "è un collegamento a un file che non esiste";
+}
+
+void TestNuovaEstrazione::destinazioneNonRegolare()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    CartellaDiLavoro cartella;
+    const QByteArray altrove = QFile::encodeName(cartella.percorso(QStringLiteral("altrove")));
+    const bool collegamento = tipo.startsWith(u"collegamento");
+    const QByteArray nodo = collegamento ? altrove : QFile::encodeName(NomeFile);
+    if (tipo.endsWith(u"fifo")) {
+        QCOMPARE(::mkfifo(nodo.constData(), 0644), 0);
+    } else if (tipo.endsWith(u"dispositivo")) {
+        // A private copy of /dev/null: the real one is never put at risk.
+        if (::mknod(nodo.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("creating a device node needs root");
+    }
+    if (collegamento)
+        QVERIFY(QFile::link(QString::fromLocal8Bit(altrove), NomeFile));
+    struct stat prima {};
+    QCOMPARE(::lstat(QFile::encodeName(NomeFile).constData(), &prima), 0);
+
+    TListaRighe lista;
+    lista.Righe = QStringList{QStringLiteral("precedente")};
+    const TListaRighe primaDelSalvataggio = lista;
+    QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga),
+             QStringLiteral("Errore durante il salvataggio: Impossibile scrivere il file DatiGransorte.csv: %1")
+                 .arg(motivo));
+    QCOMPARE(lista, primaDelSalvataggio);
+
+    // Nothing changed: the same node, no new file beside it.
+    struct stat dopo {};
+    QCOMPARE(::lstat(QFile::encodeName(NomeFile).constData(), &dopo), 0);
+    QCOMPARE(dopo.st_ino, prima.st_ino);
+    QCOMPARE(dopo.st_mode, prima.st_mode);
+    struct stat nodoDopo {};
+    if (tipo != u"collegamento-interrotto") {
+        QCOMPARE(::stat(nodo.constData(), &nodoDopo), 0);
+        QVERIFY(!S_ISREG(nodoDopo.st_mode));
+    } else {
+        QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(altrove)));
+    }
+    const QStringList voci = QDir::current().entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    QCOMPARE(voci.size(), collegamento && tipo != u"collegamento-interrotto" ? 2 : 1);
+}
+
+void TestNuovaEstrazione::collegamentoAUnFileRegolare()
+{
+    // The link stays a link; the file it leads to is replaced, in its folder.
+    CartellaDiLavoro cartella;
+    cartella.scrivi(QStringLiteral("vero/storico.csv"), StoricoAnsi);
+    QVERIFY(QFile::link(cartella.percorso(QStringLiteral("vero/storico.csv")), NomeFile));
+    TListaRighe lista;
+    QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga), QStringLiteral("Estrazione salvata con successo!"));
+    QVERIFY(QFileInfo(NomeFile).isSymLink());
+    QCOMPARE(cartella.leggi(QStringLiteral("vero/storico.csv")), StoricoAnsi + Riga.toLatin1() + "\r\n");
 }
 
 void TestNuovaEstrazione::discoPieno_data()

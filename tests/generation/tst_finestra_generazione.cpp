@@ -51,7 +51,7 @@ QStringList RigheMemo(const QPlainTextEdit *memo)
     TListBox *lista = banco.Lista(nomeLista);
     if (!banco.Mostra(lista))
         return false;
-    const QRect area = lista->visualItemRect(lista->item(riga));
+    const QRect area = lista->visualRect(lista->model()->index(riga, 0));
     if (area.isEmpty())
         return false;
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, area.center());
@@ -178,7 +178,7 @@ void TestFinestraGenerazione::simulaEsatto()
     // A second click replaces the lines and numbers from 1 again.
     banco.Pulsante("ButtonSimula")->click();
     QCOMPARE(banco.Lista("ListBox7")->count(), 2);
-    QVERIFY(banco.Lista("ListBox7")->item(0)->text().startsWith(QStringLiteral("Giocata 1: ")));
+    QVERIFY(banco.Lista("ListBox7")->Riga(0).startsWith(QStringLiteral("Giocata 1: ")));
     QCOMPARE(banco.finti.messaggi, QStringList{});
 }
 
@@ -234,7 +234,7 @@ void TestFinestraGenerazione::simulaNumeroGiocate()
     } else {
         QCOMPARE(banco.finti.messaggi, QStringList{});
         QCOMPARE(ListBox7->count(), righe);
-        QCOMPARE(ListBox7->item(righe - 1)->text().section(QLatin1Char(':'), 0, 0),
+        QCOMPARE(ListBox7->Riga(righe - 1).section(QLatin1Char(':'), 0, 0),
                  QStringLiteral("Giocata %1").arg(righe));
     }
 }
@@ -390,21 +390,21 @@ void TestFinestraGenerazione::bigliettiNumerazioneECancella()
     genera->click();
     genera->click();
     QCOMPARE(lst->count(), 2);
-    QVERIFY(lst->item(0)->text().startsWith(QStringLiteral("Estrazione 1: ")));
-    QVERIFY(lst->item(1)->text().startsWith(QStringLiteral("Estrazione 2: ")));
+    QVERIFY(lst->Riga(0).startsWith(QStringLiteral("Estrazione 1: ")));
+    QVERIFY(lst->Riga(1).startsWith(QStringLiteral("Estrazione 2: ")));
 
     // The edits show the last play in draw order, as its line does.
     QStringList edits;
     for (int i = 1; i <= 6; ++i)
         edits.append(banco.Controllo<QLineEdit>(qPrintable(QStringLiteral("E%1").arg(i)))->text());
-    QCOMPARE(QStringLiteral("Estrazione 2: ") + edits.join(QLatin1Char(' ')), lst->item(1)->text());
+    QCOMPARE(QStringLiteral("Estrazione 2: ") + edits.join(QLatin1Char(' ')), lst->Riga(1));
     QSet<QString> distinti(edits.begin(), edits.end());
     QCOMPARE(distinti.size(), 6);
     for (const QString &e : edits)
         QVERIFY(e.toInt() >= 1 && e.toInt() <= 90);
 
     QCOMPARE(banco.cartella.leggi(FileBiglietti),
-             (lst->item(0)->text() + "\r\n" + lst->item(1)->text() + "\r\n").toLatin1());
+             (lst->Riga(0) + "\r\n" + lst->Riga(1) + "\r\n").toLatin1());
 
     banco.Pulsante("Button1")->click();
     QCOMPARE(lst->count(), 0);
@@ -413,8 +413,8 @@ void TestFinestraGenerazione::bigliettiNumerazioneECancella()
 
     genera->click();
     QCOMPARE(lst->count(), 1);
-    QVERIFY(lst->item(0)->text().startsWith(QStringLiteral("Estrazione 3: ")));
-    QCOMPARE(banco.cartella.leggi(FileBiglietti), (lst->item(0)->text() + "\r\n").toLatin1());
+    QVERIFY(lst->Riga(0).startsWith(QStringLiteral("Estrazione 3: ")));
+    QCOMPARE(banco.cartella.leggi(FileBiglietti), (lst->Riga(0) + "\r\n").toLatin1());
     QCOMPARE(banco.finti.errori, QStringList{});
 }
 
@@ -432,9 +432,9 @@ void TestFinestraGenerazione::bigliettiRilettiAlProssimoAvvio()
     QCOMPARE(lst->Righe(), scritte);
     banco.Pulsante("btnGenera")->click();
     QCOMPARE(lst->count(), 3);
-    QVERIFY(lst->item(2)->text().startsWith(QStringLiteral("Estrazione 1: ")));
+    QVERIFY(lst->Riga(2).startsWith(QStringLiteral("Estrazione 1: ")));
     QCOMPARE(banco.cartella.leggi(FileBiglietti),
-             (scritte.join(QStringLiteral("\r\n")) + "\r\n" + lst->item(2)->text() + "\r\n").toLatin1());
+             (scritte.join(QStringLiteral("\r\n")) + "\r\n" + lst->Riga(2) + "\r\n").toLatin1());
 }
 
 void TestFinestraGenerazione::cancellaSenzaCartella()

@@ -244,6 +244,31 @@ void TestStorico::caricamento_data()
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s,
                        u"Riga ignorata (numero di colonne errato): caffè"_s, fine(1)}
         << 1;
+
+    // A long line is logged cut, with its length, and stays one log line.
+    const QByteArray mega(1048576, 'x');
+    const QString taglio = QString(256, u'x') + u"… (1.048.576 caratteri)"_s;
+    QTest::newRow("riga di 1 MB")
+        << RigaIntestazione + mega + "\r\n" << QStringList{inizio, u"Riga ignorata (numero di colonne errato): "_s + taglio, fine(0)}
+        << 0;
+    const QByteArray blank(1000, ' ');
+    const QByteArray buona = "15/03/2025;" + blank + "5;12;33;41;67;88;20;7;32";
+    const QString buonaTagliata = QString::fromLatin1(buona.left(256)) + u"… (1.035 caratteri)"_s;
+    QTest::newRow("riga buona di 1.035 caratteri")
+        << RigaIntestazione + buona << QStringList{inizio, u"Parsing riga: Riga 1: "_s + buonaTagliata, fine(1)}
+        << 1;
+    const QByteArray dataLunga = "1/1/" + QByteArray(300, '0') + "1;1;1;1;1;1;1;1;1;1";
+    QTest::newRow("data di 305 caratteri")
+        << RigaIntestazione + dataLunga
+        << QStringList{inizio,
+                       u"Parsing riga: Riga 1: "_s + QString::fromLatin1(dataLunga.left(256)) + u"… (323 caratteri)"_s,
+                       u"Errore conversione data riga 1: "_s + QString::fromLatin1(dataLunga.left(256)) + u"… (305 caratteri)"_s,
+                       fine(0)}
+        << 0;
+    QTest::newRow("256 caratteri restano interi")
+        << RigaIntestazione + QByteArray(256, 'y')
+        << QStringList{inizio, u"Riga ignorata (numero di colonne errato): "_s + QString(256, u'y'), fine(0)}
+        << 0;
 }
 
 void TestStorico::caricamento()

@@ -1,10 +1,10 @@
 // The statistics as the user meets them: buttons and lists of the history tab.
+#include "app/listbox.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,7 +44,7 @@ QString Media(QString riga)
     return riga.replace(u'.', QLocale::system().decimalPoint());
 }
 
-void Clicca(QListWidget *lista, const QPoint &punto)
+void Clicca(TListBox *lista, const QPoint &punto)
 {
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
 }
@@ -229,12 +229,12 @@ void TestFinestraStatistiche::sceltaDellaRiga()
     f.Premi("Button3");
     f.Premi("Button8");
 
-    QListWidget *listBox1 = f.Lista("ListBox1");
-    Clicca(listBox1, listBox1->visualItemRect(listBox1->item(1)).center());
+    TListBox *listBox1 = f.Lista("ListBox1");
+    Clicca(listBox1, listBox1->visualRect(listBox1->model()->index(1, 0)).center());
     QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("Numero 2 - Frequenza 2"));
 
-    QListWidget *listBox6 = f.Lista("ListBox6");
-    Clicca(listBox6, listBox6->visualItemRect(listBox6->item(0)).center());
+    TListBox *listBox6 = f.Lista("ListBox6");
+    Clicca(listBox6, listBox6->visualRect(listBox6->model()->index(0, 0)).center());
     QCOMPARE(f.Edit("Edit1")->text(), QStringLiteral("Coppia (1, 2) - Frequenza 2"));
 
     // The keyboard moves the pick too.
@@ -268,7 +268,7 @@ void TestFinestraStatistiche::clickSenzaRigaSelezionata()
         f.Premi(pulsante);
     f.Edit("Edit1")->setText(QStringLiteral("testo di prima"));
 
-    QListWidget *l = f.Lista(lista);
+    TListBox *l = f.Lista(lista);
     const QRect area = l->viewport()->rect();
     Clicca(l, QPoint(area.center().x(), area.bottom() - 2));
     QCOMPARE(f.finti.errori, QStringList());

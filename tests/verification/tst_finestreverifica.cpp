@@ -159,7 +159,7 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("7 8 9 10 11 12 SuperStar 7\r\nsei numeri \xE0 caso\r\n");
     file.close();
-    m_dialoghi.nomiFile = {percorso};
+    m_dialoghi.fileScelti = {percorso};
     Figlio<QPushButton>(finestra, "ButtonFile")->click();
     QCOMPARE(Figlio<QPlainTextEdit>(finestra, "EditGiocate")->toPlainText(),
              "Estrazione 1: 88 5 12 33 41 67\nEstrazione 2: 1 2 3 4 5 6\n7 8 9 10 11 12 SuperStar 7\n"

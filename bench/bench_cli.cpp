@@ -1,0 +1,107 @@
+// gransorte-cli against its own logic: `report ambi` on a history file of a
+// million draws, as a process, beside the same work done in this process.
+#include "history/caricacsv.h"
+#include "history/importa.h"
+#include "stats/ambi.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr int Estrazioni = 1'000'000;
+constexpr int Ripetizioni = 5;
+
+// The history file, from a fixed seed: six distinct numbers per draw.
+QByteArray FileStorico()
+{
+    std::mt19937 generatore(20250315);
+    std::array<qint32, 90> urna;
+    std::iota(urna.begin(), urna.end(), 1);
+    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    const QDate inizio(1900, 1, 1);
+    for (int i = 0; i < Estrazioni; ++i) {
+        TEstrazione e;
+        e.Data = inizio.addDays(i);
+        for (int j = 0; j < 8; ++j) {
+            std::uniform_int_distribution<int> scelta(j, 89);
+            std::swap(urna[j], urna[scelta(generatore)]);
+        }
+        std::copy_n(urna.begin(), 6, e.Numeri.begin());
+        e.Jolly = urna[6];
+        e.Superstar = urna[7];
+        e.Concorso = i % 150 + 1;
+        testo += Importa::RigaStorico(e).toLatin1() + "\r\n";
+    }
+    return testo;
+}
+
+double Mediana(const std::function<void()> &lavoro)
+{
+    std::array<double, Ripetizioni> tempi;
+    for (double &t : tempi) {
+        QElapsedTimer orologio;
+        orologio.start();
+        lavoro();
+        t = orologio.nsecsElapsed() / 1e6;
+    }
+    std::sort(tempi.begin(), tempi.end());
+    return tempi[Ripetizioni / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString cli = app.arguments().value(1, QStringLiteral(PROGRAMMA_CLI));
+    QTemporaryDir cartella;
+    const QString storico = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QFile file(storico);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FileStorico()) < 0)
+        return 1;
+    file.close();
+
+    TEstrazioni estrazioni;
+    QString log;
+    CaricaStorico(storico, estrazioni, log, 2026);
+    const double logica = Mediana([&] { Statistiche::AmbiFrequenti(estrazioni); });
+
+    const double inProcesso = Mediana([&] {
+        TEstrazioni lette;
+        QString registro;
+        CaricaStorico(storico, lette, registro, 2026);
+        QString uscita;
+        QTextStream out(&uscita);
+        for (const QString &riga : Statistiche::AmbiFrequenti(lette))
+            out << riga << '\n';
+    });
+
+    qsizetype righe = 0;
+    const double processo = Mediana([&] {
+        QProcess p;
+        p.start(cli, {QStringLiteral("report"), QStringLiteral("ambi"), QStringLiteral("--storico"), storico});
+        p.waitForFinished(-1);
+        righe = p.readAllStandardOutput().count('\n');
+    });
+
+    std::printf("report ambi on %d draws (%lld lines), medians of %d runs, ms\n", Estrazioni,
+                static_cast<long long>(righe), Ripetizioni);
+    std::printf("%-48s %10.1f\n", "report logic alone (AmbiFrequenti)", logica);
+    std::printf("%-48s %10.1f\n", "in process: load the file + report + text", inProcesso);
+    std::printf("%-48s %10.1f\n", "gransorte-cli report ambi (whole process)", processo);
+    std::printf("%-48s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
+                processo <= 2 * inProcesso ? "ok" : "OLTRE");
+    return 0;
+}

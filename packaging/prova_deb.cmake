@@ -1,0 +1,41 @@
+# The Debian package built with CPack, unpacked into a folder of its own
+# (never installed) and its programs asked for their version.
+file(REMOVE_RECURSE ${CARTELLA})
+file(MAKE_DIRECTORY ${CARTELLA})
+
+function(esegui variabile)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE errori)
+    if(NOT esito EQUAL 0)
+        message(FATAL_ERROR "${ARGN}: ${esito}\n${uscita}\n${errori}")
+    endif()
+    set(${variabile} "${uscita}" PARENT_SCOPE)
+endfunction()
+
+esegui(uscita ${CMAKE_CPACK_COMMAND} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${CARTELLA})
+set(deb ${CARTELLA}/gransorte_${VERSIONE}_amd64.deb)
+if(NOT EXISTS ${deb})
+    file(GLOB fatti ${CARTELLA}/*.deb)
+    message(FATAL_ERROR "no ${deb}; made: ${fatti}")
+endif()
+
+# Dependencies computed from the libraries the programs link.
+esegui(dipendenze dpkg-deb -f ${deb} Depends)
+message(STATUS "Depends: ${dipendenze}")
+foreach(pacchetto libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins qt6-translations-l10n)
+    if(NOT dipendenze MATCHES "${pacchetto}")
+        message(FATAL_ERROR "Depends lacks ${pacchetto}: ${dipendenze}")
+    endif()
+endforeach()
+
+esegui(uscita dpkg-deb -x ${deb} ${CARTELLA}/radice)
+set(radice ${CARTELLA}/radice/usr)
+esegui(versione ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${radice}/bin/gransorte --version)
+if(NOT versione MATCHES "^Gransorte ${VERSIONE}\n")
+    message(FATAL_ERROR "gransorte --version: ${versione}")
+endif()
+esegui(versione ${radice}/bin/gransorte-cli --version)
+if(NOT versione MATCHES "^gransorte-cli ${VERSIONE}\n")
+    message(FATAL_ERROR "gransorte-cli --version: ${versione}")
+endif()
+esegui(report ${radice}/bin/gransorte-cli report mai-estratti --storico ${radice}/share/gransorte/DatiGransorte.csv)
+file(REMOVE_RECURSE ${CARTELLA})

@@ -1,0 +1,157 @@
+#include "app/avvio.h"
+
+#include "app/dialoghi.h"
+#include "core/errori.h"
+#include "history/importa.h"
+#include "core/testo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+const QString Storico = QStringLiteral("DatiGransorte.csv");
+
+} // namespace
+
+OpzioniAvvio LeggiRigaDiComando(const QStringList &argomenti, QTextStream &out, QTextStream &err)
+{
+    OpzioniAvvio opzioni;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Storico, statistiche e giocate del Gransorte."));
+    const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Mostra questo aiuto."));
+    const QCommandLineOption versione({QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Mostra la versione."));
+    const QCommandLineOption cartella(
+        QStringLiteral("cartella"),
+        QStringLiteral("Lavora nella cartella DIR (lo storico DatiGransorte.csv e i biglietti)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption datiUtente(
+        QStringLiteral("dati-utente"),
+        QStringLiteral("Lavora nella cartella dei dati dell'utente (%1), come dal menu delle "
+                       "applicazioni.")
+            .arg(QStringLiteral("$XDG_DATA_HOME/gransorte")));
+    parser.addOptions({aiuto, versione, cartella, datiUtente});
+
+    if (!parser.parse(argomenti)) {
+        err << "gransorte: " << parser.errorText() << "\nProvare «gransorte --help».\n";
+        opzioni.uscita = 2;
+        return opzioni;
+    }
+    if (parser.isSet(aiuto)) {
+        // Qt's own usage line and headings, in the program's language.
+        QString testo = parser.helpText();
+        testo = QStringLiteral("Uso: gransorte [opzioni]") + testo.sliced(testo.indexOf(u'\n'));
+        testo.replace(QStringLiteral("Options:"), QStringLiteral("Opzioni:"));
+        out << testo;
+        opzioni.uscita = 0;
+        return opzioni;
+    }
+    if (parser.isSet(versione)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << '\n';
+        opzioni.uscita = 0;
+        return opzioni;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "gransorte: argomento inatteso: " << parser.positionalArguments().constFirst()
+            << "\nProvare «gransorte --help».\n";
+        opzioni.uscita = 2;
+        return opzioni;
+    }
+    opzioni.cartella = parser.value(cartella);
+    opzioni.datiUtente = parser.isSet(datiUtente);
+    return opzioni;
+}
+
+QString CartellaDatiUtente()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/gransorte");
+}
+
+QString StoricoDiEsempio()
+{
+    const QString accanto = QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../share/gransorte/") + Storico;
+    if (QFileInfo(accanto).isFile())
+        return QFileInfo(accanto).canonicalFilePath();
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("gransorte/") + Storico);
+}
+
+std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni)
+{
+    QString cartella = opzioni.cartella;
+    if (cartella.isEmpty() && opzioni.datiUtente) {
+        cartella = CartellaDatiUtente();
+        if (!QDir().mkpath(cartella))
+            return QStringLiteral("Impossibile creare la cartella %1.").arg(cartella);
+    }
+    if (cartella.isEmpty())
+        return std::nullopt;
+    if (!QFileInfo(cartella).isDir())
+        return QStringLiteral("La cartella %1 non esiste.").arg(cartella);
+    if (!QDir::setCurrent(cartella))
+        return QStringLiteral("Impossibile lavorare nella cartella %1.").arg(cartella);
+    return std::nullopt;
+}
+
+bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
+{
+    const QString file = dialoghi.FileDaAprire(
+        QStringLiteral("Importa storico"),
+        QStringLiteral("Archivi di estrazioni (*.csv *.txt);;Tutti i file (*)"));
+    if (file.isEmpty())
+        return false;
+    try {
+        const int anno = QDate::currentDate().year();
+        const QByteArray byte = LeggiFile(file);
+        const Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
+        if (!anteprima.errore.isEmpty()) {
+            dialoghi.Messaggio(anteprima.errore);
+            return false;
+        }
+        const auto mappatura = dialoghi.MappaturaImport(file, byte, anteprima);
+        if (!mappatura)
+            return false;
+        const Importa::TEsito esito = Importa::ImportaInStorico(byte, *mappatura, storico, anno);
+        dialoghi.Messaggio(esito.Resoconto());
+        return esito.aggiunte > 0;
+    } catch (const Errore &errore) {
+        dialoghi.Errore(errore.messaggio());
+        return false;
+    }
+}
+
+void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
+{
+    if (QFileInfo::exists(Storico))
+        return;
+    QStringList pulsanti{QStringLiteral("Importa un file…")};
+    if (!esempio.isEmpty())
+        pulsanti.append(QStringLiteral("Parti dall'esempio"));
+    pulsanti.append(QStringLiteral("Più tardi"));
+    const int scelta = dialoghi.Scelta(
+        QStringLiteral("Benvenuto in Gransorte!\n\nNon c'è ancora uno storico delle estrazioni in %1.\n"
+                       "Importare un file di estrazioni o partire dall'esempio?")
+            .arg(QDir::toNativeSeparators(QDir::currentPath())),
+        pulsanti);
+
+    if (scelta == 0) {
+        ImportaStorico(dialoghi, Storico);
+    } else if (scelta == 1 && !esempio.isEmpty()) {
+        if (!QFile::copy(esempio, Storico))
+            dialoghi.Messaggio(QStringLiteral("Impossibile copiare l'esempio %1.").arg(esempio));
+        else
+            QFile(Storico).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                          | QFile::ReadOther);
+    }
+}

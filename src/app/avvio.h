@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Dialoghi;
+class QTextStream;
+
+// How the program was started, from its command line.
+struct OpzioniAvvio
+{
+    std::optional<int> uscita; // set when the program ends at once (--help, --version, a bad option)
+    QString cartella;          // --cartella DIR
+    bool datiUtente = false;   // --dati-utente: the desktop entry starts the program so
+};
+
+// Read before any window or display exists, so that --help and --version
+// answer in a terminal without one.
+OpzioniAvvio LeggiRigaDiComando(const QStringList &argomenti, QTextStream &out, QTextStream &err);
+
+// The user's data folder, $XDG_DATA_HOME/gransorte.
+QString CartellaDatiUtente();
+
+// The example history installed beside the program, or the first one found
+// in the system's data folders; empty when there is none.
+QString StoricoDiEsempio();
+
+// Makes the folder the working folder, creating the user's data folder when
+// asked for; the reason when that fails.
+std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni);
+
+// Asks for an archive of draws, shows its mapping step and adds its new draws
+// to the history file storico; the report goes to a box. True when the file
+// changed.
+bool ImportaStorico(Dialoghi &dialoghi, const QString &storico);
+
+// In a working folder without a history: offers to import a file of draws or
+// to start from the example. Does nothing when there is a history.
+void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio);

@@ -1,0 +1,305 @@
+#include "cli/comandi.h"
+
+#include "core/errori.h"
+#include "history/caricacsv.h"
+#include "history/importa.h"
+#include "stats/ambi.h"
+#include "stats/frequenze.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <functional>
+
+namespace Cli {
+
+namespace {
+
+const QString StoricoPredefinito = QStringLiteral("DatiGransorte.csv");
+
+enum class Formato { Testo, Csv, Json };
+
+// Each report is the logic of its button on the history tab; the columns
+// name the numbers of its lines, in the order the lines give them.
+struct TReport
+{
+    const char *nome;
+    const char *descrizione;
+    QStringList colonne;
+    std::function<QStringList(const TEstrazioni &, const QLocale &, std::optional<Errore> &)> righe;
+};
+
+const QList<TReport> &Reports()
+{
+    static const QList<TReport> reports = {
+        {"frequenti", "Numeri più frequenti", {QStringLiteral("numero"), QStringLiteral("frequenza")},
+         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::NumeriPiuFrequenti(e); }},
+        {"meno-frequenti", "Numeri meno frequenti", {QStringLiteral("numero"), QStringLiteral("frequenza")},
+         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::NumeriMenoFrequenti(e); }},
+        {"mai-estratti", "Mai estratti", {QStringLiteral("numero")},
+         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::MaiEstratti(e); }},
+        {"posizioni", "num + frequenti x posiz.",
+         {QStringLiteral("posizione"), QStringLiteral("numero"), QStringLiteral("frequenza")},
+         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::FrequentiPerPosizione(e); }},
+        {"medie", "Media numerica", {QStringLiteral("estrazione"), QStringLiteral("media")},
+         [](const TEstrazioni &e, const QLocale &locale, std::optional<Errore> &errore) {
+             Statistiche::Medie medie = Statistiche::MediaNumerica(e, locale);
+             errore = medie.errore;
+             return medie.righe;
+         }},
+        {"ambi", "Ambi frequenti",
+         {QStringLiteral("numero1"), QStringLiteral("numero2"), QStringLiteral("frequenza")},
+         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::AmbiFrequenti(e); }},
+    };
+    return reports;
+}
+
+QString Uso()
+{
+    QString testo = QStringLiteral(
+        "Uso: gransorte-cli COMANDO [opzioni]\n"
+        "\n"
+        "Comandi:\n"
+        "  report NOME [--storico FILE] [--formato testo|csv|json]\n"
+        "      un report della scheda dello storico; NOME è uno di:\n");
+    for (const TReport &r : Reports())
+        testo += QStringLiteral("        %1%2\n")
+                     .arg(QString::fromUtf8(r.nome).leftJustified(16))
+                     .arg(QString::fromUtf8(r.descrizione));
+    testo += QStringLiteral(
+        "  importa FILE [--storico FILE] [--separatore S] [--intestazione si|no]\n"
+        "               [--colonne CAMPI] [--anteprima]\n"
+        "      aggiunge allo storico le estrazioni di un archivio che non vi sono già;\n"
+        "      CAMPI: i nomi delle colonne separati da virgole, tra data, n1 … n6,\n"
+        "      jolly, superstar, concorso, ignora\n"
+        "\n"
+        "Opzioni:\n"
+        "  --storico FILE   il file dello storico (predefinito: DatiGransorte.csv\n"
+        "                   nella cartella corrente)\n"
+        "  -h, --help       mostra questo aiuto\n"
+        "  -v, --version    mostra la versione\n"
+        "\n"
+        "Codici di uscita: 0 riuscito, 1 dati errati, 2 uso errato.\n");
+    return testo;
+}
+
+int Sbagliato(QTextStream &err, const QString &messaggio)
+{
+    err << "gransorte-cli: " << messaggio << "\n"
+        << "Provare «gransorte-cli --help».\n";
+    return UsoErrato;
+}
+
+// The numbers of a report line, in order: "Coppia (3, 7) - Frequenza 2" gives 3, 7, 2.
+QStringList Valori(const QString &riga)
+{
+    static const QRegularExpression numero(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
+    QStringList valori;
+    for (auto it = numero.globalMatch(riga); it.hasNext();)
+        valori.append(it.next().captured());
+    return valori;
+}
+
+void Scrivi(const TReport &report, const QStringList &righe, Formato formato, QTextStream &out)
+{
+    switch (formato) {
+    case Formato::Testo:
+        for (const QString &riga : righe)
+            out << riga << '\n';
+        break;
+    case Formato::Csv:
+        out << report.colonne.join(u';') << '\n';
+        for (const QString &riga : righe)
+            out << Valori(riga).join(u';') << '\n';
+        break;
+    case Formato::Json: {
+        QJsonArray elenco;
+        for (const QString &riga : righe) {
+            const QStringList valori = Valori(riga);
+            QJsonObject oggetto;
+            for (qsizetype i = 0; i < valori.size() && i < report.colonne.size(); ++i)
+                oggetto.insert(report.colonne[i], valori[i].contains(u'.')
+                                                      ? QJsonValue(valori[i].toDouble())
+                                                      : QJsonValue(valori[i].toLongLong()));
+            elenco.append(oggetto);
+        }
+        QJsonObject documento{{QStringLiteral("report"), QString::fromUtf8(report.nome)},
+                              {QStringLiteral("righe"), elenco}};
+        out << QJsonDocument(documento).toJson(QJsonDocument::Indented);
+        break;
+    }
+    }
+}
+
+int ComandoReport(const QCommandLineParser &parser, const QStringList &posizionali, QTextStream &out,
+           QTextStream &err)
+{
+    if (posizionali.size() != 2)
+        return Sbagliato(err, QStringLiteral("report vuole un solo NOME."));
+    const auto report = std::find_if(Reports().begin(), Reports().end(), [&](const TReport &r) {
+        return posizionali[1] == QString::fromUtf8(r.nome);
+    });
+    if (report == Reports().end())
+        return Sbagliato(err, QStringLiteral("report sconosciuto: %1").arg(posizionali[1]));
+
+    Formato formato = Formato::Testo;
+    const QString nomeFormato = parser.value(QStringLiteral("formato"));
+    if (nomeFormato == u"csv")
+        formato = Formato::Csv;
+    else if (nomeFormato == u"json")
+        formato = Formato::Json;
+    else if (!nomeFormato.isEmpty() && nomeFormato != u"testo")
+        return Sbagliato(err, QStringLiteral("formato sconosciuto: %1").arg(nomeFormato));
+
+    const QString storico = parser.isSet(QStringLiteral("storico"))
+        ? parser.value(QStringLiteral("storico"))
+        : StoricoPredefinito;
+    if (!QFileInfo(storico).isFile()) {
+        err << QStringLiteral("Il file %1 non esiste!").arg(storico) << '\n';
+        return DatiErrati;
+    }
+
+    TEstrazioni estrazioni;
+    QString log;
+    CaricaStorico(storico, estrazioni, log, QDate::currentDate().year());
+    log.clear();
+
+    // Text as the window shows it; csv and json with a decimal point.
+    const QLocale locale = formato == Formato::Testo ? QLocale::system() : QLocale::c();
+    std::optional<Errore> errore;
+    const QStringList righe = report->righe(estrazioni, locale, errore);
+    Scrivi(*report, righe, formato, out);
+    if (errore) {
+        err << errore->messaggio() << '\n';
+        return DatiErrati;
+    }
+    if (righe.isEmpty() && QByteArrayView(report->nome) == "mai-estratti")
+        err << Statistiche::TestoTuttiEstratti() << '\n';
+    return Successo;
+}
+
+int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizionali, QTextStream &out,
+            QTextStream &err)
+{
+    if (posizionali.size() != 2)
+        return Sbagliato(err, QStringLiteral("importa vuole un solo FILE."));
+    const int anno = QDate::currentDate().year();
+    QFile archivio(posizionali[1]);
+    if (!QFileInfo(archivio.fileName()).isFile() || !archivio.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("Impossibile leggere %1: %2")
+                   .arg(archivio.fileName(), QFileInfo::exists(archivio.fileName())
+                                                 ? archivio.errorString()
+                                                 : QStringLiteral("il file non esiste"))
+            << '\n';
+        return DatiErrati;
+    }
+    const QByteArray byte = archivio.readAll();
+
+    Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
+    if (!anteprima.errore.isEmpty()) {
+        err << anteprima.errore << '\n';
+        return DatiErrati;
+    }
+    Importa::TMappatura &mappatura = anteprima.mappatura;
+    if (parser.isSet(QStringLiteral("separatore"))) {
+        QString s = parser.value(QStringLiteral("separatore"));
+        if (s == u"\\t" || s == u"tab")
+            s = QStringLiteral("\t");
+        if (s.size() != 1)
+            return Sbagliato(err, QStringLiteral("il separatore è un solo carattere."));
+        mappatura.separatore = s.front();
+    }
+    if (parser.isSet(QStringLiteral("intestazione"))) {
+        const QString v = parser.value(QStringLiteral("intestazione"));
+        if (v != u"si" && v != u"no")
+            return Sbagliato(err, QStringLiteral("--intestazione vuole si o no."));
+        mappatura.intestazione = v == u"si";
+    }
+    if (parser.isSet(QStringLiteral("colonne"))) {
+        mappatura.colonne.clear();
+        for (const QString &nome : parser.value(QStringLiteral("colonne")).split(u',')) {
+            const auto campo = Importa::CampoDaNome(nome.trimmed());
+            if (!campo)
+                return Sbagliato(err, QStringLiteral("colonna sconosciuta: %1").arg(nome));
+            mappatura.colonne.append(*campo);
+        }
+    }
+
+    if (parser.isSet(QStringLiteral("anteprima"))) {
+        QStringList nomi;
+        for (Importa::Campo c : mappatura.colonne)
+            nomi.append(Importa::NomeCampo(c));
+        const QString separatore =
+            mappatura.separatore == u'\t' ? QStringLiteral("tab") : QString(mappatura.separatore);
+        out << "separatore: " << separatore << '\n'
+            << "intestazione: " << (mappatura.intestazione ? "si" : "no") << '\n'
+            << "colonne: " << nomi.join(u',') << '\n';
+        for (const QStringList &riga : anteprima.righe)
+            out << riga.join(QStringLiteral(" | ")) << '\n';
+        return Successo;
+    }
+
+    const QString storico = parser.isSet(QStringLiteral("storico"))
+        ? parser.value(QStringLiteral("storico"))
+        : StoricoPredefinito;
+    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, storico, anno);
+    if (!esito.errore.isEmpty()) {
+        err << esito.Resoconto() << '\n';
+        return DatiErrati;
+    }
+    out << esito.Resoconto() << '\n';
+    return Successo;
+}
+
+} // namespace
+
+int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption aiuto({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption versione({QStringLiteral("v"), QStringLiteral("version")}, {});
+    parser.addOptions({aiuto, versione,
+                       {QStringLiteral("storico"), {}, QStringLiteral("FILE")},
+                       {QStringLiteral("formato"), {}, QStringLiteral("FORMATO")},
+                       {QStringLiteral("separatore"), {}, QStringLiteral("S")},
+                       {QStringLiteral("intestazione"), {}, QStringLiteral("si|no")},
+                       {QStringLiteral("colonne"), {}, QStringLiteral("CAMPI")},
+                       {QStringLiteral("anteprima"), {}}});
+    if (!parser.parse(argomenti))
+        return Sbagliato(err, parser.errorText());
+    if (parser.isSet(aiuto)) {
+        out << Uso();
+        return Successo;
+    }
+    if (parser.isSet(versione)) {
+        out << "gransorte-cli " << QCoreApplication::applicationVersion() << '\n';
+        return Successo;
+    }
+
+    const QStringList posizionali = parser.positionalArguments();
+    if (posizionali.isEmpty())
+        return Sbagliato(err, QStringLiteral("manca il comando."));
+    const QString &comando = posizionali.first();
+    try {
+        if (comando == u"report")
+            return ComandoReport(parser, posizionali, out, err);
+        if (comando == u"importa")
+            return ComandoImporta(parser, posizionali, out, err);
+    } catch (const Errore &errore) {
+        err << errore.messaggio() << '\n';
+        return DatiErrati;
+    }
+    return Sbagliato(err, QStringLiteral("comando sconosciuto: %1").arg(comando));
+}
+
+} // namespace Cli

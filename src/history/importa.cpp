@@ -1,0 +1,502 @@
+#include "history/importa.h"
+
+#include "core/gioco.h"
+#include "history/caricacsv.h"
+#include "history/data.h"
+#include "history/nuovaestrazione.h"
+#include "core/testo.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace Importa {
+
+namespace {
+
+constexpr int MassimoConcorso = 999;
+// Lines looked at to guess the separator and the columns.
+constexpr int RigheCampione = 20;
+
+struct TNomeCampo
+{
+    Campo campo;
+    const char16_t *nome;
+};
+
+constexpr TNomeCampo NomiCampi[] = {
+    {Campo::Ignora, u"ignora"}, {Campo::Data, u"data"},           {Campo::N1, u"n1"},
+    {Campo::N2, u"n2"},         {Campo::N3, u"n3"},               {Campo::N4, u"n4"},
+    {Campo::N5, u"n5"},         {Campo::N6, u"n6"},               {Campo::Jolly, u"jolly"},
+    {Campo::SuperStar, u"superstar"}, {Campo::Concorso, u"concorso"},
+};
+
+int IndiceNumero(Campo campo)
+{
+    const int i = int(campo) - int(Campo::N1);
+    return i >= 0 && i < 6 ? i : -1;
+}
+
+Campo Numero(int i)
+{
+    return Campo(int(Campo::N1) + i);
+}
+
+// Fields of other programs come trimmed and may be quoted.
+QString Pulisci(QStringView campo)
+{
+    QString testo = campo.trimmed().toString();
+    if (testo.size() >= 2 && testo.startsWith(u'"') && testo.endsWith(u'"'))
+        testo = testo.sliced(1, testo.size() - 2).trimmed();
+    return testo;
+}
+
+QStringList Dividi(const QString &riga, QChar separatore)
+{
+    QStringList campi;
+    for (QStringView campo : QStringView(riga).split(separatore))
+        campi.append(Pulisci(campo));
+    return campi;
+}
+
+// gg/mm/aaaa, gg/mm/aa or aaaa-mm-gg; the year is never left out.
+std::optional<QDate> LeggiData(const QString &testo, int annoCorrente)
+{
+    static const QRegularExpression italiana(QStringLiteral("^\\d{1,2}/\\d{1,2}/(\\d{2}|\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    if (italiana.match(testo).hasMatch())
+        return TryStrToDate(testo, annoCorrente);
+    if (const auto m = iso.match(testo); m.hasMatch()) {
+        const QDate data(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (data.isValid())
+            return data;
+    }
+    return std::nullopt;
+}
+
+// Plain decimal digits only: archives have no hexadecimal or signs.
+std::optional<int> LeggiIntero(const QString &testo, int massimo)
+{
+    static const QRegularExpression cifre(QStringLiteral("^\\d{1,4}$"));
+    if (!cifre.match(testo).hasMatch())
+        return std::nullopt;
+    const int valore = testo.toInt();
+    if (valore < 1 || valore > massimo)
+        return std::nullopt;
+    return valore;
+}
+
+// A header's name, lower case, letters and digits only.
+Campo CampoDaIntestazione(const QString &nome)
+{
+    QString chiave;
+    for (QChar c : nome.toLower())
+        if (c.isLetterOrNumber())
+            chiave.append(c);
+    if (chiave.contains(u"jolly"))
+        return Campo::Jolly;
+    if (chiave.contains(u"superstar") || chiave == u"ss" || chiave == u"super")
+        return Campo::SuperStar;
+    if (chiave.contains(u"concorso") || chiave.startsWith(u"conc") || chiave.contains(u"contest"))
+        return Campo::Concorso;
+    if (chiave.contains(u"data") || chiave.contains(u"date") || chiave == u"giorno")
+        return Campo::Data;
+    static const QRegularExpression numero(
+        QStringLiteral("^(n|nr|num|numero|estratto|e|b|ball|number|)([1-6])(o)?$"));
+    if (const auto m = numero.match(chiave); m.hasMatch())
+        return Numero(m.captured(2).toInt() - 1);
+    return Campo::Ignora;
+}
+
+bool HaData(const QStringList &campi, int anno)
+{
+    return std::any_of(campi.begin(), campi.end(),
+                       [anno](const QString &c) { return LeggiData(c, anno).has_value(); });
+}
+
+bool SembraEstrazione(const QStringList &campi, int anno)
+{
+    const auto interi = std::count_if(campi.begin(), campi.end(), [](const QString &c) {
+        return LeggiIntero(c, NumeroMassimo).has_value();
+    });
+    return campi.size() >= 7 && interi >= 6 && HaData(campi, anno);
+}
+
+// Columns guessed from where the date stands in a draw line: without a header,
+// six numbers follow the date, then the Jolly and the SuperStar; a number
+// right before the date, or one more at the end, is the contest number.
+QList<Campo> ColonnePerPosizione(const QStringList &campi, QList<Campo> colonne, bool nomiLetti,
+                                 int anno)
+{
+    colonne.resize(campi.size(), Campo::Ignora);
+    const auto libero = [&](qsizetype i, int massimo) {
+        return colonne[i] == Campo::Ignora && LeggiIntero(campi[i], massimo).has_value();
+    };
+
+    qsizetype data = colonne.indexOf(Campo::Data);
+    if (data < 0) {
+        for (qsizetype i = 0; i < campi.size() && data < 0; ++i)
+            if (colonne[i] == Campo::Ignora && LeggiData(campi[i], anno))
+                data = i;
+        if (data < 0)
+            return colonne;
+        colonne[data] = Campo::Data;
+    }
+    for (Campo &c : colonne)
+        if (IndiceNumero(c) >= 0)
+            c = Campo::Ignora;
+
+    qsizetype i = data + 1;
+    for (int n = 0; n < 6 && i < campi.size(); ++i)
+        if (libero(i, NumeroMassimo))
+            colonne[i] = Numero(n++);
+    if (nomiLetti)
+        return colonne;
+
+    for (Campo extra : {Campo::Jolly, Campo::SuperStar})
+        if (i < campi.size() && libero(i, NumeroMassimo))
+            colonne[i++] = extra;
+    if (data > 0 && libero(data - 1, MassimoConcorso))
+        colonne[data - 1] = Campo::Concorso;
+    else if (i < campi.size() && libero(i, MassimoConcorso))
+        colonne[i] = Campo::Concorso;
+    return colonne;
+}
+
+struct TRighe
+{
+    QStringList righe;
+    QString errore;
+};
+
+TRighe Decodifica(QByteArrayView byte)
+{
+    TRighe esito;
+    TListaRighe lista = DecodificaRighe(byte);
+    for (const QString &riga : lista.Righe)
+        if (riga.contains(QChar(u'\0'))) {
+            esito.errore = QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.");
+            return esito;
+        }
+    esito.righe = std::move(lista.Righe);
+    if (!esito.righe.isEmpty() && esito.righe.first().startsWith(QChar(0xFEFF)))
+        esito.righe.first().remove(0, 1);
+    return esito;
+}
+
+QString NonArchivio()
+{
+    return QStringLiteral("Il file non è un archivio di estrazioni: nessuna riga ha una data "
+                          "(gg/mm/aaaa, gg/mm/aa o aaaa-mm-gg) e sei numeri da 1 a 90.");
+}
+
+using TChiave = std::pair<qint64, std::array<qint32, 6>>;
+
+TChiave Chiave(const TEstrazione &e)
+{
+    TChiave chiave{e.Data.toJulianDay(), e.Numeri};
+    std::sort(chiave.second.begin(), chiave.second.end());
+    return chiave;
+}
+
+} // namespace
+
+QString NomeCampo(Campo campo)
+{
+    for (const auto &voce : NomiCampi)
+        if (voce.campo == campo)
+            return QString::fromUtf16(voce.nome);
+    return {};
+}
+
+std::optional<Campo> CampoDaNome(QStringView nome)
+{
+    for (const auto &voce : NomiCampi)
+        if (nome.compare(QString::fromUtf16(voce.nome), Qt::CaseInsensitive) == 0)
+            return voce.campo;
+    return std::nullopt;
+}
+
+bool TMappatura::Completa() const
+{
+    if (colonne.count(Campo::Data) != 1)
+        return false;
+    for (int n = 0; n < 6; ++n)
+        if (colonne.count(Numero(n)) != 1)
+            return false;
+    for (Campo c : {Campo::Jolly, Campo::SuperStar, Campo::Concorso})
+        if (colonne.count(c) > 1)
+            return false;
+    return true;
+}
+
+TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
+{
+    TAnteprima anteprima;
+    const TRighe lette = Decodifica(byte);
+    if (!lette.errore.isEmpty()) {
+        anteprima.errore = lette.errore;
+        return anteprima;
+    }
+    QStringList campione;
+    for (const QString &riga : lette.righe) {
+        if (!riga.trimmed().isEmpty())
+            campione.append(riga);
+        if (campione.size() == RigheCampione)
+            break;
+    }
+
+    // The separator under which most lines look like draws; ';' first on a tie.
+    int migliore = 0;
+    for (QChar separatore : {u';', u'\t', u','}) {
+        const int buone = int(std::count_if(campione.begin(), campione.end(), [&](const QString &r) {
+            return SembraEstrazione(Dividi(r, separatore), annoCorrente);
+        }));
+        if (buone > migliore) {
+            migliore = buone;
+            anteprima.mappatura.separatore = separatore;
+        }
+    }
+    if (migliore == 0) {
+        anteprima.errore = NonArchivio();
+        return anteprima;
+    }
+
+    const QChar separatore = anteprima.mappatura.separatore;
+    const QStringList prima = Dividi(campione.first(), separatore);
+    anteprima.mappatura.intestazione = !HaData(prima, annoCorrente);
+
+    QList<Campo> colonne;
+    bool nomiLetti = false;
+    if (anteprima.mappatura.intestazione) {
+        for (const QString &nome : prima)
+            colonne.append(CampoDaIntestazione(nome));
+        nomiLetti = std::any_of(colonne.begin(), colonne.end(),
+                                [](Campo c) { return c != Campo::Ignora; });
+    }
+    anteprima.mappatura.colonne = colonne;
+    if (!anteprima.mappatura.Completa()) {
+        const auto estrazione = std::find_if(campione.begin(), campione.end(), [&](const QString &r) {
+            return SembraEstrazione(Dividi(r, separatore), annoCorrente);
+        });
+        anteprima.mappatura.colonne =
+            ColonnePerPosizione(Dividi(*estrazione, separatore), colonne, nomiLetti, annoCorrente);
+    }
+    while (!anteprima.mappatura.colonne.isEmpty()
+           && anteprima.mappatura.colonne.last() == Campo::Ignora)
+        anteprima.mappatura.colonne.removeLast();
+
+    anteprima.righe = PrimeRighe(byte, separatore, righeAnteprima);
+    return anteprima;
+}
+
+QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe)
+{
+    QList<QStringList> prime;
+    for (const QString &riga : Decodifica(byte).righe) {
+        if (prime.size() == righe)
+            break;
+        if (!riga.trimmed().isEmpty())
+            prime.append(Dividi(riga, separatore));
+    }
+    return prime;
+}
+
+TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
+{
+    TLettura lettura;
+    const TRighe lette = Decodifica(byte);
+    const qsizetype servono = mappatura.colonne.size();
+    bool intestazioneSaltata = !mappatura.intestazione;
+    for (qsizetype r = 0; r < lette.righe.size(); ++r) {
+        const QString &riga = lette.righe.at(r);
+        if (riga.trimmed().isEmpty())
+            continue;
+        if (!intestazioneSaltata) {
+            intestazioneSaltata = true;
+            continue;
+        }
+        const qsizetype numeroRiga = r + 1;
+        const auto scarta = [&](const QString &motivo) {
+            lettura.scartate.append({numeroRiga, motivo});
+        };
+        const QStringList campi = Dividi(riga, mappatura.separatore);
+        if (campi.size() < servono) {
+            scarta(QStringLiteral("%1 colonne invece di almeno %2").arg(campi.size()).arg(servono));
+            continue;
+        }
+
+        TEstrazione e;
+        bool concorso = false;
+        QString motivo;
+        for (qsizetype c = 0; c < servono && motivo.isEmpty(); ++c) {
+            const QString &testo = campi.at(c);
+            const Campo campo = mappatura.colonne.at(c);
+            if (campo == Campo::Data) {
+                if (const auto data = LeggiData(testo, annoCorrente))
+                    e.Data = *data;
+                else
+                    motivo = QStringLiteral("data non valida \"%1\"").arg(testo);
+            } else if (const int n = IndiceNumero(campo); n >= 0) {
+                if (const auto valore = LeggiIntero(testo, NumeroMassimo))
+                    e.Numeri[n] = *valore;
+                else
+                    motivo = QStringLiteral("numero %1 non valido \"%2\"").arg(n + 1).arg(testo);
+            } else if (campo == Campo::Jolly || campo == Campo::SuperStar) {
+                // Older draws had neither: an empty field is written as 0.
+                if (testo.isEmpty())
+                    continue;
+                const auto valore = LeggiIntero(testo, NumeroMassimo);
+                if (!valore)
+                    motivo = QStringLiteral("%1 non valido \"%2\"")
+                                 .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", testo);
+                else if (campo == Campo::Jolly)
+                    e.Jolly = *valore;
+                else
+                    e.Superstar = *valore;
+            } else if (campo == Campo::Concorso && !testo.isEmpty()) {
+                if (const auto valore = LeggiIntero(testo, MassimoConcorso)) {
+                    e.Concorso = *valore;
+                    concorso = true;
+                } else {
+                    motivo = QStringLiteral("numero di concorso non valido \"%1\"").arg(testo);
+                }
+            }
+        }
+        if (motivo.isEmpty()) {
+            std::array<qint32, 6> ordinati = e.Numeri;
+            std::sort(ordinati.begin(), ordinati.end());
+            if (std::adjacent_find(ordinati.begin(), ordinati.end()) != ordinati.end())
+                motivo = QStringLiteral("numeri ripetuti");
+        }
+        if (!motivo.isEmpty()) {
+            scarta(motivo);
+            continue;
+        }
+        lettura.estrazioni.append(e);
+        lettura.numeriRiga.append(numeroRiga);
+        lettura.concorsoPresente.append(concorso);
+    }
+
+    // Date order, the archive's order among draws of one day.
+    QList<qsizetype> ordine(lettura.estrazioni.size());
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](qsizetype a, qsizetype b) {
+        return lettura.estrazioni[a].Data < lettura.estrazioni[b].Data;
+    });
+    TLettura ordinata;
+    ordinata.scartate = std::move(lettura.scartate);
+    for (qsizetype i : ordine) {
+        ordinata.estrazioni.append(lettura.estrazioni[i]);
+        ordinata.numeriRiga.append(lettura.numeriRiga[i]);
+        ordinata.concorsoPresente.append(lettura.concorsoPresente[i]);
+    }
+    return ordinata;
+}
+
+QString RigaStorico(const TEstrazione &e)
+{
+    QStringList campi{e.Data.toString(QStringLiteral("dd/MM/yyyy"))};
+    for (qint32 n : e.Numeri)
+        campi.append(QString::number(n));
+    campi << QString::number(e.Jolly) << QString::number(e.Superstar)
+          << QString::number(e.Concorso);
+    return campi.join(u';');
+}
+
+QString TEsito::Resoconto() const
+{
+    QStringList righe;
+    if (!errore.isEmpty())
+        righe.append(errore);
+    righe.append(QStringLiteral("Estrazioni aggiunte: %1").arg(aggiunte));
+    righe.append(QStringLiteral("Già presenti: %1").arg(presenti));
+    righe.append(QStringLiteral("Righe scartate: %1").arg(scartate.size()));
+    for (const TScarto &s : scartate)
+        righe.append(QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo));
+    return righe.join(u'\n');
+}
+
+TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+                        const QString &storico, int annoCorrente,
+                        const std::function<void()> &primaDelCommit)
+{
+    TEsito esito;
+    if (!mappatura.Completa()) {
+        esito.errore = QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
+                                      "ciascuno in una sola colonna.");
+        return esito;
+    }
+    TLettura lettura = Leggi(archivio, mappatura, annoCorrente);
+    esito.scartate = lettura.scartate;
+    if (lettura.estrazioni.isEmpty()) {
+        esito.errore = NonArchivio();
+        return esito;
+    }
+
+    // Read as the loader reads it: only the draws it accepts count as present.
+    TEstrazioni presenti;
+    QString log;
+    CaricaStorico(storico, presenti, log, annoCorrente);
+    std::set<TChiave> visti;
+    QMap<int, QList<QDate>> dateAnno;
+    for (const TEstrazione &e : std::as_const(presenti)) {
+        visti.insert(Chiave(e));
+        dateAnno[e.Data.year()].append(e.Data);
+    }
+
+    QList<qsizetype> nuove;
+    for (qsizetype i = 0; i < lettura.estrazioni.size(); ++i) {
+        const TEstrazione &e = lettura.estrazioni[i];
+        if (visti.count(Chiave(e))) {
+            ++esito.presenti;
+            continue;
+        }
+        visti.insert(Chiave(e));
+        dateAnno[e.Data.year()].append(e.Data);
+        nuove.append(i);
+    }
+    if (nuove.isEmpty())
+        return esito;
+
+    for (QList<QDate> &date : dateAnno)
+        std::sort(date.begin(), date.end());
+    QStringList righe;
+    QHash<qint64, int> stessoGiorno;
+    for (qsizetype i : nuove) {
+        TEstrazione &e = lettura.estrazioni[i];
+        if (!lettura.concorsoPresente[i]) {
+            // Its place among the year's draws, a later one of the same day after it.
+            const QList<QDate> &date = dateAnno[e.Data.year()];
+            const auto prima = std::lower_bound(date.begin(), date.end(), e.Data) - date.begin();
+            e.Concorso = int(prima) + 1 + stessoGiorno[e.Data.toJulianDay()]++;
+        }
+        righe.append(RigaStorico(e));
+    }
+
+    TListaRighe lista;
+    CaricaRighe(storico, lista);
+    if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, primaDelCommit)) {
+        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
+        return esito;
+    }
+    esito.aggiunte = int(righe.size());
+    return esito;
+}
+
+TEsito ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente)
+{
+    const TAnteprima anteprima = Analizza(archivio, annoCorrente);
+    if (!anteprima.errore.isEmpty()) {
+        TEsito esito;
+        esito.errore = anteprima.errore;
+        return esito;
+    }
+    return ImportaInStorico(archivio, anteprima.mappatura, storico, annoCorrente);
+}
+
+} // namespace Importa

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "history/estrazione.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Archives of past draws laid out by others: their columns are told apart by
+// the header's names or by a mapping, and the draws missing from the history
+// file are appended to it.
+namespace Importa {
+
+enum class Campo { Ignora, Data, N1, N2, N3, N4, N5, N6, Jolly, SuperStar, Concorso };
+
+// The Italian name shown for a field (also the name the command line takes).
+QString NomeCampo(Campo campo);
+std::optional<Campo> CampoDaNome(QStringView nome);
+
+// How to read the archive: the separator, whether line 1 is a header, and
+// what each column holds (missing columns at the end are Ignora).
+struct TMappatura
+{
+    QChar separatore = u';';
+    bool intestazione = false;
+    QList<Campo> colonne;
+
+    bool operator==(const TMappatura &) const = default;
+    // The date and the six numbers each in exactly one column.
+    bool Completa() const;
+};
+
+// What the archive looks like: the guessed mapping and its first lines split
+// into fields. errore is set when the bytes are not an archive of draws.
+struct TAnteprima
+{
+    TMappatura mappatura;
+    QList<QStringList> righe; // header included when there is one
+    QString errore;
+};
+
+TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima = 8);
+
+// The first non-blank lines of the archive split at separatore, for a
+// preview after the user changes the separator.
+QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe = 8);
+
+struct TScarto
+{
+    qsizetype riga; // line number in the archive, counted from 1
+    QString motivo;
+};
+
+struct TEsito
+{
+    QString errore; // set when nothing was written: not an archive, or the save failed
+    int aggiunte = 0;
+    int presenti = 0;
+    QList<TScarto> scartate;
+
+    // The report for the user, in Italian, one line per rejected line.
+    QString Resoconto() const;
+};
+
+// The archive's draws as history lines, in date order, each with its line
+// number; lines that are not draws land in scartate.
+struct TLettura
+{
+    QList<TEstrazione> estrazioni;
+    QList<qsizetype> numeriRiga;
+    QList<bool> concorsoPresente;
+    QList<TScarto> scartate;
+};
+TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente);
+
+// A history line in our own format.
+QString RigaStorico(const TEstrazione &estrazione);
+
+// Adds to the history file storico the draws of the archive that it does not
+// hold yet (same date, same six numbers in any order), after its lines and in
+// date order, through the same atomic rewrite as the new-draw entry. A draw
+// without a contest number takes its place among the year's draws. Nothing is
+// written when the archive holds no draw or nothing is new.
+TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+                        const QString &storico, int annoCorrente,
+                        const std::function<void()> &primaDelCommit = {});
+
+// The same with the mapping guessed from the archive.
+TEsito ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente);
+
+} // namespace Importa

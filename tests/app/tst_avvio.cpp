@@ -1,0 +1,262 @@
+// How the program starts: its command line, the folder it works in and the
+// first start in the user's data folder, answered through the dialogs.
+#include "app/avvio.h"
+#include "app/finestraimporta.h"
+#include "common/cartellatemporanea.h"
+#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QtTest>
+
+namespace {
+
+const QString Storico = QStringLiteral("DatiGransorte.csv");
+const QByteArray Esempio = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+                           "02/01/2025;24;11;35;47;58;69;70;1;1\r\n";
+
+// Restores the working folder and XDG_DATA_HOME as they were.
+class Ripristina
+{
+public:
+    Ripristina() : m_cartella(QDir::currentPath()), m_dati(qgetenv("XDG_DATA_HOME")) {}
+    ~Ripristina()
+    {
+        QDir::setCurrent(m_cartella);
+        if (m_dati.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_dati);
+    }
+
+private:
+    QString m_cartella;
+    QByteArray m_dati;
+};
+
+} // namespace
+
+class TestAvvio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rigaDiComando_data();
+    void rigaDiComando();
+    void cartelle();
+    void primoAvvio_data();
+    void primoAvvio();
+    void importaStorico_data();
+    void importaStorico();
+    void finestraImporta();
+};
+
+void TestAvvio::rigaDiComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("uscita"); // -1: the program goes on
+    QTest::addColumn<QString>("cartella");
+    QTest::addColumn<bool>("datiUtente");
+    QTest::addColumn<QString>("testo");
+
+    QTest::newRow("da terminale") << QStringList{} << -1 << QString() << false << QString();
+    QTest::newRow("cartella") << QStringList{"--cartella", "/tmp/x"} << -1 << "/tmp/x" << false << QString();
+    QTest::newRow("menu") << QStringList{"--dati-utente"} << -1 << QString() << true << QString();
+    QTest::newRow("versione") << QStringList{"--version"} << 0 << QString() << false << "Gransorte 1.2.3\n";
+    QTest::newRow("aiuto") << QStringList{"-h"} << 0 << QString() << false << "Uso: gransorte [opzioni]";
+    QTest::newRow("opzione sconosciuta") << QStringList{"--boh"} << 2 << QString() << false << "gransorte: ";
+    QTest::newRow("cartella senza valore") << QStringList{"--cartella"} << 2 << QString() << false << "gransorte: ";
+    QTest::newRow("argomento in più") << QStringList{"file.csv"} << 2 << QString() << false << "gransorte: argomento inatteso";
+}
+
+void TestAvvio::rigaDiComando()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, uscita);
+    QFETCH(QString, cartella);
+    QFETCH(bool, datiUtente);
+    QFETCH(QString, testo);
+    QCoreApplication::setApplicationName(QStringLiteral("Gransorte"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+
+    QString out, err;
+    QTextStream streamOut(&out), streamErr(&err);
+    argomenti.prepend(QStringLiteral("gransorte"));
+    const OpzioniAvvio opzioni = LeggiRigaDiComando(argomenti, streamOut, streamErr);
+    streamOut.flush();
+    streamErr.flush();
+    QCOMPARE(opzioni.uscita.value_or(-1), uscita);
+    QCOMPARE(opzioni.cartella, cartella);
+    QCOMPARE(opzioni.datiUtente, datiUtente);
+    QVERIFY2((uscita == 2 ? err : out).startsWith(testo), qPrintable(out + err));
+}
+
+void TestAvvio::cartelle()
+{
+    Ripristina ripristina;
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+
+    // From the menu: the user's data folder, created on first start.
+    qputenv("XDG_DATA_HOME", base.path().toLocal8Bit());
+    OpzioniAvvio menu;
+    menu.datiUtente = true;
+    QVERIFY(!EntraNellaCartella(menu));
+    QCOMPARE(QDir::currentPath(), base.path() + QStringLiteral("/gransorte"));
+    QCOMPARE(CartellaDatiUtente(), base.path() + QStringLiteral("/gransorte"));
+
+    // --cartella wins, and must exist.
+    OpzioniAvvio cartella;
+    cartella.cartella = base.path();
+    cartella.datiUtente = true;
+    QVERIFY(!EntraNellaCartella(cartella));
+    QCOMPARE(QDir::currentPath(), base.path());
+    cartella.cartella = base.filePath(QStringLiteral("manca"));
+    QCOMPARE(EntraNellaCartella(cartella).value_or(QString()),
+             QStringLiteral("La cartella %1 non esiste.").arg(cartella.cartella));
+    QCOMPARE(QDir::currentPath(), base.path());
+
+    // From a terminal: where it is.
+    QVERIFY(!EntraNellaCartella(OpzioniAvvio{}));
+    QCOMPARE(QDir::currentPath(), base.path());
+}
+
+void TestAvvio::primoAvvio_data()
+{
+    QTest::addColumn<QByteArray>("storico");   // null: none yet
+    QTest::addColumn<QList<int>>("scelte");
+    QTest::addColumn<QByteArray>("dopo");      // null: still none
+    QTest::addColumn<QString>("messaggio");
+
+    const QByteArray importato = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+                                 "01/03/2025;1;2;3;4;5;6;0;0;1\r\n";
+    QTest::newRow("esempio") << QByteArray() << QList<int>{1} << Esempio << QString();
+    QTest::newRow("importa") << QByteArray() << QList<int>{0} << importato
+                             << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0";
+    QTest::newRow("più tardi") << QByteArray() << QList<int>{2} << QByteArray() << QString();
+    QTest::newRow("chiuso") << QByteArray() << QList<int>{} << QByteArray() << QString();
+    QTest::newRow("storico presente") << QByteArray("Data\r\n") << QList<int>{1} << QByteArray("Data\r\n") << QString();
+}
+
+void TestAvvio::primoAvvio()
+{
+    QFETCH(QByteArray, storico);
+    QFETCH(QList<int>, scelte);
+    QFETCH(QByteArray, dopo);
+    QFETCH(QString, messaggio);
+
+    QTemporaryDir installato;
+    QFile esempio(installato.filePath(Storico));
+    QVERIFY(esempio.open(QIODevice::WriteOnly));
+    esempio.write(Esempio);
+    esempio.close();
+    QFile archivio(installato.filePath(QStringLiteral("archivio.txt")));
+    QVERIFY(archivio.open(QIODevice::WriteOnly));
+    archivio.write("2025-03-01,1,2,3,4,5,6\n");
+    archivio.close();
+
+    CartellaDiLavoro cartella;
+    if (!storico.isNull())
+        QVERIFY(cartella.scrivi(Storico, storico));
+    DialoghiFinti finti;
+    finti.sceltePulsanti = scelte;
+    finti.fileScelti = {archivio.fileName()};
+    PrimoAvvio(finti, esempio.fileName());
+
+    if (storico.isNull()) {
+        QCOMPARE(finti.domande.size(), scelte.value(0, -1) == 0 ? 3 : 1);
+        QVERIFY(finti.domande.first().endsWith(
+            QStringLiteral("\nImporta un file…|Parti dall'esempio|Più tardi")));
+    } else {
+        QVERIFY(finti.domande.isEmpty());
+    }
+    QCOMPARE(QFileInfo::exists(Storico), !dopo.isNull());
+    QCOMPARE(cartella.leggi(Storico), dopo);
+    QCOMPARE(finti.messaggi.value(0), messaggio);
+}
+
+void TestAvvio::importaStorico_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<bool>("rifiuta");
+    QTest::addColumn<bool>("cambiato");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<int>("domande"); // file, then the mapping step when the archive is one
+
+    QTest::newRow("importato") << QByteArray("2025-03-01,1,2,3,4,5,6\n") << false << true
+                               << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0" << 2;
+    QTest::newRow("già presente") << QByteArray("02/01/2025;11;24;35;47;58;69\n") << false << false
+                                  << "Estrazioni aggiunte: 0\nGià presenti: 1\nRighe scartate: 0" << 2;
+    QTest::newRow("mappatura rifiutata") << QByteArray("2025-03-01,1,2,3,4,5,6\n") << true << false
+                                         << QString() << 2;
+    QTest::newRow("non è un archivio") << QByteArray("Caro diario\n") << false << false
+                                       << "Il file non è un archivio di estrazioni: nessuna riga ha una data "
+                                          "(gg/mm/aaaa, gg/mm/aa o aaaa-mm-gg) e sei numeri da 1 a 90." << 1;
+}
+
+void TestAvvio::importaStorico()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(bool, rifiuta);
+    QFETCH(bool, cambiato);
+    QFETCH(QString, messaggio);
+    QFETCH(int, domande);
+
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Esempio));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.csv"), archivio));
+    DialoghiFinti finti;
+    finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
+    finti.rifiutaMappatura = rifiuta;
+    QCOMPARE(ImportaStorico(finti, Storico), cambiato);
+    QCOMPARE(finti.domande.size(), domande);
+    QCOMPARE(finti.messaggi.value(0), messaggio);
+    QCOMPARE(cartella.leggi(Storico) != Esempio, cambiato);
+}
+
+void TestAvvio::finestraImporta()
+{
+    const QByteArray archivio = "Concorso,Data,N1,N2,N3,N4,N5,N6\n"
+                                "3,2025-01-07,5,77,12,41,63,88\n";
+    const Importa::TAnteprima anteprima = Importa::Analizza(archivio, 2026);
+    FinestraImporta finestra(QStringLiteral("/tmp/archivio.csv"), archivio, anteprima);
+    auto *separatore = finestra.findChild<QComboBox *>(QStringLiteral("comboSeparatore"));
+    auto *intestazione = finestra.findChild<QCheckBox *>(QStringLiteral("checkIntestazione"));
+    auto *tabella = finestra.findChild<QTableWidget *>(QStringLiteral("tabellaAnteprima"));
+    auto *stato = finestra.findChild<QLabel *>(QStringLiteral("labelStato"));
+    auto *importa = finestra.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QVERIFY(separatore && intestazione && tabella && stato && importa);
+
+    // The guess, shown as it is.
+    QCOMPARE(separatore->currentData().toChar(), QChar(u','));
+    QVERIFY(intestazione->isChecked());
+    QCOMPARE(tabella->columnCount(), 8);
+    QCOMPARE(tabella->rowCount(), 3);
+    QCOMPARE(tabella->item(2, 1)->text(), QStringLiteral("2025-01-07"));
+    QCOMPARE(finestra.Mappatura(), anteprima.mappatura);
+    QVERIFY(importa->isEnabled());
+
+    // A number left out: no import until the mapping is whole again.
+    auto *colonna3 = finestra.findChild<QComboBox *>(QStringLiteral("colonna3"));
+    colonna3->setCurrentIndex(colonna3->findData(int(Importa::Campo::Ignora)));
+    QVERIFY(!importa->isEnabled());
+    QVERIFY(stato->text().startsWith(QStringLiteral("Servono la data")));
+    colonna3->setCurrentIndex(colonna3->findData(int(Importa::Campo::N1)));
+    QVERIFY(importa->isEnabled());
+
+    // Another separator splits the preview again; the header can be turned off.
+    separatore->setCurrentIndex(separatore->findData(QVariant(QChar(u';'))));
+    QCOMPARE(tabella->item(2, 0)->text(), QStringLiteral("3,2025-01-07,5,77,12,41,63,88"));
+    intestazione->setChecked(false);
+    QCOMPARE(finestra.Mappatura().separatore, QChar(u';'));
+    QVERIFY(!finestra.Mappatura().intestazione);
+}
+
+GRANSORTE_TEST_FINESTRA(TestAvvio)
+#include "tst_avvio.moc"

@@ -1,0 +1,247 @@
+// The importer without its window: which layouts it recognises, which lines
+// it refuses and why, and what the history file holds afterwards.
+#include "common/cartellatemporanea.h"
+#include "history/caricacsv.h"
+#include "history/importa.h"
+
+#include <QtTest>
+
+using namespace Importa;
+
+Q_DECLARE_METATYPE(Importa::TMappatura)
+
+namespace {
+
+constexpr int Anno = 2026;
+const QString Storico = QStringLiteral("DatiGransorte.csv");
+
+// Our own header with a Windows-1252 byte, two draws and a blank last line.
+const QByteArray StoricoAnsi = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso \xE8\r\n"
+                               "02/01/2025;24;11;35;47;58;69;70;1;1\r\n"
+                               "03/01/2025;1;2;3;4;5;6;7;8;2\r\n";
+
+QByteArray Fixture(const char *nome)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("dati/") + QString::fromLatin1(nome)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QList<Campo> Nostre()
+{
+    return {Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4, Campo::N5,
+            Campo::N6, Campo::Jolly, Campo::SuperStar, Campo::Concorso};
+}
+
+TMappatura Mappatura(QChar separatore, bool intestazione, const QList<Campo> &colonne)
+{
+    TMappatura m;
+    m.separatore = separatore;
+    m.intestazione = intestazione;
+    m.colonne = colonne;
+    return m;
+}
+
+} // namespace
+
+class TestImporta : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void riconosceIlFormato_data();
+    void riconosceIlFormato();
+    void rifiutaCioCheNonEArchivio_data();
+    void rifiutaCioCheNonEArchivio();
+    void aggiungeSoloLeNuoveInOrdineDiData();
+    void codificaERigheRestano_data();
+    void codificaERigheRestano();
+    void concorsoMancanteDalPostoNellAnno();
+    void mappaturaScelta();
+    void mappaturaIncompleta();
+    void senzaStoricoCreaIntestazione();
+};
+
+void TestImporta::riconosceIlFormato_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<TMappatura>("attesa");
+
+    QTest::newRow("nostro") << QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+                                          "15/03/2025;4;17;23;45;67;88;12;5;33\r\n")
+                            << Mappatura(u';', true, Nostre());
+    QTest::newRow("virgole, iso, concorso prima")
+        << Fixture("archivio_virgole.csv")
+        << Mappatura(u',', true,
+                     {Campo::Concorso, Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4,
+                      Campo::N5, Campo::N6, Campo::Jolly, Campo::SuperStar});
+    QTest::newRow("tab, anno a due cifre, senza intestazione")
+        << QByteArray("15/03/25\t4\t17\t23\t45\t67\t88\n")
+        << Mappatura(u'\t', false,
+                     {Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4, Campo::N5, Campo::N6});
+    QTest::newRow("senza intestazione, concorso prima della data")
+        << QByteArray("12,15/03/2025,1,2,3,4,5,6,7,8\n")
+        << Mappatura(u',', false,
+                     {Campo::Concorso, Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4,
+                      Campo::N5, Campo::N6, Campo::Jolly, Campo::SuperStar});
+    QTest::newRow("nomi altrui, virgolette, colonna in più")
+        << QByteArray("\"Giorno\";\"1°\";\"2°\";\"3°\";\"4°\";\"5°\";\"6°\";\"Note\";\"SS\"\n"
+                      "\"15/03/2025\";\"4\";\"17\";\"23\";\"45\";\"67\";\"88\";\"x\";\"5\"\n")
+        << Mappatura(u';', true,
+                     {Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4, Campo::N5, Campo::N6,
+                      Campo::Ignora, Campo::SuperStar});
+    QTest::newRow("intestazione con i numeri senza nome")
+        << QByteArray("data estrazione;a;b;c;d;e;f;jolly\n15/03/2025;4;17;23;45;67;88;12\n")
+        << Mappatura(u';', true,
+                     {Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4, Campo::N5, Campo::N6,
+                      Campo::Jolly});
+}
+
+void TestImporta::riconosceIlFormato()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(TMappatura, attesa);
+    const TAnteprima anteprima = Analizza(archivio, Anno);
+    QVERIFY2(anteprima.errore.isEmpty(), qPrintable(anteprima.errore));
+    QCOMPARE(anteprima.mappatura.separatore, attesa.separatore);
+    QCOMPARE(anteprima.mappatura.intestazione, attesa.intestazione);
+    QCOMPARE(anteprima.mappatura.colonne, attesa.colonne);
+    QVERIFY(!anteprima.righe.isEmpty());
+    QVERIFY(anteprima.righe.first().size() >= attesa.colonne.size());
+}
+
+void TestImporta::rifiutaCioCheNonEArchivio_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::newRow("vuoto") << QByteArray();
+    QTest::newRow("testo") << QByteArray("Caro diario,\noggi ho giocato 4 17 23 45 67 88.\n");
+    QTest::newRow("numeri senza data") << QByteArray("1;2;3;4;5;6;7;8;9\n");
+    QTest::newRow("binario") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR15/03/2025;1;2;3;4;5;6", 36);
+    QTest::newRow("solo righe sbagliate") << QByteArray("Data;N1;N2;N3;N4;N5;N6\n"
+                                                        "31/02/2025;1;2;3;4;5;6\n"
+                                                        "15/03/2025;1;1;1;1;1;1\n");
+}
+
+void TestImporta::rifiutaCioCheNonEArchivio()
+{
+    QFETCH(QByteArray, archivio);
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+
+    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY(esito.errore.startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
+    QCOMPARE(esito.aggiunte, 0);
+    QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
+}
+
+void TestImporta::aggiungeSoloLeNuoveInOrdineDiData()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+    const QByteArray archivio = Fixture("archivio_virgole.csv");
+    QVERIFY(!archivio.isEmpty());
+
+    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(esito.errore.isEmpty(), qPrintable(esito.errore));
+    QCOMPARE(esito.aggiunte, 2);
+    QCOMPARE(esito.presenti, 1); // 02/01/2025, its numbers in another order
+    QCOMPARE(esito.scartate.size(), 3);
+    QCOMPARE(esito.scartate[0].riga, 6);
+    QCOMPARE(esito.scartate[0].motivo, QStringLiteral("numeri ripetuti"));
+    QCOMPARE(esito.scartate[1].riga, 7);
+    QCOMPARE(esito.scartate[1].motivo, QStringLiteral("data non valida \"2025-02-30\""));
+    QCOMPARE(esito.scartate[2].riga, 8);
+    QCOMPARE(esito.scartate[2].motivo, QStringLiteral("5 colonne invece di almeno 10"));
+
+    QCOMPARE(cartella.leggi(Storico), StoricoAnsi
+                                          + "04/01/2025;2;14;26;38;50;62;74;86;2\r\n"
+                                            "07/01/2025;5;77;12;41;63;88;20;9;3\r\n");
+    QVERIFY(esito.Resoconto().contains(QStringLiteral("Riga 7: data non valida")));
+
+    // A second import finds everything there and writes nothing.
+    const TEsito ancora = ImportaInStorico(archivio, Storico, Anno);
+    QCOMPARE(ancora.aggiunte, 0);
+    QCOMPARE(ancora.presenti, 3);
+
+    TEstrazioni estrazioni;
+    QString log;
+    CaricaStorico(Storico, estrazioni, log, Anno);
+    QCOMPARE(estrazioni.size(), 4);
+}
+
+void TestImporta::codificaERigheRestano_data()
+{
+    QTest::addColumn<QByteArray>("prima");
+    QTest::addColumn<QByteArray>("dopo");
+    const QByteArray nuova = "10/02/2025;1;2;3;4;5;6;0;0;1\r\n";
+    QTest::newRow("utf-8 con marca") << QByteArray("\xEF\xBB\xBF" "Data \xC3\xA8\r\n") << QByteArray("\xEF\xBB\xBF" "Data \xC3\xA8\r\n" + nuova);
+    QTest::newRow("ansi, riga vuota finale") << QByteArray("Data \xE8\r\n\r\n") << QByteArray("Data \xE8\r\n\r\n" + nuova);
+    QTest::newRow("solo LF") << QByteArray("Data\n") << QByteArray("Data\r\n" + nuova);
+}
+
+void TestImporta::codificaERigheRestano()
+{
+    QFETCH(QByteArray, prima);
+    QFETCH(QByteArray, dopo);
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, prima));
+    const TEsito esito = ImportaInStorico("2025-02-10;1;2;3;4;5;6\n", Storico, Anno);
+    QVERIFY2(esito.errore.isEmpty(), qPrintable(esito.errore));
+    QCOMPARE(cartella.leggi(Storico), dopo);
+}
+
+void TestImporta::concorsoMancanteDalPostoNellAnno()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+    const TEsito esito = ImportaInStorico("05/01/2025;10;20;30;40;50;60\n"
+                                          "01/01/2025;11;21;31;41;51;61\n"
+                                          "05/01/2025;12;22;32;42;52;62\n"
+                                          "01/01/2024;13;23;33;43;53;63\n",
+                                          Storico, Anno);
+    QCOMPARE(esito.aggiunte, 4);
+    QCOMPARE(cartella.leggi(Storico), StoricoAnsi
+                                          + "01/01/2024;13;23;33;43;53;63;0;0;1\r\n"
+                                            "01/01/2025;11;21;31;41;51;61;0;0;1\r\n"
+                                            "05/01/2025;10;20;30;40;50;60;0;0;4\r\n"
+                                            "05/01/2025;12;22;32;42;52;62;0;0;5\r\n");
+}
+
+void TestImporta::mappaturaScelta()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+    // Guessed, the SuperStar would be taken for the first number.
+    const QByteArray archivio = "09/01/2025|7|81|2|3|4|5|6|44\n";
+    const TMappatura m = Mappatura(u'|', false,
+                                   {Campo::Data, Campo::SuperStar, Campo::N1, Campo::N2, Campo::N3,
+                                    Campo::N4, Campo::N5, Campo::N6, Campo::Concorso});
+    const TEsito esito = ImportaInStorico(archivio, m, Storico, Anno);
+    QCOMPARE(esito.aggiunte, 1);
+    QVERIFY(cartella.leggi(Storico).endsWith("09/01/2025;81;2;3;4;5;6;0;7;44\r\n"));
+}
+
+void TestImporta::mappaturaIncompleta()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+    TMappatura m = Mappatura(u';', false, Nostre());
+    m.colonne[3] = Campo::N1; // N1 twice, no N3
+    const TEsito esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", m, Storico, Anno);
+    QVERIFY(esito.errore.startsWith(QStringLiteral("Colonne non valide")));
+    QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
+}
+
+void TestImporta::senzaStoricoCreaIntestazione()
+{
+    CartellaDiLavoro cartella;
+    const TEsito esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", Storico, Anno);
+    QCOMPARE(esito.aggiunte, 1);
+    QCOMPARE(cartella.leggi(Storico),
+             QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+                        "15/03/2025;4;17;23;45;67;88;12;5;33\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestImporta)
+#include "tst_importa.moc"
