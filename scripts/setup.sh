@@ -6,7 +6,7 @@ set -euo pipefail
 
 pacchetti=(
     # build
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config libboost-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev
     libboost-dev  # Boost.Math: the analyses' distributions (headers only)
     # run: the X platform plugin, Qt's Italian texts, the fonts the window

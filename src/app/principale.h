@@ -11,6 +11,8 @@
 #include <memory>
 
 class Dialoghi;
+class FinestraVerificaBiglietti;
+class FinestraVerificaStrategie;
 class GrigliaStorico;
 class ModelloStorico;
 class TListBox;
@@ -97,6 +99,9 @@ public:
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);
     const QString &LogCaricamento() const { return m_logCaricamento; }
+    // Menu "Verifica": the two windows, created on first use, then shown again.
+    FinestraVerificaBiglietti *ApriVerificaBiglietti();
+    FinestraVerificaStrategie *ApriVerificaStrategie();
 
     // True while a very long text (the loader's log, an echo) is still on
     // its way into MemoLog.
@@ -119,6 +124,7 @@ private:
     void EscPremuto();
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
+    void AggiornaFinestreVerifica();
     void MostraLog(const QString &log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
@@ -143,6 +149,8 @@ private:
     TEstrazioni Estrazioni;
     QString m_logCaricamento; // the loader's own lines, for the history audit
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
+    FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
+    FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;
     // A very long text on its way into MemoLog, a slice at a time, and how
     // far it has gone.

@@ -61,6 +61,13 @@ void T_PRINCIPALE::CreaMenu()
     analisi->addSeparator();
     voce(analisi, "AzioneControllo", QStringLiteral("&Controllo storico"), {}, [this] { ApriAnalisi(Analisi::Controllo); });
 
+    QMenu *verifica = barra->addMenu(QStringLiteral("&Verifica"));
+    verifica->setObjectName(QStringLiteral("MenuVerifica"));
+    voce(verifica, "AzioneVerificaBiglietti", QStringLiteral("Verifica &biglietti"), {},
+         [this] { ApriVerificaBiglietti(); });
+    voce(verifica, "AzioneVerificaStrategie", QStringLiteral("Verifica &strategie"), {},
+         [this] { ApriVerificaStrategie(); });
+
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));
     voce(aiuto, "AzioneInformazioni", QStringLiteral("&Informazioni su Gransorte"), {}, [this] { Informazioni(); });
@@ -121,6 +128,7 @@ void T_PRINCIPALE::RicaricaStorico()
             for (FinestraAnalisi *finestra : p->m_finestreAnalisi)
                 if (finestra)
                     finestra->ImpostaStorico(p->Estrazioni, p->m_logCaricamento);
+            p->AggiornaFinestreVerifica();
         }
     } aggiorna{this};
 

@@ -4,9 +4,7 @@
 
 #include <chrono>
 
-quint32 RandSeed = 0;
-
-qint32 Random(qint32 n)
+qint32 TCasuale::Random(qint32 n)
 {
     RandSeed = RandSeed * 134775813u + 1u;
     // The high end of the product: the low bits of this generator are poor.
@@ -14,7 +12,7 @@ qint32 Random(qint32 n)
     return qint32(prodotto >> 32);
 }
 
-void Randomize()
+void TCasuale::Randomize()
 {
     const auto orologio = std::chrono::steady_clock::now().time_since_epoch();
     const auto c = quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(orologio).count());
@@ -22,13 +20,31 @@ void Randomize()
     RandSeed = quint32(c) ^ quint32(c >> 32) ^ a;
 }
 
-qint32 CandidatoIrrazionale()
+TCasuale &CasualeCondiviso()
 {
-    return ((Random(NumeroMassimo) + 1) * 7 + 17) % NumeroMassimo + 1;
+    static TCasuale condiviso;
+    return condiviso;
 }
 
-qint32 CandidatoPariDispari(qsizetype giaScelti)
+quint32 &RandSeed = CasualeCondiviso().RandSeed;
+
+qint32 Random(qint32 n)
+{
+    return CasualeCondiviso().Random(n);
+}
+
+void Randomize()
+{
+    CasualeCondiviso().Randomize();
+}
+
+qint32 CandidatoIrrazionale(TCasuale &casuale)
+{
+    return ((casuale.Random(NumeroMassimo) + 1) * 7 + 17) % NumeroMassimo + 1;
+}
+
+qint32 CandidatoPariDispari(qsizetype giaScelti, TCasuale &casuale)
 {
     constexpr int Meta = NumeroMassimo / 2;
-    return giaScelti < NumeriPerGiocata / 2 ? (Random(Meta) + 1) * 2 : Random(Meta) * 2 + 1;
+    return giaScelti < NumeriPerGiocata / 2 ? (casuale.Random(Meta) + 1) * 2 : casuale.Random(Meta) * 2 + 1;
 }

@@ -27,37 +27,40 @@ Strategia FontePerScelta(qint32 scelta)
 }
 
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QList<Strategia> &presenti,
-                                 ModoCombinato modo)
+                                 ModoCombinato modo, TCasuale &casuale, bool conRegistro)
 {
     GiocataCombinata esito;
     const bool dettagliato = modo == ModoCombinato::Dettagliato;
+    const bool registra = dettagliato && conRegistro;
     TListaInteri NumeriSelezionati;
     while (NumeriSelezionati.Count() < NumeriPerGiocata) {
-        const qint32 Scelta = Random(100);
+        const qint32 Scelta = casuale.Random(100);
         Strategia fonte = Disponibile(FontePerScelta(Scelta), presenti);
         const qsizetype giaScelti = NumeriSelezionati.Count();
         qint32 Num = 0;
         if (PoolVuoto(tabelle, fonte, giaScelti)) {
             if (dettagliato) {
-                Num = Candidato(tabelle, Strategia::Casuali, giaScelti);
-                esito.Registro.append(RigaCasuale(fonte).arg(Num));
+                Num = Candidato(tabelle, Strategia::Casuali, giaScelti, casuale);
+                if (registra)
+                    esito.Registro.append(RigaCasuale(fonte).arg(Num));
                 fonte = Strategia::Casuali;
             } else {
                 fonte = Disponibile(Strategia::Irrazionale, presenti);
-                Num = Candidato(tabelle, fonte, giaScelti);
+                Num = Candidato(tabelle, fonte, giaScelti, casuale);
             }
         } else {
-            Num = Candidato(tabelle, fonte, giaScelti);
-            if (dettagliato && fonte != Strategia::Irrazionale)
+            Num = Candidato(tabelle, fonte, giaScelti, casuale);
+            if (registra && fonte != Strategia::Irrazionale)
                 esito.Registro.append(RigaScelto(fonte).arg(Num));
         }
         esito.Fonti.append(fonte);
-        if (!NumeriSelezionati.AggiungiSeAssente(Num) && dettagliato)
+        if (!NumeriSelezionati.AggiungiSeAssente(Num) && registra)
             esito.Registro.append(QStringLiteral("Duplicato evitato: %1").arg(Num));
     }
     NumeriSelezionati.Sort();
     esito.Numeri = NumeriSelezionati.Valori();
-    esito.Registro.append(QStringLiteral("Numeri finali selezionati: ")
-                          + UnisciNumeri(esito.Numeri, QStringLiteral(", ")));
+    if (conRegistro)
+        esito.Registro.append(QStringLiteral("Numeri finali selezionati: ")
+                              + UnisciNumeri(esito.Numeri, QStringLiteral(", ")));
     return esito;
 }

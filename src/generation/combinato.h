@@ -23,7 +23,9 @@ struct GiocataCombinata
     QList<Strategia> Fonti;// the source each attempt drew from
 };
 
-// One play of six distinct numbers. presenti are the strategies the
+// One play of six distinct numbers; without conRegistro no log line is built
+// (the backtest makes millions of plays). presenti are the strategies the
 // strategy list holds: a source missing there gives way to uniform.
 GiocataCombinata GeneraCombinata(const TabelleGeneratore &tabelle, const QList<Strategia> &presenti,
-                                 ModoCombinato modo);
+                                 ModoCombinato modo, TCasuale &casuale = CasualeCondiviso(),
+                                 bool conRegistro = true);

@@ -45,11 +45,11 @@ QStringList LeggiBigliettiDaByte(QByteArrayView byte)
     return DividiRighe(DecodificaAnsi(byte));
 }
 
-QList<qint32> GiocataRapida()
+QList<qint32> GiocataRapida(TCasuale &casuale)
 {
     TListaInteri Numeri;
     while (Numeri.Count() < NumeriPerGiocata)
-        Numeri.AggiungiSeAssente(Random(NumeroMassimo) + 1);
+        Numeri.AggiungiSeAssente(casuale.Random(NumeroMassimo) + 1);
     return Numeri.Valori();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/casuale.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ QStringList LeggiBiglietti(const QString &percorso);
 QStringList LeggiBigliettiDaByte(QByteArrayView byte);
 
 // Six distinct numbers 1..90 drawn uniformly, in draw order.
-QList<qint32> GiocataRapida();
+QList<qint32> GiocataRapida(TCasuale &casuale = CasualeCondiviso());
 
 // "Estrazione 3: 45 3 78 12 90 33": the play in draw order.
 QString RigaBiglietto(qint32 numero, const QList<qint32> &giocata);

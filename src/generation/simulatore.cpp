@@ -4,6 +4,8 @@
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
 
+#include <functional>
+
 namespace {
 
 bool RigaHaNumeroNuovo(const TabelleGeneratore &t, int p, const TListaInteri &scelti)
@@ -21,60 +23,88 @@ qint32 GiocateRichieste(const QString &testo)
     return TryStrToInt(testo).value_or(10);
 }
 
-EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate)
-{
-    EsitoSimulazione esito;
-    const TabelleGeneratore t = CalcolaTabelle(estrazioni);
+namespace {
 
-    if (strategia == Strategia::PerPosizione && estrazioni.isEmpty()) {
-        esito.Messaggio = QStringLiteral("Non ci sono abbastanza dati per generare numeri per posizione.");
-        return esito;
-    }
+// One run's plays from the tables, as "Simula" makes them: each completed play
+// goes to `giocata` sorted, the per-position steps to `registro` when given.
+// Returns why the run stopped early, or nothing.
+QString CostruisciGiocate(const TabelleGeneratore &t, bool storicoVuoto, Strategia strategia, qint32 giocate,
+                          TCasuale &casuale, QStringList *registro,
+                          const std::function<void(qint32, const TListaInteri &)> &giocata)
+{
+    if (strategia == Strategia::PerPosizione && storicoVuoto)
+        return QStringLiteral("Non ci sono abbastanza dati per generare numeri per posizione.");
     // Without six distinct numbers in the pool a play could never be completed.
-    if (strategia == Strategia::Frequenti && t.FrequenteIndex < NumeriPerGiocata) {
-        esito.Messaggio = QStringLiteral("Numeri frequenti insufficienti: per una giocata ne servono 6 diversi, "
-                                         "nelle estrazioni recenti ce ne sono %1.")
-                              .arg(t.FrequenteIndex);
-        return esito;
-    }
-    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < NumeriPerGiocata) {
-        esito.Messaggio = QStringLiteral("Numeri ritardatari insufficienti: per una giocata ne servono 6 diversi, "
-                                         "nelle estrazioni recenti ce ne sono %1.")
-                              .arg(t.RitardatarioIndex);
-        return esito;
-    }
+    if (strategia == Strategia::Frequenti && t.FrequenteIndex < NumeriPerGiocata)
+        return QStringLiteral("Numeri frequenti insufficienti: per una giocata ne servono 6 diversi, "
+                              "nelle estrazioni recenti ce ne sono %1.")
+            .arg(t.FrequenteIndex);
+    if (strategia == Strategia::Ritardatari && t.RitardatarioIndex < NumeriPerGiocata)
+        return QStringLiteral("Numeri ritardatari insufficienti: per una giocata ne servono 6 diversi, "
+                              "nelle estrazioni recenti ce ne sono %1.")
+            .arg(t.RitardatarioIndex);
 
     TListaInteri NumeriSelezionati;
     for (qint32 i = 1; i <= giocate; ++i) {
         NumeriSelezionati.Clear();
         if (strategia == Strategia::PerPosizione) {
             for (int p = 1; p <= NumeriPerGiocata; ++p) {
-                esito.Registro.append(QStringLiteral("Posizione %1 - ContatoriPosizione: %2")
-                                          .arg(p)
-                                          .arg(t.ContatoriPosizione[p]));
-                if (!RigaHaNumeroNuovo(t, p, NumeriSelezionati)) {
-                    esito.Messaggio = QStringLiteral("Numeri per posizione insufficienti: per la posizione %1 "
-                                                     "della giocata %2 le estrazioni recenti offrono solo "
-                                                     "numeri già scelti.")
-                                          .arg(p)
-                                          .arg(i);
-                    return esito;
-                }
+                if (registro)
+                    registro->append(QStringLiteral("Posizione %1 - ContatoriPosizione: %2")
+                                         .arg(p)
+                                         .arg(t.ContatoriPosizione[p]));
+                if (!RigaHaNumeroNuovo(t, p, NumeriSelezionati))
+                    return QStringLiteral("Numeri per posizione insufficienti: per la posizione %1 "
+                                          "della giocata %2 le estrazioni recenti offrono solo "
+                                          "numeri già scelti.")
+                        .arg(p)
+                        .arg(i);
                 qint32 Num;
                 do {
-                    Num = Candidato(t, Strategia::PerPosizione, NumeriSelezionati.Count());
-                    esito.Registro.append(
-                        QStringLiteral("Numero selezionato per posizione %1: %2").arg(p).arg(Num));
+                    Num = Candidato(t, Strategia::PerPosizione, NumeriSelezionati.Count(), casuale);
+                    if (registro)
+                        registro->append(QStringLiteral("Numero selezionato per posizione %1: %2").arg(p).arg(Num));
                 } while (NumeriSelezionati.IndexOf(Num) != -1);
                 NumeriSelezionati.Add(Num);
-                esito.Registro.append(QStringLiteral("Numero aggiunto alla giocata: %1").arg(Num));
+                if (registro)
+                    registro->append(QStringLiteral("Numero aggiunto alla giocata: %1").arg(Num));
             }
         } else {
             while (NumeriSelezionati.Count() < NumeriPerGiocata)
-                NumeriSelezionati.AggiungiSeAssente(Candidato(t, strategia, NumeriSelezionati.Count()));
+                NumeriSelezionati.AggiungiSeAssente(Candidato(t, strategia, NumeriSelezionati.Count(), casuale));
         }
         NumeriSelezionati.Sort();
-        esito.Giocate.append(QStringLiteral("Giocata %1: %2").arg(i).arg(IntToStrArray(NumeriSelezionati.Valori())));
+        giocata(i, NumeriSelezionati);
     }
+    return QString();
+}
+
+} // namespace
+
+EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate, TCasuale &casuale)
+{
+    EsitoSimulazione esito;
+    esito.Messaggio = CostruisciGiocate(
+        CalcolaTabelle(estrazioni), estrazioni.isEmpty(), strategia, giocate, casuale, &esito.Registro,
+        [&](qint32 i, const TListaInteri &numeri) {
+            esito.Giocate.append(QStringLiteral("Giocata %1: %2").arg(i).arg(IntToStrArray(numeri.Valori())));
+        });
     return esito;
+}
+
+std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGeneratore &tabelle, Strategia strategia,
+                                                            qint32 giocate, TCasuale &casuale)
+{
+    QList<std::array<qint32, 6>> fatte;
+    fatte.reserve(giocate);
+    const QString interrotta =
+        CostruisciGiocate(tabelle, false, strategia, giocate, casuale, nullptr, [&](qint32, const TListaInteri &numeri) {
+            std::array<qint32, 6> sei{};
+            for (int k = 0; k < NumeriPerGiocata; ++k)
+                sei[size_t(k)] = numeri[k];
+            fatte.append(sei);
+        });
+    if (!interrotta.isEmpty())
+        return std::nullopt;
+    return fatte;
 }

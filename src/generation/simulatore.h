@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 // Count of plays typed by the user: a text that is no number asks for 10.
 qint32 GiocateRichieste(const QString &testo);
 
@@ -21,4 +24,11 @@ struct EsitoSimulazione
 // One run of the simulator over the last 30 draws. A pool that cannot give
 // six distinct numbers stops the run with a message, keeping the plays made
 // so far. A main number outside 1..90 in those draws raises the range error.
-EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate);
+EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate,
+                        TCasuale &casuale = CasualeCondiviso());
+
+// The same plays as numbers, sorted, from tables of a non-empty history and
+// with no text built: for checking them against later draws. Nothing when
+// the pool cannot complete a play.
+std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGeneratore &tabelle, Strategia strategia,
+                                                            qint32 giocate, TCasuale &casuale);

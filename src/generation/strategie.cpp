@@ -6,35 +6,35 @@
 
 namespace {
 
-qint32 DaFrequenti(const TabelleGeneratore &t, qsizetype)
+qint32 DaFrequenti(const TabelleGeneratore &t, qsizetype, TCasuale &casuale)
 {
-    return t.Frequenti[Random(t.FrequenteIndex) + 1];
+    return t.Frequenti[casuale.Random(t.FrequenteIndex) + 1];
 }
 
-qint32 DaRitardatari(const TabelleGeneratore &t, qsizetype)
+qint32 DaRitardatari(const TabelleGeneratore &t, qsizetype, TCasuale &casuale)
 {
-    return t.Ritardatari[Random(t.RitardatarioIndex) + 1];
+    return t.Ritardatari[casuale.Random(t.RitardatarioIndex) + 1];
 }
 
-qint32 DaPosizione(const TabelleGeneratore &t, qsizetype giaScelti)
+qint32 DaPosizione(const TabelleGeneratore &t, qsizetype giaScelti, TCasuale &casuale)
 {
     const qsizetype p = giaScelti + 1;
-    return t.NumeriPerPosizione[p][Random(t.ContatoriPosizione[p]) + 1];
+    return t.NumeriPerPosizione[p][casuale.Random(t.ContatoriPosizione[p]) + 1];
 }
 
-qint32 Uniforme(const TabelleGeneratore &, qsizetype)
+qint32 Uniforme(const TabelleGeneratore &, qsizetype, TCasuale &casuale)
 {
-    return Random(NumeroMassimo) + 1;
+    return casuale.Random(NumeroMassimo) + 1;
 }
 
-qint32 PariDispari(const TabelleGeneratore &, qsizetype giaScelti)
+qint32 PariDispari(const TabelleGeneratore &, qsizetype giaScelti, TCasuale &casuale)
 {
-    return CandidatoPariDispari(giaScelti);
+    return CandidatoPariDispari(giaScelti, casuale);
 }
 
-qint32 Irrazionale(const TabelleGeneratore &, qsizetype)
+qint32 Irrazionale(const TabelleGeneratore &, qsizetype, TCasuale &casuale)
 {
-    return CandidatoIrrazionale();
+    return CandidatoIrrazionale(casuale);
 }
 
 bool FrequentiVuoti(const TabelleGeneratore &t, qsizetype)
@@ -58,7 +58,7 @@ struct RigaStrategia
     Strategia strategia;
     const char16_t *nome;
     const char16_t *descrizione;
-    qint32 (*candidato)(const TabelleGeneratore &, qsizetype giaScelti);
+    qint32 (*candidato)(const TabelleGeneratore &, qsizetype giaScelti, TCasuale &casuale);
     bool (*vuoto)(const TabelleGeneratore &, qsizetype giaScelti); // null: never empty
     const char16_t *rigaScelto;  // the combined generator's log; null: none
     const char16_t *rigaCasuale; // its log when the pool was empty; null: never empty
@@ -144,9 +144,9 @@ std::optional<QString> DescrizioneSimula(Strategia strategia)
     return DescrizioneStrategia(strategia);
 }
 
-qint32 Candidato(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti)
+qint32 Candidato(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti, TCasuale &casuale)
 {
-    return Riga(strategia).candidato(t, giaScelti);
+    return Riga(strategia).candidato(t, giaScelti, casuale);
 }
 
 bool PoolVuoto(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti)

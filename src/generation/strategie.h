@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/casuale.h"
 #include "generation/tabelle.h"
 
 #include <QList>
@@ -31,7 +32,8 @@ std::optional<QString> DescrizioneSimula(Strategia strategia);
 
 // One candidate for the next place of a play that already holds giaScelti
 // numbers; the simulator and the combined generator draw through it alone.
-qint32 Candidato(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti);
+qint32 Candidato(const TabelleGeneratore &t, Strategia strategia, qsizetype giaScelti,
+                 TCasuale &casuale = CasualeCondiviso());
 
 // Whether the strategy's pool for the next place is empty; the pools of
 // the formulas and of uniform never are.

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
-TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni, FuoriIntervallo fuori)
+TabelleGeneratore CalcolaTabelleRecenti(std::span<const TEstrazione> estrazioni, FuoriIntervallo fuori)
 {
     TabelleGeneratore t;
     std::array<qint32, CelleNumeri> frequenze{};
-    const qsizetype quante = std::min(FinestraRecente, estrazioni.size());
-    for (qsizetype i = estrazioni.size() - quante; i < estrazioni.size(); ++i) {
-        const TEstrazione &estrazione = estrazioni.at(i);
+    const size_t quante = std::min(size_t(FinestraRecente), estrazioni.size());
+    for (const TEstrazione &estrazione : estrazioni.last(quante)) {
         for (int p = 1; p <= NumeriPerGiocata; ++p) {
             const qint32 n = estrazione.Numeri[p - 1];
             if (fuori == FuoriIntervallo::Ignora && (n < 1 || n > NumeroMassimo))

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <span>
 
 // The window's source tables of the combined generator, indexed from 1 as
 // the numbers and positions they stand for (index 0 is unused).
@@ -31,5 +32,10 @@ enum class FuoriIntervallo {
 // The tables of the last FinestraRecente draws (all of them when fewer), in
 // history order: the numbers drawn at least once and those never drawn, both
 // ascending, and by position the numbers in draw order with repeats.
-TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni,
-                                 FuoriIntervallo fuori = FuoriIntervallo::Solleva);
+TabelleGeneratore CalcolaTabelleRecenti(std::span<const TEstrazione> estrazioni,
+                                        FuoriIntervallo fuori = FuoriIntervallo::Solleva);
+inline TabelleGeneratore CalcolaTabelle(const TEstrazioni &estrazioni,
+                                        FuoriIntervallo fuori = FuoriIntervallo::Solleva)
+{
+    return CalcolaTabelleRecenti(std::span(estrazioni.constData(), size_t(estrazioni.size())), fuori);
+}

@@ -122,7 +122,7 @@ void TestFinestreAnalisi::menu()
     QStringList titoli;
     for (QAction *a : barra->actions())
         titoli.append(a->text());
-    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"A&iuto"_s}));
+    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"A&iuto"_s}));
     QCOMPARE(p.azione(u"AzioneRicarica"_s)->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(p.azione(u"AzioneEsci"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(p.azione(u"AzioneEsporta"_s)->text(), u"&Esporta…"_s);

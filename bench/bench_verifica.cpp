@@ -1,0 +1,122 @@
+// Time of the strategy backtest: the program's eight generators, ten plays per
+// draw, walk-forward over a fair history of the given size.
+#include "history/caricacsv.h"
+#include "verification/backtest.h"
+#include "verification/generatori.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <numeric>
+#include <random>
+
+namespace {
+
+TEstrazioni StoriaCasuale(int estrazioni)
+{
+    std::mt19937 generatore(20250315);
+    std::array<qint32, 90> urna;
+    std::iota(urna.begin(), urna.end(), 1);
+    TEstrazioni storia;
+    storia.reserve(estrazioni);
+    for (int i = 0; i < estrazioni; ++i) {
+        TEstrazione e;
+        for (int j = 0; j < 8; ++j) {
+            std::uniform_int_distribution<int> scelta(j, 89);
+            std::swap(urna[j], urna[scelta(generatore)]);
+        }
+        std::copy_n(urna.begin(), 6, e.Numeri.begin());
+        e.Jolly = urna[6];
+        e.Superstar = urna[7];
+        e.Concorso = i % 150 + 1;
+        e.Data = QDate(2000, 1, 1).addDays(i);
+        storia.append(e);
+    }
+    return storia;
+}
+
+} // namespace
+
+// The backtest table of a history file, in Markdown, as the README shows it.
+int Tabella(const QString &percorso, quint32 seme)
+{
+    TEstrazioni storia;
+    QString log;
+    CaricaStorico(percorso, storia, log, QDate::currentDate().year());
+    auto generatori = GeneratoriProgramma(seme);
+    QList<GeneratoreBacktest *> elenco;
+    for (const auto &g : generatori)
+        elenco.append(g.get());
+    const EsitoBacktest esito = EseguiBacktest(storia, elenco);
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    std::printf("| Generatore | Giocate | Saltate | 0 | 1 | 2 | 3 | 4 | 5 | 6 | Media (IC 95%%) | p | p corretto | Verdetto |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const auto &primo = esito.Confronti.constFirst();
+    std::printf("| *attese dal caso, per %s giocate* | | |", qPrintable(italiano.toString(primo.Giocate)));
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        std::printf(" %s |", qPrintable(italiano.toString(primo.Attesi[k], 'f', 1)));
+    std::printf(" 0,4 | | | |\n");
+    for (const Confronto &c : esito.Confronti) {
+        std::printf("| %s | %s | %s |", qPrintable(c.Nome), qPrintable(italiano.toString(c.Giocate)),
+                    qPrintable(italiano.toString(c.Saltate)));
+        for (int k = 0; k <= MassimoIndovinati; ++k)
+            std::printf(" %s |", qPrintable(italiano.toString(c.Osservati[k])));
+        std::printf(" %s (%s – %s) | %s | %s | %s |\n", qPrintable(italiano.toString(c.Media, 'f', 3)),
+                    qPrintable(italiano.toString(c.MediaMin, 'f', 3)),
+                    qPrintable(italiano.toString(c.MediaMax, 'f', 3)),
+                    qPrintable(italiano.toString(c.PValore, 'f', 3)),
+                    qPrintable(italiano.toString(c.PValoreCorretto, 'f', 3)),
+                    qPrintable(TestoGiudizio(c.Giudizio).section(QLatin1Char(':'), 0, 0)));
+    }
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication applicazione(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--tabella") == 0)
+        return Tabella(QString::fromLocal8Bit(argv[2]), argc > 3 ? quint32(std::strtoul(argv[3], nullptr, 0)) : 1u);
+    const int estrazioni = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int ripetizioni = argc > 2 ? std::atoi(argv[2]) : 3;
+    const TEstrazioni storia = StoriaCasuale(estrazioni);
+
+    std::vector<double> tempi;
+    std::vector<double> cpu;
+    EsitoBacktest esito;
+    for (int r = 0; r < ripetizioni; ++r) {
+        auto generatori = GeneratoriProgramma(20251217);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        QElapsedTimer orologio;
+        orologio.start();
+        const std::clock_t inizio = std::clock();
+        esito = EseguiBacktest(storia, elenco);
+        tempi.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpu.push_back(double(std::clock() - inizio) * 1000.0 / CLOCKS_PER_SEC);
+    }
+    std::sort(tempi.begin(), tempi.end());
+    std::sort(cpu.begin(), cpu.end());
+    qint64 giocate = 0;
+    for (const Confronto &c : esito.Confronti)
+        giocate += c.Giocate;
+    std::printf("%d draws, %lld generators, %lld plays: wall best %.0f ms, median %.0f ms; CPU median %.0f ms\n",
+                estrazioni, qlonglong(esito.Confronti.size()), qlonglong(giocate), tempi.front(),
+                tempi[tempi.size() / 2], cpu[cpu.size() / 2]);
+    // Each generator alone, for where the time goes (CPU time: the machine may be shared).
+    auto generatori = GeneratoriProgramma(20251217);
+    for (qsizetype i = 0; i < esito.Confronti.size(); ++i) {
+        const Confronto &c = esito.Confronti.at(i);
+        const std::clock_t inizio = std::clock();
+        EseguiBacktest(storia, {generatori[size_t(i)].get()});
+        const double cpu = double(std::clock() - inizio) * 1000.0 / CLOCKS_PER_SEC;
+        std::printf("  %-24s %7.0f ms CPU  mean %.4f  p %.3g  %s\n", qPrintable(c.Nome), cpu, c.Media,
+                    c.PValoreCorretto, qPrintable(TestoGiudizio(c.Giudizio).section(QLatin1Char(':'), 0, 0)));
+    }
+    return 0;
+}

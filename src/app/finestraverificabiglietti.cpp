@@ -1,0 +1,378 @@
+#include "app/finestraverificabiglietti.h"
+
+#include "app/dialoghi.h"
+#include "app/verificacomune.h"
+#include "verification/giocate.h"
+#include "verification/modelli.h"
+#include "verification/riscontro.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Paints a play's numbers with the matched ones on a coloured ground.
+class DelegatoIndovinati final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    {
+        QSize dimensione = QStyledItemDelegate::sizeHint(opzione, indice);
+        QFont grassetto = opzione.font;
+        grassetto.setBold(true);
+        const QFontMetrics metrica(grassetto);
+        const QStringList pezzi = indice.data().toString().split(u' ');
+        int larghezza = 8;
+        for (const QString &pezzo : pezzi)
+            larghezza += metrica.horizontalAdvance(pezzo) + 5 + metrica.horizontalAdvance(u' ');
+        dimensione.setWidth(std::max(dimensione.width(), larghezza));
+        return dimensione;
+    }
+
+    void paint(QPainter *pittore, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    {
+        const QVariant indovinati = indice.data(RuoloIndovinati);
+        if (!indovinati.isValid()) {
+            QStyledItemDelegate::paint(pittore, opzione, indice);
+            return;
+        }
+        QStyleOptionViewItem base = opzione;
+        initStyleOption(&base, indice);
+        base.text.clear();
+        base.widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, pittore, base.widget);
+
+        const QList<qint32> presi = indovinati.value<QList<qint32>>();
+        const QStringList pezzi = indice.data().toString().split(u' ');
+        QFont grassetto = opzione.font;
+        grassetto.setBold(true);
+        const QFontMetrics metrica(grassetto);
+        const int spazio = metrica.horizontalAdvance(u' ');
+        QRect area = opzione.rect.adjusted(4, 1, -2, -1);
+        pittore->save();
+        pittore->setClipRect(opzione.rect);
+        bool superstar = false;
+        for (const QString &pezzo : pezzi) {
+            if (pezzo == QLatin1String("SS"))
+                superstar = true;
+            const bool preso = !superstar && presi.contains(pezzo.toInt());
+            const int larghezza = metrica.horizontalAdvance(pezzo);
+            const QRect casella(area.left(), area.top(), larghezza + 4, area.height());
+            if (preso) {
+                pittore->fillRect(casella, QColor(255, 214, 0));
+                pittore->setPen(Qt::black);
+                pittore->setFont(grassetto);
+            } else {
+                pittore->setPen(opzione.palette.color(opzione.state & QStyle::State_Selected
+                                                          ? QPalette::HighlightedText
+                                                          : QPalette::Text));
+                pittore->setFont(opzione.font);
+            }
+            pittore->drawText(casella, Qt::AlignCenter, pezzo);
+            area.setLeft(casella.right() + 1 + spazio);
+        }
+        pittore->restore();
+    }
+};
+
+// Over a period most rows win nothing: this view can keep only the others.
+class SoloVincite final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void Imposta(bool solo)
+    {
+        m_solo = solo;
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int riga, const QModelIndex &genitore) const override
+    {
+        if (!m_solo)
+            return true;
+        const QAbstractItemModel *m = sourceModel();
+        return m->index(riga, ModelloRiscontri::Categoria, genitore).data(RuoloValore).toInt() > 0
+               || m->index(riga, ModelloRiscontri::Superstar, genitore).data(RuoloValore).toBool();
+    }
+
+private:
+    bool m_solo = false;
+};
+
+// "1 riga scartata", "3 righe scartate".
+QString Quante(qsizetype n, const char *una, const char *tante)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? una : tante));
+}
+
+} // namespace
+
+FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazioni,
+                                                     std::function<QStringList()> biglietti, Dialoghi *dialoghi,
+                                                     QWidget *genitore)
+    : QWidget(genitore, Qt::Window), m_biglietti(std::move(biglietti)), m_dialoghi(dialoghi)
+{
+    setObjectName(QStringLiteral("FinestraVerificaBiglietti"));
+    setWindowTitle(QStringLiteral("Verifica biglietti"));
+
+    auto *gruppoGiocate = new QGroupBox(QStringLiteral("Giocate da verificare"), this);
+    m_giocate = new QPlainTextEdit(gruppoGiocate);
+    m_giocate->setObjectName(QStringLiteral("EditGiocate"));
+    m_giocate->setPlaceholderText(QStringLiteral(
+        "Una giocata per riga: sei numeri diversi da 1 a 90 e, se si vuole, il SuperStar.\n"
+        "Esempi: 5 12 33 41 67 88   oppure   5,12,33,41,67,88 SS 7   oppure   Estrazione 3: 45 3 78 12 90 33"));
+    auto *biglietto = new QPushButton(QStringLiteral("Aggiungi i biglietti generati"), gruppoGiocate);
+    biglietto->setObjectName(QStringLiteral("ButtonBiglietti"));
+    auto *file = new QPushButton(QStringLiteral("Aggiungi da file…"), gruppoGiocate);
+    file->setObjectName(QStringLiteral("ButtonFile"));
+    auto *svuota = new QPushButton(QStringLiteral("Svuota"), gruppoGiocate);
+    svuota->setObjectName(QStringLiteral("ButtonSvuota"));
+    auto *pulsantiGiocate = new QHBoxLayout;
+    pulsantiGiocate->addWidget(biglietto);
+    pulsantiGiocate->addWidget(file);
+    pulsantiGiocate->addStretch();
+    pulsantiGiocate->addWidget(svuota);
+    auto *layoutGiocate = new QVBoxLayout(gruppoGiocate);
+    layoutGiocate->addWidget(m_giocate);
+    layoutGiocate->addLayout(pulsantiGiocate);
+
+    auto *gruppoEstrazioni = new QGroupBox(QStringLiteral("Contro"), this);
+    m_perData = new QRadioButton(QStringLiteral("l'estrazione del"), gruppoEstrazioni);
+    m_perData->setObjectName(QStringLiteral("RadioData"));
+    m_perConcorso = new QRadioButton(QStringLiteral("il concorso n."), gruppoEstrazioni);
+    m_perConcorso->setObjectName(QStringLiteral("RadioConcorso"));
+    m_periodo = new QRadioButton(QStringLiteral("tutte le estrazioni dal"), gruppoEstrazioni);
+    m_periodo->setObjectName(QStringLiteral("RadioPeriodo"));
+    auto *scelta = new QButtonGroup(this);
+    for (QRadioButton *r : {m_perData, m_perConcorso, m_periodo})
+        scelta->addButton(r);
+    m_perData->setChecked(true);
+    auto creaData = [&](const char *nome) {
+        auto *d = new QDateEdit(gruppoEstrazioni);
+        d->setObjectName(QLatin1String(nome));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    m_data = creaData("EditData");
+    m_dal = creaData("EditDal");
+    m_al = creaData("EditAl");
+    m_concorso = new QSpinBox(gruppoEstrazioni);
+    m_concorso->setObjectName(QStringLiteral("EditConcorso"));
+    m_concorso->setRange(1, 999);
+    m_anno = new QSpinBox(gruppoEstrazioni);
+    m_anno->setObjectName(QStringLiteral("EditAnno"));
+    m_anno->setRange(1, 9999);
+    auto *griglia = new QGridLayout(gruppoEstrazioni);
+    griglia->addWidget(m_perData, 0, 0);
+    griglia->addWidget(m_data, 0, 1);
+    griglia->addWidget(m_perConcorso, 1, 0);
+    griglia->addWidget(m_concorso, 1, 1);
+    griglia->addWidget(new QLabel(QStringLiteral("dell'anno"), gruppoEstrazioni), 1, 2);
+    griglia->addWidget(m_anno, 1, 3);
+    griglia->addWidget(m_periodo, 2, 0);
+    griglia->addWidget(m_dal, 2, 1);
+    griglia->addWidget(new QLabel(QStringLiteral("al"), gruppoEstrazioni), 2, 2);
+    griglia->addWidget(m_al, 2, 3);
+    griglia->setColumnStretch(4, 1);
+
+    auto *verifica = new QPushButton(QStringLiteral("Verifica"), this);
+    verifica->setObjectName(QStringLiteral("ButtonVerifica"));
+    verifica->setDefault(true);
+    m_esito = new QLabel(this);
+    m_esito->setObjectName(QStringLiteral("LabelEsito"));
+    m_esito->setWordWrap(true);
+    auto *rigaVerifica = new QHBoxLayout;
+    rigaVerifica->addWidget(verifica);
+    rigaVerifica->addWidget(m_esito, 1);
+
+    m_riscontri = new ModelloRiscontri(this);
+    m_conteggi = new ModelloConteggi(this);
+    m_scartate = new ModelloScartate(this);
+    m_schede = new QTabWidget(this);
+    m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
+    m_soloVincite = new SoloVincite(this);
+    m_soloVincite->setSourceModel(m_riscontri);
+    m_tabellaRiscontri = TabellaOrdinabile(m_soloVincite, this, "TabellaRiscontri");
+    m_tabellaRiscontri->setItemDelegateForColumn(ModelloRiscontri::Giocata, new DelegatoIndovinati(this));
+    m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
+    m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
+    auto *paginaRisultati = new QWidget(this);
+    auto *layoutRisultati = new QVBoxLayout(paginaRisultati);
+    layoutRisultati->setContentsMargins(0, 0, 0, 0);
+    layoutRisultati->addWidget(m_vincenti);
+    layoutRisultati->addWidget(m_tabellaRiscontri, 1);
+    m_schede->addTab(paginaRisultati, QStringLiteral("Risultati"));
+    m_schede->addTab(TabellaOrdinabile(m_conteggi, this, "TabellaConteggi"), QStringLiteral("Riepilogo"));
+    m_schede->addTab(TabellaOrdinabile(m_scartate, this, "TabellaScartate"), QStringLiteral("Righe scartate"));
+
+    auto *fondo = RigaInBasso(this, m_esporta);
+
+    auto *alto = new QHBoxLayout;
+    alto->addWidget(gruppoGiocate, 3);
+    alto->addWidget(gruppoEstrazioni, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(alto);
+    layout->addLayout(rigaVerifica);
+    layout->addWidget(m_schede, 1);
+    layout->addLayout(fondo);
+
+    connect(biglietto, &QPushButton::clicked, this, &FinestraVerificaBiglietti::AggiungiBiglietti);
+    connect(file, &QPushButton::clicked, this, &FinestraVerificaBiglietti::ApriFileScelto);
+    connect(svuota, &QPushButton::clicked, m_giocate, &QPlainTextEdit::clear);
+    connect(m_vincenti, &QCheckBox::toggled, this, [this](bool solo) {
+        static_cast<SoloVincite *>(m_soloVincite)->Imposta(solo);
+    });
+    connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
+    connect(m_esporta, &QPushButton::clicked, this, [this] {
+        EsportaCsvScelto(TabellaMostrata(), QStringLiteral("verifica_biglietti.csv"), m_dialoghi);
+    });
+
+    ImpostaEstrazioni(estrazioni);
+    RipristinaDimensioni(this, QSize(1000, 680));
+}
+
+FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
+{
+    SalvaDimensioni(this);
+}
+
+void FinestraVerificaBiglietti::ImpostaEstrazioni(const TEstrazioni &estrazioni)
+{
+    m_estrazioni = estrazioni;
+    if (m_estrazioni.isEmpty())
+        return;
+    // The latest draw by default, and the whole history as the period.
+    const TEstrazione &ultima = m_estrazioni.constLast();
+    m_data->setDate(ultima.Data);
+    m_concorso->setValue(ultima.Concorso);
+    m_anno->setValue(ultima.Data.year());
+    m_dal->setDate(m_estrazioni.constFirst().Data);
+    m_al->setDate(ultima.Data);
+}
+
+void FinestraVerificaBiglietti::AggiungiTesto(const QString &testo)
+{
+    QString attuale = m_giocate->toPlainText();
+    if (!attuale.isEmpty() && !attuale.endsWith(u'\n'))
+        attuale.append(u'\n');
+    m_giocate->setPlainText(attuale + testo);
+}
+
+void FinestraVerificaBiglietti::AggiungiBiglietti()
+{
+    const QStringList righe = m_biglietti ? m_biglietti() : QStringList();
+    if (righe.isEmpty()) {
+        m_dialoghi->Messaggio(QStringLiteral("Non ci sono biglietti generati: usare \"Genera Numeri\"."));
+        return;
+    }
+    AggiungiTesto(righe.join(u'\n'));
+}
+
+void FinestraVerificaBiglietti::ApriFileScelto()
+{
+    const QString percorso = m_dialoghi->FileDaAprire(QStringLiteral("Giocate da verificare"),
+                                                            QStringLiteral("Testo (*.txt *.csv);;Tutti i file (*)"));
+    if (!percorso.isEmpty())
+        ApriFile(percorso);
+}
+
+void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dialoghi->Messaggio(QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString()));
+        return;
+    }
+    // Plays are short lines of digits: a large file is no file of plays.
+    constexpr qint64 Massimo = 4 * 1024 * 1024;
+    if (file.size() > Massimo) {
+        m_dialoghi->Messaggio(QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso));
+        return;
+    }
+    AggiungiTesto(TestoDaByte(file.readAll()));
+}
+
+void FinestraVerificaBiglietti::Verifica()
+{
+    const GiocateLette lette = LeggiGiocate(m_giocate->toPlainText());
+    TEstrazioni scelte;
+    QString contro;
+    if (m_periodo->isChecked()) {
+        scelte = EstrazioniTra(m_estrazioni, m_dal->date(), m_al->date());
+        contro = QStringLiteral("%1 dal %2 al %3")
+                     .arg(Quante(scelte.size(), "estrazione", "estrazioni"))
+                     .arg(m_dal->date().toString(QStringLiteral("dd/MM/yyyy")),
+                          m_al->date().toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        const auto indice = m_perData->isChecked()
+                                ? IndicePerData(m_estrazioni, m_data->date())
+                                : IndicePerConcorso(m_estrazioni, m_anno->value(), m_concorso->value());
+        if (indice) {
+            const TEstrazione &e = m_estrazioni.at(*indice);
+            scelte.append(e);
+            contro = QStringLiteral("l'estrazione del %1, concorso %2")
+                         .arg(e.Data.toString(QStringLiteral("dd/MM/yyyy")))
+                         .arg(e.Concorso);
+        }
+    }
+
+    const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, scelte);
+    m_riscontri->Imposta(lette.Giocate, scelte, periodo);
+    m_conteggi->Imposta(lette.Giocate, periodo);
+    m_scartate->Imposta(lette.Scartate);
+    for (QTableView *vista : findChildren<QTableView *>())
+        vista->resizeColumnsToContents();
+
+    QString esito = Quante(lette.Giocate.size(), "giocata verificata", "giocate verificate");
+    if (!lette.Scartate.isEmpty())
+        esito += QStringLiteral(", %1 (vedere \"Righe scartate\")")
+                     .arg(Quante(lette.Scartate.size(), "riga scartata", "righe scartate"));
+    if (scelte.isEmpty())
+        esito += m_periodo->isChecked() ? QStringLiteral("; nessuna estrazione nel periodo.")
+                                        : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
+    else
+        esito += QStringLiteral(" contro %1: %2, %3.")
+                     .arg(contro, Quante(periodo.Totale.Vincite(), "vincita", "vincite"),
+                          Quante(periodo.Totale.Superstar, "SuperStar indovinato", "SuperStar indovinati"));
+    m_esito->setText(esito);
+    if (lette.Giocate.isEmpty() && !lette.Scartate.isEmpty())
+        m_schede->setCurrentIndex(2);
+    // Every play against every draw of a period is mostly losing rows.
+    m_vincenti->setChecked(m_periodo->isChecked());
+}
+
+const QAbstractItemModel &FinestraVerificaBiglietti::TabellaMostrata() const
+{
+    const QWidget *pagina = m_schede->currentWidget();
+    auto *vista = qobject_cast<const QTableView *>(pagina);
+    if (!vista)
+        vista = pagina->findChild<QTableView *>();
+    return *vista->model();
+}
+
+void FinestraVerificaBiglietti::EsportaCsv(const QString &percorso)
+{
+    ScriviCsv(TabellaMostrata(), percorso, m_dialoghi);
+}

@@ -1,0 +1,301 @@
+#include "app/finestraverificastrategie.h"
+
+#include "app/dialoghi.h"
+#include "app/verificacomune.h"
+#include "verification/generatori.h"
+#include "verification/modelli.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QLogValueAxis>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazioni, std::optional<quint32> seme,
+                                                     Dialoghi *dialoghi, QWidget *genitore)
+    : QWidget(genitore, Qt::Window), m_semeImpostato(seme), m_dialoghi(dialoghi)
+{
+    setObjectName(QStringLiteral("FinestraVerificaStrategie"));
+    setWindowTitle(QStringLiteral("Verifica strategie"));
+
+    m_giocatePerEstrazione = new QSpinBox(this);
+    m_giocatePerEstrazione->setObjectName(QStringLiteral("EditGiocatePerEstrazione"));
+    m_giocatePerEstrazione->setRange(1, 100);
+    m_giocatePerEstrazione->setValue(GiocatePredefinite);
+    m_avvia = new QPushButton(QStringLiteral("Avvia"), this);
+    m_avvia->setObjectName(QStringLiteral("ButtonAvvia"));
+    m_annullaPulsante = new QPushButton(QStringLiteral("Annulla"), this);
+    m_annullaPulsante->setObjectName(QStringLiteral("ButtonAnnulla"));
+    m_annullaPulsante->setEnabled(false);
+    m_avanzamento = new QProgressBar(this);
+    m_avanzamento->setObjectName(QStringLiteral("BarraAvanzamento"));
+    m_avanzamento->setRange(0, 1000);
+    m_avanzamento->setValue(0);
+    auto *comandi = new QHBoxLayout;
+    comandi->addWidget(new QLabel(QStringLiteral("Giocate per estrazione:"), this));
+    comandi->addWidget(m_giocatePerEstrazione);
+    comandi->addWidget(m_avvia);
+    comandi->addWidget(m_annullaPulsante);
+    comandi->addWidget(m_avanzamento, 1);
+
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("LabelInfo"));
+    m_info->setWordWrap(true);
+
+    m_modello = new ModelloConfronti(this);
+    m_tabella = TabellaOrdinabile(m_modello, this, "TabellaConfronti");
+    m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto *grafico = new QChart;
+    grafico->setTitle(QStringLiteral("Numeri indovinati per giocata: osservate e attese dal caso"));
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    m_grafico = new QChartView(grafico, this);
+    m_grafico->setObjectName(QStringLiteral("GraficoConfronto"));
+    m_grafico->setRenderHint(QPainter::Antialiasing);
+    m_grafico->setMinimumHeight(260);
+    m_verdetto = new QLabel(this);
+    m_verdetto->setObjectName(QStringLiteral("LabelVerdetto"));
+    m_verdetto->setWordWrap(true);
+    m_verdetto->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_verdetto->setMinimumWidth(240);
+    auto *sotto = new QWidget(this);
+    auto *layoutSotto = new QHBoxLayout(sotto);
+    layoutSotto->setContentsMargins(0, 0, 0, 0);
+    layoutSotto->addWidget(m_grafico, 3);
+    layoutSotto->addWidget(m_verdetto, 1);
+    auto *divisore = new QSplitter(Qt::Vertical, this);
+    divisore->addWidget(m_tabella);
+    divisore->addWidget(sotto);
+    divisore->setStretchFactor(0, 1);
+    divisore->setStretchFactor(1, 1);
+
+    auto *fondo = RigaInBasso(this, m_esporta);
+    m_esporta->setEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(comandi);
+    layout->addWidget(m_info);
+    layout->addWidget(divisore, 1);
+    layout->addLayout(fondo);
+
+    connect(m_avvia, &QPushButton::clicked, this, &FinestraVerificaStrategie::Avvia);
+    connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraVerificaStrategie::Annulla);
+    connect(m_esporta, &QPushButton::clicked, this, [this] {
+        EsportaCsvScelto(*m_tabella->model(), QStringLiteral("verifica_strategie.csv"), m_dialoghi);
+    });
+    connect(m_tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &attuale) { MostraGeneratore(attuale.row()); });
+
+    ImpostaEstrazioni(estrazioni);
+    RipristinaDimensioni(this, QSize(1100, 760));
+}
+
+FinestraVerificaStrategie::~FinestraVerificaStrategie()
+{
+    Ferma();
+    SalvaDimensioni(this);
+}
+
+void FinestraVerificaStrategie::ImpostaEstrazioni(const TEstrazioni &estrazioni)
+{
+    m_estrazioni = estrazioni;
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const qsizetype provate = std::max<qsizetype>(0, m_estrazioni.size() - PrimaEstrazioneProvata);
+    m_info->setText(QStringLiteral("Ogni generatore gioca ogni estrazione dalla 31ª in poi usando solo le estrazioni "
+                                   "precedenti: %1 estrazioni su %2 nello storico.")
+                        .arg(italiano.toString(qint64(provate)), italiano.toString(qint64(m_estrazioni.size()))));
+}
+
+void FinestraVerificaStrategie::Avvia()
+{
+    if (m_lavoro)
+        return;
+    m_seme = SemeVerifica(m_semeImpostato);
+    m_annulla = false;
+    m_avvia->setEnabled(false);
+    m_annullaPulsante->setEnabled(true);
+    m_esporta->setEnabled(false);
+    m_avanzamento->setValue(0);
+
+    const int quante = m_giocatePerEstrazione->value();
+    const TEstrazioni estrazioni = m_estrazioni;
+    const quint32 seme = m_seme;
+    m_lavoro = QThread::create([this, estrazioni, quante, seme] {
+        auto generatori = GeneratoriProgramma(seme);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        OpzioniBacktest opzioni;
+        opzioni.GiocatePerEstrazione = quante;
+        opzioni.Annullato = [this] { return m_annulla.load(std::memory_order_relaxed); };
+        opzioni.Avanzamento = [this](qint64 fatte, qint64 totali) {
+            const int valore = totali > 0 ? int(fatte * 1000 / totali) : 1000;
+            QMetaObject::invokeMethod(m_avanzamento, [barra = m_avanzamento, valore] { barra->setValue(valore); },
+                                      Qt::QueuedConnection);
+        };
+        m_esito = EseguiBacktest(estrazioni, elenco, opzioni);
+    });
+    connect(m_lavoro, &QThread::finished, this, &FinestraVerificaStrategie::Concludi);
+    m_lavoro->start();
+}
+
+void FinestraVerificaStrategie::Annulla()
+{
+    m_annulla = true;
+}
+
+void FinestraVerificaStrategie::Ferma()
+{
+    if (!m_lavoro)
+        return;
+    disconnect(m_lavoro, nullptr, this, nullptr);
+    m_annulla = true;
+    m_lavoro->wait();
+    delete m_lavoro;
+    m_lavoro = nullptr;
+    m_avvia->setEnabled(true);
+    m_annullaPulsante->setEnabled(false);
+    m_avanzamento->setValue(0);
+    m_info->setText(QStringLiteral("Verifica annullata."));
+}
+
+void FinestraVerificaStrategie::Concludi()
+{
+    // A run stopped by closing the window has been dealt with already.
+    if (!m_lavoro)
+        return;
+    m_lavoro->wait();
+    m_lavoro->deleteLater();
+    m_lavoro = nullptr;
+    m_avvia->setEnabled(true);
+    m_annullaPulsante->setEnabled(false);
+
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    if (m_esito.Annullato) {
+        m_avanzamento->setValue(0);
+        m_info->setText(QStringLiteral("Verifica annullata."));
+        emit Terminata();
+        return;
+    }
+    m_avanzamento->setValue(m_avanzamento->maximum());
+    m_modello->Imposta(m_esito);
+    m_tabella->resizeColumnsToContents();
+    m_esporta->setEnabled(true);
+
+    qint64 saltate = 0;
+    for (const Confronto &c : m_esito.Confronti)
+        saltate += c.Saltate;
+    const qsizetype provate = std::max<qsizetype>(0, m_estrazioni.size() - PrimaEstrazioneProvata);
+    QString info = QStringLiteral("%1 estrazioni provate (dalla 31ª), %2 giocate per estrazione, seme %3. "
+                                  "Un generatore è diverso dal caso se p corretto è sotto il 5% "
+                                  "(p sotto %4 = 5% diviso %5 generatori).")
+                       .arg(italiano.toString(qint64(provate)))
+                       .arg(m_giocatePerEstrazione->value())
+                       .arg(m_seme)
+                       .arg(italiano.toString(m_esito.SogliaCorretta, 'f', 5))
+                       .arg(m_esito.Confronti.size());
+    if (saltate > 0)
+        info += QStringLiteral(" Estrazioni saltate perché il generatore non poteva completare una giocata: %1.")
+                    .arg(italiano.toString(saltate));
+    m_info->setText(info);
+    m_tabella->selectRow(0);
+    MostraGeneratore(0);
+    emit Terminata();
+}
+
+void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
+{
+    const QModelIndex indice = m_tabella->model()->index(rigaVista, 0);
+    const auto *ordine = qobject_cast<const QSortFilterProxyModel *>(m_tabella->model());
+    const int riga = ordine && indice.isValid() ? ordine->mapToSource(indice).row() : rigaVista;
+    if (riga < 0 || riga >= m_modello->Confronti().size())
+        return;
+    const Confronto &c = m_modello->Confronti().at(riga);
+
+    QChart *grafico = m_grafico->chart();
+    grafico->removeAllSeries();
+    for (QAbstractAxis *asse : grafico->axes())
+        grafico->removeAxis(asse);
+    auto *osservate = new QBarSet(QStringLiteral("Osservate"));
+    auto *attese = new QBarSet(QStringLiteral("Attese dal caso"));
+    QStringList categorie;
+    // A logarithmic scale has no zero: it starts a power of ten below the
+    // smallest count (down to a millionth) and zeros sit on that floor.
+    double minimo = 1;
+    for (int k = 0; k <= MassimoIndovinati; ++k) {
+        if (c.Osservati[k] > 0)
+            minimo = std::min(minimo, double(c.Osservati[k]));
+        if (c.Attesi[k] > 0)
+            minimo = std::min(minimo, c.Attesi[k]);
+    }
+    const double Pavimento = std::pow(10, std::max(-6.0, std::floor(std::log10(minimo)) - 1));
+    double massimo = 1;
+    for (int k = 0; k <= MassimoIndovinati; ++k) {
+        osservate->append(std::max(Pavimento, double(c.Osservati[k])));
+        attese->append(std::max(Pavimento, c.Attesi[k]));
+        massimo = std::max({massimo, double(c.Osservati[k]), c.Attesi[k]});
+        categorie.append(QString::number(k));
+    }
+    auto *serie = new QBarSeries;
+    serie->append(osservate);
+    serie->append(attese);
+    grafico->addSeries(serie);
+    auto *asseX = new QBarCategoryAxis;
+    asseX->setCategories(categorie);
+    asseX->setTitleText(QStringLiteral("Numeri indovinati"));
+    grafico->addAxis(asseX, Qt::AlignBottom);
+    serie->attachAxis(asseX);
+    // Counts from about one to thousands: a logarithmic scale shows the rare
+    // categories beside the common ones.
+    auto *asseY = new QLogValueAxis;
+    asseY->setBase(10);
+    asseY->setRange(Pavimento, std::pow(10, std::ceil(std::log10(massimo))));
+    asseY->setLabelFormat(QStringLiteral("%g"));
+    asseY->setMinorTickCount(0);
+    asseY->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
+    grafico->addAxis(asseY, Qt::AlignLeft);
+    serie->attachAxis(asseY);
+    grafico->setTitle(QStringLiteral("%1: numeri indovinati per giocata, osservate e attese dal caso").arg(c.Nome));
+
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QString testo = QStringLiteral("<b>%1</b><br><br>%2").arg(c.Nome.toHtmlEscaped(), TestoGiudizio(c.Giudizio).toHtmlEscaped());
+    if (!std::isnan(c.Media))
+        testo += QStringLiteral("<br><br>Media: %1 numeri indovinati per giocata (intervallo al 95%: %2 – %3); "
+                                "il caso dà 0,4.")
+                     .arg(italiano.toString(c.Media, 'f', 4), italiano.toString(c.MediaMin, 'f', 4),
+                          italiano.toString(c.MediaMax, 'f', 4));
+    if (c.EffettoDisegno > 1.05)
+        testo += QStringLiteral("<br><br>Le giocate di una stessa estrazione si somigliano: il test ne tiene conto "
+                                "(effetto %1).")
+                     .arg(italiano.toString(c.EffettoDisegno, 'f', 2));
+    m_verdetto->setText(testo);
+}
+
+void FinestraVerificaStrategie::EsportaCsv(const QString &percorso)
+{
+    ScriviCsv(*m_tabella->model(), percorso, m_dialoghi);
+}
+
+void FinestraVerificaStrategie::closeEvent(QCloseEvent *evento)
+{
+    // Closing cancels a run: the window does not wait for work nobody will see.
+    Ferma();
+    QWidget::closeEvent(evento);
+}

@@ -1,0 +1,40 @@
+// The "Verifica" windows, opened from the menu bar: created on first use,
+// then shown again, and given the history again when it is reloaded.
+#include "app/principale.h"
+
+#include "app/finestraverificabiglietti.h"
+#include "app/finestraverificastrategie.h"
+#include "app/listbox.h"
+
+FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
+{
+    if (!m_verificaBiglietti)
+        m_verificaBiglietti = new FinestraVerificaBiglietti(
+            Estrazioni, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
+    m_verificaBiglietti->show();
+    m_verificaBiglietti->raise();
+    m_verificaBiglietti->activateWindow();
+    return m_verificaBiglietti;
+}
+
+FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
+{
+    const bool nuova = !m_verificaStrategie;
+    if (nuova)
+        m_verificaStrategie = new FinestraVerificaStrategie(Estrazioni, m_impostazioni.Seme, m_dialoghi, this);
+    m_verificaStrategie->show();
+    m_verificaStrategie->raise();
+    m_verificaStrategie->activateWindow();
+    // The first opening runs at once: on a usual history it takes a moment.
+    if (nuova)
+        m_verificaStrategie->Avvia();
+    return m_verificaStrategie;
+}
+
+void T_PRINCIPALE::AggiornaFinestreVerifica()
+{
+    if (m_verificaBiglietti)
+        m_verificaBiglietti->ImpostaEstrazioni(Estrazioni);
+    if (m_verificaStrategie)
+        m_verificaStrategie->ImpostaEstrazioni(Estrazioni);
+}

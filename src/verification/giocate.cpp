@@ -1,0 +1,106 @@
+#include "verification/giocate.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The numbers of a line, or the reason one of them is not a number 1..90.
+std::variant<QList<qint32>, QString> Numeri(const QString &testo, const QString &nome)
+{
+    static const QRegularExpression separatori(QStringLiteral("[\\s,;\\-]+"));
+    QList<qint32> numeri;
+    for (const QString &pezzo : testo.split(separatori, Qt::SkipEmptyParts)) {
+        for (const QChar c : pezzo)
+            if (c < u'0' || c > u'9')
+                return QStringLiteral("«%1» non è un numero").arg(pezzo);
+        bool ok = false;
+        const int valore = pezzo.toInt(&ok);
+        if (!ok || valore < 1 || valore > 90)
+            return QStringLiteral("%1 %2 è fuori da 1..90").arg(nome, pezzo);
+        numeri.append(valore);
+    }
+    return numeri;
+}
+
+} // namespace
+
+std::variant<TGiocata, QString> LeggiGiocata(const QString &riga)
+{
+    static const QRegularExpression biglietto(QStringLiteral("^(?:estrazione|giocata)\\s+\\d+\\s*:(.*)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression segnoSuperstar(
+        QStringLiteral("(?:\\bsuper\\s*star\\b|\\bss\\b|\\+|\\|)\\s*:?"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    TGiocata giocata;
+    giocata.Testo = riga.trimmed();
+    QString resto = giocata.Testo;
+    if (const auto m = biglietto.match(resto); m.hasMatch())
+        resto = m.captured(1);
+
+    QString testoSuperstar;
+    bool conSegno = false;
+    if (const auto m = segnoSuperstar.match(resto); m.hasMatch()) {
+        conSegno = true;
+        testoSuperstar = resto.mid(m.capturedEnd());
+        resto.truncate(m.capturedStart());
+    }
+
+    auto letti = Numeri(resto, QStringLiteral("il numero"));
+    if (const auto *motivo = std::get_if<QString>(&letti))
+        return *motivo;
+    QList<qint32> numeri = std::get<QList<qint32>>(letti);
+
+    if (conSegno) {
+        auto ss = Numeri(testoSuperstar, QStringLiteral("il SuperStar"));
+        if (const auto *motivo = std::get_if<QString>(&ss))
+            return *motivo;
+        const auto &valori = std::get<QList<qint32>>(ss);
+        if (valori.size() != 1)
+            return valori.isEmpty() ? QStringLiteral("manca il SuperStar dopo il segno")
+                                    : QStringLiteral("un solo SuperStar per giocata");
+        if (numeri.size() > 6)
+            return QStringLiteral("troppi numeri: %1, ne servono sei").arg(numeri.size());
+        giocata.Superstar = valori.constFirst();
+    } else if (numeri.size() == 7) {
+        giocata.Superstar = numeri.takeLast();
+    } else if (numeri.size() > 7) {
+        return QStringLiteral("troppi numeri: %1, ne servono sei più un eventuale SuperStar")
+            .arg(numeri.size());
+    }
+    if (numeri.size() < 6)
+        return numeri.isEmpty() ? QStringLiteral("nessun numero")
+                                : QStringLiteral("servono sei numeri, ce ne sono %1").arg(numeri.size());
+
+    for (int i = 0; i < 6; ++i) {
+        if (numeri.indexOf(numeri.at(i)) != i)
+            return QStringLiteral("il numero %1 è ripetuto").arg(numeri.at(i));
+        giocata.Numeri[i] = numeri.at(i);
+    }
+    return giocata;
+}
+
+GiocateLette LeggiGiocate(const QStringList &righe)
+{
+    GiocateLette lette;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const QString &riga = righe.at(i);
+        if (riga.trimmed().isEmpty())
+            continue;
+        const int numero = int(i + 1);
+        auto esito = LeggiGiocata(riga);
+        if (auto *giocata = std::get_if<TGiocata>(&esito)) {
+            giocata->Riga = numero;
+            lette.Giocate.append(std::move(*giocata));
+        } else {
+            lette.Scartate.append({numero, riga.trimmed(), std::get<QString>(esito)});
+        }
+    }
+    return lette;
+}
+
+GiocateLette LeggiGiocate(const QString &testo)
+{
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    return LeggiGiocate(testo.split(fineRiga));
+}

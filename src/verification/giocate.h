@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+// A play to check: six distinct numbers 1..90 as written, and a SuperStar
+// when the player chose one.
+struct TGiocata
+{
+    std::array<qint32, 6> Numeri{};
+    std::optional<qint32> Superstar;
+    QString Testo; // the line it was read from, trimmed
+    int Riga = 0;  // its line number, from 1
+
+    friend bool operator==(const TGiocata &, const TGiocata &) = default;
+};
+
+// A line that is not a play, with the reason shown to the user.
+struct RigaNonValida
+{
+    int Riga = 0;
+    QString Testo;
+    QString Motivo;
+
+    friend bool operator==(const RigaNonValida &, const RigaNonValida &) = default;
+};
+
+struct GiocateLette
+{
+    QList<TGiocata> Giocate;
+    QList<RigaNonValida> Scartate;
+};
+
+// One line: a quick ticket ("Estrazione 3: 45 3 78 12 90 33"), a play of the
+// simulator ("Giocata 1: 3,17,25,40,61,88") or six numbers
+// typed with blanks, commas, semicolons or dashes between them, optionally
+// followed by a SuperStar, either as a seventh number or after "SS",
+// "SuperStar", "+" or "|". The play, or the reason it is not one.
+std::variant<TGiocata, QString> LeggiGiocata(const QString &riga);
+
+// Every line of a text (a pasted block, the ticket list, a file): blank lines
+// are passed over, a bad line is set aside with its reason, and reading goes on.
+GiocateLette LeggiGiocate(const QStringList &righe);
+GiocateLette LeggiGiocate(const QString &testo);

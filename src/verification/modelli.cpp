@@ -1,0 +1,413 @@
+#include "verification/modelli.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QLocale &Italiano()
+{
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano;
+}
+
+QString Intero(qint64 valore)
+{
+    return Italiano().toString(valore);
+}
+
+QString Decimale(double valore, int decimali)
+{
+    return std::isnan(valore) ? QString() : Italiano().toString(valore, 'f', decimali);
+}
+
+// Four decimals, or three significant digits for the very small.
+QString Probabilita(double p)
+{
+    if (std::isnan(p))
+        return QString();
+    return p >= 0.001 || p == 0 ? Italiano().toString(p, 'f', 4) : Italiano().toString(p, 'g', 3);
+}
+
+QVariant ValoreDecimale(double valore)
+{
+    return std::isnan(valore) ? QVariant() : QVariant(valore);
+}
+
+QVariant Allineamento(bool numero)
+{
+    return QVariant::fromValue(numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString NumeriEstrazione(const TEstrazione &e)
+{
+    QStringList testi;
+    for (const qint32 n : e.Numeri)
+        testi.append(QString::number(n));
+    return testi.join(u' ') + QStringLiteral("  J %1  SS %2").arg(e.Jolly).arg(e.Superstar);
+}
+
+QString Elenco(const QList<qint32> &numeri)
+{
+    QStringList testi;
+    for (const qint32 n : numeri)
+        testi.append(QString::number(n));
+    return testi.join(u' ');
+}
+
+QString CampoCsv(const QVariant &valore)
+{
+    static const QLocale senzaGruppi = [] {
+        QLocale l(QLocale::Italian, QLocale::Italy);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    QString campo;
+    switch (valore.typeId()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::Double:
+        campo = senzaGruppi.toString(valore.toDouble(), 'g', 12);
+        break;
+    case QMetaType::QDate:
+        campo = valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    case QMetaType::Bool:
+        campo = valore.toBool() ? QStringLiteral("sì") : QStringLiteral("no");
+        break;
+    default:
+        campo = valore.toString();
+        break;
+    }
+    // Quoted only where a spreadsheet would split or trim it.
+    if (campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\n') || campo.contains(u'\r')
+        || campo.startsWith(u' ') || campo.endsWith(u' '))
+        campo = u'"' + QString(campo).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return campo;
+}
+
+} // namespace
+
+QByteArray CsvModello(const QAbstractItemModel &modello)
+{
+    QString testo;
+    const int colonne = modello.columnCount();
+    QStringList campi;
+    for (int c = 0; c < colonne; ++c)
+        campi.append(CampoCsv(modello.headerData(c, Qt::Horizontal)));
+    testo += campi.join(u';') + QStringLiteral("\r\n");
+    for (int r = 0; r < modello.rowCount(); ++r) {
+        campi.clear();
+        for (int c = 0; c < colonne; ++c)
+            campi.append(CampoCsv(modello.index(r, c).data(RuoloValore)));
+        testo += campi.join(u';') + QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + testo.toUtf8();
+}
+
+QString GiudizioBreve(TGiudizio giudizio)
+{
+    return TestoGiudizio(giudizio).section(u':', 0, 0);
+}
+
+QString TestoGiocata(const TGiocata &giocata)
+{
+    QString testo = Elenco(QList<qint32>(giocata.Numeri.begin(), giocata.Numeri.end()));
+    if (giocata.Superstar)
+        testo += QStringLiteral(" SS %1").arg(*giocata.Superstar);
+    return testo;
+}
+
+// --- ModelloVerifica
+
+ModelloVerifica::ModelloVerifica(QStringList titoli, QStringList spiegazioni, QObject *genitore)
+    : QAbstractTableModel(genitore), m_titoli(std::move(titoli)), m_spiegazioni(std::move(spiegazioni))
+{
+}
+
+int ModelloVerifica::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : Righe();
+}
+
+int ModelloVerifica::columnCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : int(m_titoli.size());
+}
+
+QVariant ModelloVerifica::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= m_titoli.size())
+        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+    if (ruolo == Qt::DisplayRole)
+        return m_titoli.at(sezione);
+    if (ruolo == Qt::ToolTipRole && !m_spiegazioni.value(sezione).isEmpty())
+        return m_spiegazioni.at(sezione);
+    return {};
+}
+
+// --- ModelloConfronti
+
+namespace {
+
+QStringList TitoliConfronti()
+{
+    QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Giocate"), QStringLiteral("Estrazioni saltate")};
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        titoli << QStringLiteral("%1 oss.").arg(k) << QStringLiteral("%1 att.").arg(k);
+    return titoli << QStringLiteral("Media indovinati") << QStringLiteral("IC 95% min")
+                  << QStringLiteral("IC 95% max") << QStringLiteral("Chi quadro")
+                  << QStringLiteral("Gradi di libertà") << QStringLiteral("p") << QStringLiteral("p corretto")
+                  << QStringLiteral("Verdetto");
+}
+
+QStringList SpiegazioniConfronti()
+{
+    QStringList spiegazioni{QString(), QString(), QStringLiteral("Estrazioni in cui il generatore non poteva "
+                                                                 "completare una giocata")};
+    for (int k = 0; k <= MassimoIndovinati; ++k)
+        spiegazioni << QStringLiteral("Giocate che hanno indovinato %1 numeri").arg(k)
+                    << QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k);
+    return spiegazioni
+           << QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4")
+           << QStringLiteral("Limite inferiore dell'intervallo al 95% della media")
+           << QStringLiteral("Limite superiore dell'intervallo al 95% della media")
+           << QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)")
+           << QStringLiteral("Numero di classi del test meno uno")
+           << QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso")
+           << QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1")
+           << QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori");
+}
+
+} // namespace
+
+ModelloConfronti::ModelloConfronti(QObject *genitore)
+    : ModelloVerifica(TitoliConfronti(), SpiegazioniConfronti(), genitore)
+{
+}
+
+int ModelloConfronti::Righe() const
+{
+    return int(m_confronti.size());
+}
+
+void ModelloConfronti::Imposta(const EsitoBacktest &esito)
+{
+    beginResetModel();
+    m_confronti = esito.Confronti;
+    endResetModel();
+}
+
+QVariant ModelloConfronti::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const Confronto &c = m_confronti.at(indice.row());
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna != Generatore && colonna != Giudizio);
+    if (ruolo == Qt::ToolTipRole)
+        return colonna == Giudizio || colonna == Generatore ? TestoGiudizio(c.Giudizio) : QVariant();
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+
+    if (colonna >= PrimaDistribuzione && colonna < Media) {
+        const int k = (colonna - PrimaDistribuzione) / 2;
+        if ((colonna - PrimaDistribuzione) % 2 == 0)
+            return testo ? QVariant(Intero(c.Osservati[k])) : QVariant(c.Osservati[k]);
+        return testo ? QVariant(Decimale(c.Attesi[k], 1)) : QVariant(c.Attesi[k]);
+    }
+    switch (colonna) {
+    case Generatore:
+        return c.Nome;
+    case Giocate:
+        return testo ? QVariant(Intero(c.Giocate)) : QVariant(c.Giocate);
+    case Saltate:
+        return testo ? QVariant(Intero(c.Saltate)) : QVariant(c.Saltate);
+    case Media:
+        return testo ? QVariant(Decimale(c.Media, 4)) : ValoreDecimale(c.Media);
+    case MediaMin:
+        return testo ? QVariant(Decimale(c.MediaMin, 4)) : ValoreDecimale(c.MediaMin);
+    case MediaMax:
+        return testo ? QVariant(Decimale(c.MediaMax, 4)) : ValoreDecimale(c.MediaMax);
+    case ChiQuadro:
+        return testo ? QVariant(Decimale(c.ChiQuadro, 2)) : ValoreDecimale(c.ChiQuadro);
+    case Gradi:
+        return c.Gradi > 0 ? QVariant(c.Gradi) : QVariant();
+    case PValore:
+        return testo ? QVariant(Probabilita(c.PValore)) : ValoreDecimale(c.PValore);
+    case PCorretto:
+        return testo ? QVariant(Probabilita(c.PValoreCorretto)) : ValoreDecimale(c.PValoreCorretto);
+    case Giudizio:
+        return GiudizioBreve(c.Giudizio);
+    default:
+        return {};
+    }
+}
+
+// --- ModelloRiscontri
+
+ModelloRiscontri::ModelloRiscontri(QObject *genitore)
+    : ModelloVerifica({QStringLiteral("Riga"), QStringLiteral("Giocata"), QStringLiteral("Data"),
+                       QStringLiteral("Concorso"), QStringLiteral("Estrazione"), QStringLiteral("Indovinati"),
+                       QStringLiteral("Categoria"), QStringLiteral("SuperStar")},
+                      {QStringLiteral("Riga della giocata nel testo"), QString(), QString(), QString(),
+                       QStringLiteral("I sei numeri, il Jolly (J) e il SuperStar (SS)")},
+                      genitore)
+{
+}
+
+int ModelloRiscontri::Righe() const
+{
+    return int(m_righe.size());
+}
+
+void ModelloRiscontri::Imposta(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
+                               const RiscontroPeriodo &periodo)
+{
+    beginResetModel();
+    m_giocate = giocate;
+    m_estrazioni = estrazioni;
+    m_righe = periodo.Righe;
+    endResetModel();
+}
+
+QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const RigaRiscontro &riga = m_righe.at(indice.row());
+    const TGiocata &g = m_giocate.at(riga.Giocata);
+    const TEstrazione &e = m_estrazioni.at(riga.Estrazione);
+    const Riscontro &r = riga.Esito;
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna == Riga || colonna == Concorso);
+    if (ruolo == RuoloIndovinati)
+        return colonna == Giocata ? QVariant::fromValue(r.Indovinati) : QVariant();
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+    switch (colonna) {
+    case Riga:
+        return g.Riga;
+    case Giocata:
+        return TestoGiocata(g);
+    case Data:
+        return testo ? QVariant(e.Data.toString(QStringLiteral("dd/MM/yyyy"))) : QVariant(e.Data);
+    case Concorso:
+        return e.Concorso;
+    case Estrazione:
+        return NumeriEstrazione(e);
+    case Indovinati:
+        return testo ? QVariant(Elenco(r.Indovinati)) : QVariant(qint32(r.Indovinati.size()));
+    case Categoria:
+        return testo ? QVariant(TestoCategoria(r.Categoria)) : QVariant(int(r.Categoria));
+    case Superstar:
+        if (!g.Superstar)
+            return QVariant();
+        return testo ? QVariant(r.Superstar ? QStringLiteral("sì") : QStringLiteral("no")) : QVariant(r.Superstar);
+    default:
+        return {};
+    }
+}
+
+// --- ModelloConteggi
+
+namespace {
+
+QStringList TitoliConteggi()
+{
+    QStringList titoli{QStringLiteral("Riga"), QStringLiteral("Giocata"), QStringLiteral("Estrazioni")};
+    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
+        titoli << TestoCategoria(TCategoria(c));
+    return titoli << QStringLiteral("SuperStar");
+}
+
+} // namespace
+
+ModelloConteggi::ModelloConteggi(QObject *genitore) : ModelloVerifica(TitoliConteggi(), {}, genitore) {}
+
+int ModelloConteggi::Righe() const
+{
+    return m_giocate.isEmpty() ? 0 : int(m_conteggi.size());
+}
+
+void ModelloConteggi::Imposta(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo)
+{
+    beginResetModel();
+    m_giocate = giocate;
+    m_conteggi = periodo.PerGiocata;
+    m_conteggi.append(periodo.Totale);
+    endResetModel();
+}
+
+QVariant ModelloConteggi::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const bool totale = indice.row() == m_giocate.size();
+    const Conteggio &c = m_conteggi.at(indice.row());
+    const int colonna = indice.column();
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(colonna != Giocata);
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    const bool testo = ruolo == Qt::DisplayRole;
+    auto numero = [&](qint64 v) { return testo ? QVariant(Intero(v)) : QVariant(v); };
+    switch (colonna) {
+    case Riga:
+        return totale ? QVariant() : QVariant(m_giocate.at(indice.row()).Riga);
+    case Giocata:
+        return totale ? QStringLiteral("Totale") : TestoGiocata(m_giocate.at(indice.row()));
+    case Controlli:
+        return numero(c.Controlli);
+    case Superstar:
+        return numero(c.Superstar);
+    default:
+        return numero(c.PerCategoria[size_t(colonna - PrimaCategoria + int(TCategoria::Punti2))]);
+    }
+}
+
+// --- ModelloScartate
+
+ModelloScartate::ModelloScartate(QObject *genitore)
+    : ModelloVerifica({QStringLiteral("Riga"), QStringLiteral("Testo"), QStringLiteral("Motivo")}, {}, genitore)
+{
+}
+
+int ModelloScartate::Righe() const
+{
+    return int(m_righe.size());
+}
+
+void ModelloScartate::Imposta(const QList<RigaNonValida> &righe)
+{
+    beginResetModel();
+    m_righe = righe;
+    endResetModel();
+}
+
+QVariant ModelloScartate::data(const QModelIndex &indice, int ruolo) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid))
+        return {};
+    const RigaNonValida &r = m_righe.at(indice.row());
+    if (ruolo == Qt::TextAlignmentRole)
+        return Allineamento(indice.column() == Riga);
+    if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
+        return {};
+    switch (indice.column()) {
+    case Riga:
+        return r.Riga;
+    case Testo:
+        return r.Testo;
+    case Motivo:
+        return r.Motivo;
+    default:
+        return {};
+    }
+}
+

@@ -1,0 +1,118 @@
+#include "verification/riscontro.h"
+
+#include <algorithm>
+
+QString TestoCategoria(TCategoria categoria)
+{
+    switch (categoria) {
+    case TCategoria::Nessuna:
+        break;
+    case TCategoria::Punti2:
+        return QStringLiteral("punti 2");
+    case TCategoria::Punti3:
+        return QStringLiteral("punti 3");
+    case TCategoria::Punti4:
+        return QStringLiteral("punti 4");
+    case TCategoria::Punti5:
+        return QStringLiteral("punti 5");
+    case TCategoria::Punti5Piu1:
+        return QStringLiteral("punti 5+1");
+    case TCategoria::Punti6:
+        return QStringLiteral("punti 6");
+    }
+    return QString();
+}
+
+Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
+{
+    Riscontro r;
+    qint32 mancato = 0;
+    for (const qint32 n : giocata.Numeri) {
+        if (std::find(estrazione.Numeri.begin(), estrazione.Numeri.end(), n) != estrazione.Numeri.end())
+            r.Indovinati.append(n);
+        else
+            mancato = n;
+    }
+    switch (r.Indovinati.size()) {
+    case 6:
+        r.Categoria = TCategoria::Punti6;
+        break;
+    case 5:
+        // The Jolly only lifts a five: it is the sixth number of the play.
+        r.Jolly = mancato == estrazione.Jolly;
+        r.Categoria = r.Jolly ? TCategoria::Punti5Piu1 : TCategoria::Punti5;
+        break;
+    case 4:
+        r.Categoria = TCategoria::Punti4;
+        break;
+    case 3:
+        r.Categoria = TCategoria::Punti3;
+        break;
+    case 2:
+        r.Categoria = TCategoria::Punti2;
+        break;
+    default:
+        break;
+    }
+    r.Superstar = giocata.Superstar && *giocata.Superstar == estrazione.Superstar;
+    return r;
+}
+
+qint64 Conteggio::Vincite() const
+{
+    qint64 totale = 0;
+    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
+        totale += PerCategoria[c];
+    return totale;
+}
+
+void Conteggio::Aggiungi(const Riscontro &riscontro)
+{
+    ++PerCategoria[int(riscontro.Categoria)];
+    if (riscontro.Superstar)
+        ++Superstar;
+    ++Controlli;
+}
+
+RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni)
+{
+    RiscontroPeriodo periodo;
+    periodo.PerGiocata.resize(giocate.size());
+    periodo.Righe.reserve(qsizetype(estrazioni.size()) * giocate.size());
+    for (qsizetype e = 0; e < qsizetype(estrazioni.size()); ++e) {
+        for (qsizetype g = 0; g < giocate.size(); ++g) {
+            Riscontro r = Controlla(giocate.at(g), estrazioni[size_t(e)]);
+            periodo.PerGiocata[g].Aggiungi(r);
+            periodo.Totale.Aggiungi(r);
+            periodo.Righe.append({g, e, std::move(r)});
+        }
+    }
+    return periodo;
+}
+
+std::optional<qsizetype> IndicePerData(const TEstrazioni &estrazioni, QDate data)
+{
+    for (qsizetype i = estrazioni.size() - 1; i >= 0; --i)
+        if (estrazioni.at(i).Data == data)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int anno, qint32 concorso)
+{
+    for (qsizetype i = estrazioni.size() - 1; i >= 0; --i) {
+        const TEstrazione &e = estrazioni.at(i);
+        if (e.Concorso == concorso && e.Data.year() == anno)
+            return i;
+    }
+    return std::nullopt;
+}
+
+TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a)
+{
+    TEstrazioni scelte;
+    for (const TEstrazione &e : estrazioni)
+        if (e.Data >= da && e.Data <= a)
+            scelte.append(e);
+    return scelte;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "history/estrazione.h"
+#include "verification/giocate.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <span>
+
+// The prize categories, lowest first; Nessuna is fewer than two numbers.
+enum class TCategoria { Nessuna, Punti2, Punti3, Punti4, Punti5, Punti5Piu1, Punti6 };
+inline constexpr int NumeroCategorie = 7;
+
+// "punti 2" ... "punti 5+1", "punti 6"; empty for Nessuna.
+QString TestoCategoria(TCategoria categoria);
+
+// One play against one draw.
+struct Riscontro
+{
+    QList<qint32> Indovinati; // the play's numbers among the draw's six, in the play's order
+    TCategoria Categoria = TCategoria::Nessuna;
+    bool Jolly = false;      // five matched and the sixth is the Jolly
+    bool Superstar = false;  // the play has a SuperStar and it is the draw's
+};
+
+Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione);
+
+// How often a play (or all of them) reached each category over some draws.
+struct Conteggio
+{
+    std::array<qint64, NumeroCategorie> PerCategoria{}; // indexed by TCategoria
+    qint64 Superstar = 0;
+    qint64 Controlli = 0; // plays times draws checked
+
+    qint64 Vincite() const; // punti 2 or better
+    void Aggiungi(const Riscontro &riscontro);
+};
+
+struct RigaRiscontro
+{
+    qsizetype Giocata = 0;    // index into the plays
+    qsizetype Estrazione = 0; // index into the draws
+    Riscontro Esito;
+};
+
+struct RiscontroPeriodo
+{
+    QList<RigaRiscontro> Righe;    // every play against every draw, draw by draw
+    QList<Conteggio> PerGiocata;   // one per play
+    Conteggio Totale;
+};
+
+RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni);
+
+// Draw look-ups; a history may hold a date more than once, and then the
+// latest line wins. Contest numbers restart every year.
+std::optional<qsizetype> IndicePerData(const TEstrazioni &estrazioni, QDate data);
+std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int anno, qint32 concorso);
+// The draws dated from `da` to `a`, both included, in history order.
+TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a);

@@ -1,0 +1,669 @@
+// Play parsing, ticket checking and the backtest against chance, without widgets.
+#include "generation/casuale.h"
+#include "generation/listainteri.h"
+#include "generation/simulatore.h"
+#include "generation/tabelle.h"
+#include "verification/backtest.h"
+#include "verification/generatori.h"
+#include "verification/giocate.h"
+#include "verification/modelli.h"
+#include "analysis/probabilita.h"
+#include "verification/riscontro.h"
+#include "common/storicoprova.h"
+#include "storicoequo.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+Q_DECLARE_METATYPE(TCategoria)
+
+namespace {
+
+TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
+{
+    e.Data = data;
+    e.Concorso = concorso;
+    return e;
+}
+
+using Numeri = std::array<qint32, 6>;
+
+TGiocata Giocata(Numeri numeri, std::optional<qint32> superstar = std::nullopt)
+{
+    TGiocata g;
+    g.Numeri = numeri;
+    g.Superstar = superstar;
+    return g;
+}
+
+// Plays the very draw it is asked about: the oracle no real method can be.
+class Oracolo final : public GeneratoreBacktest
+{
+public:
+    explicit Oracolo(const TEstrazioni &storico) : m_storico(storico) {}
+    QString Nome() const override { return QStringLiteral("Oracolo"); }
+    bool Genera(std::span<const TEstrazione> precedenti, int quante, QList<TNumeriGiocata> &giocate) override
+    {
+        for (int i = 0; i < quante; ++i)
+            giocate.append(m_storico.at(qsizetype(precedenti.size())).Numeri);
+        return true;
+    }
+
+private:
+    const TEstrazioni &m_storico;
+};
+
+// Plays only numbers the next draw will not hold.
+class AntiOracolo final : public GeneratoreBacktest
+{
+public:
+    explicit AntiOracolo(const TEstrazioni &storico) : m_storico(storico) {}
+    QString Nome() const override { return QStringLiteral("Anti-oracolo"); }
+    bool Genera(std::span<const TEstrazione> precedenti, int quante, QList<TNumeriGiocata> &giocate) override
+    {
+        const auto &prossima = m_storico.at(qsizetype(precedenti.size())).Numeri;
+        TNumeriGiocata giocata{};
+        int preso = 0;
+        for (qint32 n = 1; preso < 6; ++n)
+            if (std::find(prossima.begin(), prossima.end(), n) == prossima.end())
+                giocata[size_t(preso++)] = n;
+        for (int i = 0; i < quante; ++i)
+            giocate.append(giocata);
+        return true;
+    }
+
+private:
+    const TEstrazioni &m_storico;
+};
+
+// Uniform plays from its own seeded engine; with `ripetuta` one play is
+// repeated for every play of a draw, so the plays of a draw move together.
+class Uniforme final : public GeneratoreBacktest
+{
+public:
+    explicit Uniforme(unsigned seme, bool ripetuta = false) : m_motore(seme), m_ripetuta(ripetuta) {}
+    QString Nome() const override { return m_ripetuta ? QStringLiteral("Ripetuta") : QStringLiteral("Uniforme"); }
+    bool Genera(std::span<const TEstrazione>, int quante, QList<TNumeriGiocata> &giocate) override
+    {
+        const Numeri una = SeiACaso(m_motore);
+        for (int i = 0; i < quante; ++i)
+            giocate.append(m_ripetuta ? una : SeiACaso(m_motore));
+        return true;
+    }
+
+private:
+    std::mt19937 m_motore;
+    bool m_ripetuta;
+};
+
+// Cannot complete a play for every other draw.
+class ADisponibilitaAlterna final : public GeneratoreBacktest
+{
+public:
+    QString Nome() const override { return QStringLiteral("Alterna"); }
+    bool Genera(std::span<const TEstrazione> precedenti, int quante, QList<TNumeriGiocata> &giocate) override
+    {
+        if (precedenti.size() % 2)
+            return false;
+        for (int i = 0; i < quante; ++i)
+            giocate.append({1, 2, 3, 4, 5, 6});
+        return true;
+    }
+};
+
+} // namespace
+
+class TestVerifica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leggiGiocata_data();
+    void leggiGiocata();
+    void leggiGiocateSaltaERiprende();
+
+    void controlla_data();
+    void controlla();
+    void controllaPeriodo();
+    void ricercaEstrazioni();
+
+    void distribuzioneCaso();
+    void pValoreChiQuadro();
+    void raggruppaClassi_data();
+    void raggruppaClassi();
+
+    void oracoloMeglioDelCaso();
+    void antiOracoloPeggioDelCaso();
+    void uniformeCompatibile_data();
+    void uniformeCompatibile();
+    void stessoSemeStessaTabella();
+    void estrazioniSaltate();
+    void storicoCorto();
+    void annullaEAvanzamento();
+
+    void giocateSimulateComeSimula_data();
+    void giocateSimulateComeSimula();
+    void programmaSenzaToccareLaSorgenteCondivisa();
+    void programmaStessoSemeStessaTabella();
+    void programmaSaltaDoveNonPuoGiocare();
+
+    void modelli();
+};
+
+void TestVerifica::leggiGiocata_data()
+{
+    QTest::addColumn<QString>("riga");
+    QTest::addColumn<QList<qint32>>("numeri"); // empty when refused
+    QTest::addColumn<int>("superstar");        // 0 for none
+    QTest::addColumn<QString>("motivo");
+
+    const QList<qint32> base{5, 12, 33, 41, 67, 88};
+    QTest::newRow("blanks") << "5 12 33 41 67 88" << base << 0 << "";
+    QTest::newRow("commas and blanks") << "  5, 12,33 ,41,67,88  " << base << 0 << "";
+    QTest::newRow("dashes and SS") << "5-12-33-41-67-88 SS 7" << base << 7 << "";
+    QTest::newRow("seventh is SuperStar") << "5;12;33;41;67;88;7" << base << 7 << "";
+    QTest::newRow("SuperStar word") << "5 12 33 41 67 88 SuperStar: 88" << base << 88 << "";
+    QTest::newRow("plus") << "5 12 33 41 67 88 + 9" << base << 9 << "";
+    QTest::newRow("leading zeros") << "05 12 33 41 67 88" << base << 0 << "";
+    QTest::newRow("quick ticket") << "Estrazione 3: 45 3 78 12 90 33" << QList<qint32>{45, 3, 78, 12, 90, 33} << 0
+                                  << "";
+    QTest::newRow("simulator line") << "Giocata 1: 3,17,25,40,61,88" << QList<qint32>{3, 17, 25, 40, 61, 88} << 0
+                                    << "";
+    QTest::newRow("repeated") << "5 12 33 41 67 5" << QList<qint32>{} << 0 << "il numero 5 è ripetuto";
+    QTest::newRow("five") << "5 12 33 41 67" << QList<qint32>{} << 0 << "servono sei numeri, ce ne sono 5";
+    QTest::newRow("ticket of five") << "Estrazione 4: 45 3 78 12 90" << QList<qint32>{} << 0
+                                    << "servono sei numeri, ce ne sono 5";
+    QTest::newRow("91") << "5 12 33 41 67 91" << QList<qint32>{} << 0 << "il numero 91 è fuori da 1..90";
+    QTest::newRow("0") << "0 12 33 41 67 88" << QList<qint32>{} << 0 << "il numero 0 è fuori da 1..90";
+    QTest::newRow("huge") << "99999999999 12 33 41 67 88" << QList<qint32>{} << 0
+                          << "il numero 99999999999 è fuori da 1..90";
+    QTest::newRow("word") << "5 12 33 41 67 8x" << QList<qint32>{} << 0 << "«8x» non è un numero";
+    QTest::newRow("SuperStar 95") << "5 12 33 41 67 88 + 95" << QList<qint32>{} << 0
+                                  << "il SuperStar 95 è fuori da 1..90";
+    QTest::newRow("sign without SuperStar") << "5 12 33 41 67 88 SS" << QList<qint32>{} << 0
+                                            << "manca il SuperStar dopo il segno";
+    QTest::newRow("two SuperStars") << "5 12 33 41 67 88 SS 7 8" << QList<qint32>{} << 0
+                                    << "un solo SuperStar per giocata";
+    QTest::newRow("eight") << "1 2 3 4 5 6 7 8" << QList<qint32>{} << 0
+                           << "troppi numeri: 8, ne servono sei più un eventuale SuperStar";
+    QTest::newRow("seven and SS") << "1 2 3 4 5 6 7 SS 8" << QList<qint32>{} << 0
+                                  << "troppi numeri: 7, ne servono sei";
+    QTest::newRow("no number") << "Estrazione 5:" << QList<qint32>{} << 0 << "nessun numero";
+}
+
+void TestVerifica::leggiGiocata()
+{
+    QFETCH(QString, riga);
+    QFETCH(QList<qint32>, numeri);
+    QFETCH(int, superstar);
+    QFETCH(QString, motivo);
+
+    const auto esito = LeggiGiocata(riga);
+    if (numeri.isEmpty()) {
+        QVERIFY(std::holds_alternative<QString>(esito));
+        QCOMPARE(std::get<QString>(esito), motivo);
+        return;
+    }
+    if (const auto *motivoInatteso = std::get_if<QString>(&esito))
+        QFAIL(qPrintable(*motivoInatteso));
+    const TGiocata &g = std::get<TGiocata>(esito);
+    QCOMPARE(QList<qint32>(g.Numeri.begin(), g.Numeri.end()), numeri);
+    QCOMPARE(g.Superstar.value_or(0), superstar);
+    QCOMPARE(g.Testo, riga.trimmed());
+}
+
+void TestVerifica::leggiGiocateSaltaERiprende()
+{
+    const QString testo = QStringLiteral("Estrazione 1: 45 3 78 12 90 33\r\n"
+                                         "\r\n"
+                                         "1 2 3\n"
+                                         "   \n"
+                                         "10 20 30 40 50 60 SS 70\r"
+                                         "10 10 30 40 50 60\n"
+                                         "7 8 9 10 11 12");
+    const GiocateLette lette = LeggiGiocate(testo);
+    QCOMPARE(lette.Giocate.size(), 3);
+    QCOMPARE(lette.Giocate.at(0).Riga, 1);
+    QCOMPARE(lette.Giocate.at(1).Riga, 5);
+    QCOMPARE(lette.Giocate.at(1).Superstar, std::optional<qint32>(70));
+    QCOMPARE(lette.Giocate.at(2).Riga, 7);
+    const QList<RigaNonValida> attese{{3, QStringLiteral("1 2 3"), QStringLiteral("servono sei numeri, ce ne sono 3")},
+                                     {6, QStringLiteral("10 10 30 40 50 60"),
+                                      QStringLiteral("il numero 10 è ripetuto")}};
+    QCOMPARE(lette.Scartate, attese);
+}
+
+void TestVerifica::controlla_data()
+{
+    // Against the draw 5 12 33 41 67 88, Jolly 20, SuperStar 7.
+    QTest::addColumn<QList<qint32>>("giocata");
+    QTest::addColumn<int>("superstar");
+    QTest::addColumn<QList<qint32>>("indovinati");
+    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("superstarPreso");
+
+    using C = TCategoria;
+    QTest::newRow("six, any order") << QList<qint32>{88, 67, 41, 33, 12, 5} << 0
+                                    << QList<qint32>{88, 67, 41, 33, 12, 5} << C::Punti6 << "punti 6" << false;
+    QTest::newRow("five and the Jolly") << QList<qint32>{5, 12, 33, 41, 67, 20} << 0
+                                        << QList<qint32>{5, 12, 33, 41, 67} << C::Punti5Piu1 << "punti 5+1" << false;
+    QTest::newRow("five") << QList<qint32>{5, 12, 33, 41, 67, 21} << 0 << QList<qint32>{5, 12, 33, 41, 67}
+                          << C::Punti5 << "punti 5" << false;
+    QTest::newRow("four and the Jolly is a four") << QList<qint32>{5, 12, 33, 41, 20, 21} << 0
+                                                  << QList<qint32>{5, 12, 33, 41} << C::Punti4 << "punti 4" << false;
+    QTest::newRow("three") << QList<qint32>{1, 12, 2, 33, 3, 88} << 0 << QList<qint32>{12, 33, 88} << C::Punti3
+                           << "punti 3" << false;
+    QTest::newRow("two and the Jolly is a two") << QList<qint32>{5, 20, 12, 1, 2, 3} << 0 << QList<qint32>{5, 12}
+                                                << C::Punti2 << "punti 2" << false;
+    QTest::newRow("one") << QList<qint32>{5, 20, 1, 2, 3, 4} << 7 << QList<qint32>{5} << C::Nessuna << ""
+                         << true;
+    QTest::newRow("none, SuperStar missed") << QList<qint32>{1, 2, 3, 4, 6, 7} << 8 << QList<qint32>{}
+                                            << C::Nessuna << "" << false;
+    QTest::newRow("SuperStar is not a main number") << QList<qint32>{1, 2, 3, 4, 6, 8} << 0 << QList<qint32>{}
+                                                    << C::Nessuna << "" << false;
+    QTest::newRow("six and SuperStar") << QList<qint32>{5, 12, 33, 41, 67, 88} << 7
+                                       << QList<qint32>{5, 12, 33, 41, 67, 88} << C::Punti6 << "punti 6" << true;
+}
+
+void TestVerifica::controlla()
+{
+    QFETCH(QList<qint32>, giocata);
+    QFETCH(int, superstar);
+    QFETCH(QList<qint32>, indovinati);
+    QFETCH(TCategoria, categoria);
+    QFETCH(QString, testo);
+    QFETCH(bool, superstarPreso);
+
+    Numeri numeri{};
+    std::copy(giocata.begin(), giocata.end(), numeri.begin());
+    const Riscontro r = Controlla(Giocata(numeri, superstar ? std::optional<qint32>(superstar) : std::nullopt),
+                                  Estrazione({5, 12, 33, 41, 67, 88}, 20, 7));
+    QCOMPARE(r.Indovinati, indovinati);
+    QCOMPARE(r.Categoria, categoria);
+    QCOMPARE(TestoCategoria(r.Categoria), testo);
+    QCOMPARE(r.Jolly, categoria == TCategoria::Punti5Piu1);
+    QCOMPARE(r.Superstar, superstarPreso);
+}
+
+void TestVerifica::controllaPeriodo()
+{
+    const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 6}, 7, 9), Estrazione({1, 2, 3, 4, 5, 60}, 6, 8),
+                                 Estrazione({50, 51, 52, 53, 54, 55}, 1, 9)};
+    const QList<TGiocata> giocate{Giocata({1, 2, 3, 4, 5, 6}, 9), Giocata({1, 2, 50, 51, 70, 80})};
+    const RiscontroPeriodo p = ControllaPeriodo(giocate, estrazioni);
+
+    QCOMPARE(p.Righe.size(), 6);
+    QCOMPARE(p.Righe.at(1).Giocata, 1); // draw by draw, play by play
+    QCOMPARE(p.Righe.at(1).Estrazione, 0);
+    QCOMPARE(p.Righe.at(2).Esito.Categoria, TCategoria::Punti5Piu1);
+
+    auto conta = [](const Conteggio &c, TCategoria cat) { return c.PerCategoria[int(cat)]; };
+    const Conteggio &prima = p.PerGiocata.at(0);
+    QCOMPARE(conta(prima, TCategoria::Punti6), 1);
+    QCOMPARE(conta(prima, TCategoria::Punti5Piu1), 1);
+    QCOMPARE(conta(prima, TCategoria::Nessuna), 1);
+    QCOMPARE(prima.Superstar, 2);
+    QCOMPARE(prima.Vincite(), 2);
+    const Conteggio &seconda = p.PerGiocata.at(1);
+    QCOMPARE(conta(seconda, TCategoria::Punti2), 3);
+    QCOMPARE(seconda.Superstar, 0);
+    QCOMPARE(p.Totale.Controlli, 6);
+    QCOMPARE(conta(p.Totale, TCategoria::Punti2), 3);
+    QCOMPARE(p.Totale.Vincite(), 5);
+}
+
+void TestVerifica::ricercaEstrazioni()
+{
+    const TEstrazioni storico{Datata(Estrazione({1, 2, 3, 4, 5, 6}, 7, 9), QDate(2024, 12, 31), 156),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 7}, 7, 9), QDate(2025, 1, 2), 1),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 8}, 7, 9), QDate(2025, 1, 2), 2),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 9}, 7, 9), QDate(2026, 1, 3), 1)};
+    QCOMPARE(IndicePerData(storico, QDate(2025, 1, 2)), std::optional<qsizetype>(2));
+    QCOMPARE(IndicePerData(storico, QDate(2025, 1, 3)), std::nullopt);
+    QCOMPARE(IndicePerConcorso(storico, 2025, 1), std::optional<qsizetype>(1));
+    QCOMPARE(IndicePerConcorso(storico, 2026, 1), std::optional<qsizetype>(3));
+    QCOMPARE(IndicePerConcorso(storico, 2026, 2), std::nullopt);
+    const TEstrazioni periodo = EstrazioniTra(storico, QDate(2025, 1, 1), QDate(2026, 1, 3));
+    QCOMPARE(periodo.size(), 3);
+    QCOMPARE(periodo.constFirst().Concorso, 1);
+}
+
+void TestVerifica::distribuzioneCaso()
+{
+    const auto p = DistribuzioneCaso();
+    QCOMPARE(std::accumulate(p.begin(), p.end(), 0.0), 1.0);
+    // By hand: C(84,6) = 406481544, 6·C(84,5) = 185232096, C(6,2)·C(84,4) = 28942515, C(90,6) = 622614630.
+    QCOMPARE(p[0], 406481544.0 / 622614630.0);
+    QCOMPARE(p[1], 185232096.0 / 622614630.0);
+    QCOMPARE(p[2], 28942515.0 / 622614630.0);
+    QCOMPARE(p[6], 1.0 / 622614630.0);
+    double media = 0;
+    for (int k = 0; k <= 6; ++k)
+        media += k * p[size_t(k)];
+    QCOMPARE(media, MediaCaso);
+}
+
+void TestVerifica::pValoreChiQuadro()
+{
+    // The 5% critical values of one and two degrees of freedom.
+    QCOMPARE(Probabilita::PValoreChiQuadro(3.841458820694124, 1), 0.05);
+    QCOMPARE(Probabilita::PValoreChiQuadro(5.991464547107979, 2), 0.05);
+    QCOMPARE(Probabilita::PValoreChiQuadro(0, 3), 1.0);
+    QVERIFY(Probabilita::PValoreChiQuadro(1e6, 3) < 1e-300);
+}
+
+void TestVerifica::raggruppaClassi_data()
+{
+    QTest::addColumn<qint64>("giocate");
+    QTest::addColumn<QList<int>>("limiti"); // Da, A of each class, lowest first
+
+    QTest::newRow("10 plays: no test") << qint64(10) << QList<int>{0, 6};
+    QTest::newRow("100 plays") << qint64(100) << QList<int>{0, 0, 1, 6};
+    QTest::newRow("18420 plays") << qint64(18420) << QList<int>{0, 0, 1, 1, 2, 2, 3, 6};
+    QTest::newRow("10 million plays") << qint64(10'000'000) << QList<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6};
+}
+
+void TestVerifica::raggruppaClassi()
+{
+    QFETCH(qint64, giocate);
+    QFETCH(QList<int>, limiti);
+
+    const auto p = DistribuzioneCaso();
+    std::array<double, 7> attesi{};
+    std::array<qint64, 7> osservati{};
+    for (int k = 0; k <= 6; ++k) {
+        attesi[size_t(k)] = double(giocate) * p[size_t(k)];
+        osservati[size_t(k)] = k + 1;
+    }
+    const QList<ClasseChiQuadro> classi = RaggruppaClassi(osservati, attesi);
+    QList<int> trovati;
+    double totaleAtteso = 0;
+    qint64 totaleOsservato = 0;
+    for (const ClasseChiQuadro &c : classi) {
+        trovati << c.Da << c.A;
+        totaleAtteso += c.Attesi;
+        totaleOsservato += c.Osservati;
+        if (classi.size() > 1)
+            QVERIFY(c.Attesi >= 5);
+    }
+    QCOMPARE(trovati, limiti);
+    QCOMPARE(totaleOsservato, 28);
+    QCOMPARE(totaleAtteso, double(giocate));
+}
+
+void TestVerifica::oracoloMeglioDelCaso()
+{
+    const TEstrazioni storico = StoricoEquo(500, 1);
+    Oracolo oracolo(storico);
+    Uniforme uniforme(2);
+    const EsitoBacktest esito = EseguiBacktest(storico, {&oracolo, &uniforme});
+    QCOMPARE(esito.SogliaCorretta, 0.025);
+    const Confronto &c = esito.Confronti.at(0);
+    QCOMPARE(c.Nome, QStringLiteral("Oracolo"));
+    QCOMPARE(c.Estrazioni, 470);
+    QCOMPARE(c.Giocate, 4700);
+    QCOMPARE(c.Osservati[6], 4700);
+    QCOMPARE(c.Media, 6.0);
+    QVERIFY(c.MediaMin > MediaCaso);
+    QVERIFY(c.PValoreCorretto < 1e-12);
+    QCOMPARE(c.Giudizio, TGiudizio::Meglio);
+    QVERIFY(TestoGiudizio(c.Giudizio).startsWith(QStringLiteral("Meglio del caso")));
+}
+
+void TestVerifica::antiOracoloPeggioDelCaso()
+{
+    const TEstrazioni storico = StoricoEquo(3000, 3);
+    AntiOracolo anti(storico);
+    const Confronto c = EseguiBacktest(storico, {&anti}).Confronti.at(0);
+    QCOMPARE(c.Media, 0.0);
+    QCOMPARE(c.Giudizio, TGiudizio::Peggio);
+}
+
+void TestVerifica::uniformeCompatibile_data()
+{
+    QTest::addColumn<bool>("ripetuta");
+    QTest::addColumn<unsigned>("seme");
+    // The repeated play moves ten plays at once: counted as independent
+    // plays it would look far from chance.
+    for (unsigned seme : {11u, 12u, 13u}) {
+        QTest::addRow("independent plays, seed %u", seme) << false << seme;
+        QTest::addRow("one play ten times, seed %u", seme) << true << seme;
+    }
+}
+
+void TestVerifica::uniformeCompatibile()
+{
+    QFETCH(bool, ripetuta);
+    QFETCH(unsigned, seme);
+
+    const TEstrazioni storico = StoricoEquo(20'000, seme * 7);
+    Uniforme uniforme(seme, ripetuta);
+    const Confronto c = EseguiBacktest(storico, {&uniforme}).Confronti.at(0);
+    QCOMPARE(c.Giocate, qint64(19'970) * 10);
+    QVERIFY2(c.MediaMin < MediaCaso && MediaCaso < c.MediaMax,
+             qPrintable(QStringLiteral("%1 .. %2").arg(c.MediaMin).arg(c.MediaMax)));
+    QCOMPARE(c.Giudizio, TGiudizio::Compatibile);
+    if (ripetuta)
+        QVERIFY2(c.EffettoDisegno > 5, qPrintable(QString::number(c.EffettoDisegno)));
+    else
+        QVERIFY2(c.EffettoDisegno < 1.2, qPrintable(QString::number(c.EffettoDisegno)));
+}
+
+void TestVerifica::stessoSemeStessaTabella()
+{
+    const TEstrazioni storico = StoricoEquo(400, 5);
+    auto tabella = [&](unsigned seme) {
+        Uniforme uniforme(seme);
+        const Confronto c = EseguiBacktest(storico, {&uniforme}).Confronti.at(0);
+        return std::tuple(c.Osservati, c.Media, c.ChiQuadro, c.PValore);
+    };
+    QCOMPARE(tabella(42), tabella(42));
+    QVERIFY(tabella(42) != tabella(43));
+}
+
+void TestVerifica::estrazioniSaltate()
+{
+    const TEstrazioni storico = StoricoEquo(41, 6);
+    ADisponibilitaAlterna alterna;
+    const Confronto c = EseguiBacktest(storico, {&alterna}).Confronti.at(0);
+    QCOMPARE(c.Estrazioni, 6); // t = 30, 32, ..., 40
+    QCOMPARE(c.Saltate, 5);
+    QCOMPARE(c.Giocate, 60);
+}
+
+void TestVerifica::storicoCorto()
+{
+    const TEstrazioni storico = StoricoEquo(30, 7);
+    Uniforme uniforme(1);
+    const EsitoBacktest esito = EseguiBacktest(storico, {&uniforme});
+    const Confronto &c = esito.Confronti.at(0);
+    QCOMPARE(c.Giocate, 0);
+    QVERIFY(std::isnan(c.Media));
+    QCOMPARE(c.Giudizio, TGiudizio::DatiInsufficienti);
+    QVERIFY(TestoGiudizio(c.Giudizio).startsWith(QStringLiteral("Dati insufficienti")));
+}
+
+void TestVerifica::annullaEAvanzamento()
+{
+    const TEstrazioni storico = StoricoEquo(1030, 8);
+    Uniforme a(1), b(2);
+    QList<std::pair<qint64, qint64>> passi;
+    OpzioniBacktest opzioni;
+    opzioni.Avanzamento = [&](qint64 fatte, qint64 totali) { passi.append({fatte, totali}); };
+    const EsitoBacktest completo = EseguiBacktest(storico, {&a, &b}, opzioni);
+    QVERIFY(!completo.Annullato);
+    QCOMPARE(passi.constLast().first, 2000);
+    QCOMPARE(passi.constLast().second, 2000);
+    QVERIFY(std::is_sorted(passi.begin(), passi.end()));
+
+    int domande = 0;
+    opzioni.Avanzamento = nullptr;
+    opzioni.Annullato = [&] { return ++domande > 1500; };
+    const EsitoBacktest annullato = EseguiBacktest(storico, {&a, &b}, opzioni);
+    QVERIFY(annullato.Annullato);
+    QVERIFY(annullato.Confronti.isEmpty());
+    QCOMPARE(domande, 1501);
+}
+
+void TestVerifica::giocateSimulateComeSimula_data()
+{
+    QTest::addColumn<qint32>("posto");
+    const QStringList nomi = ElencoStrategie();
+    for (qint32 s = 0; s < nomi.size(); ++s)
+        QTest::newRow(qPrintable(nomi.at(s))) << s;
+}
+
+void TestVerifica::giocateSimulateComeSimula()
+{
+    QFETCH(qint32, posto);
+    const Strategia strategia = *StrategiaAlPosto(posto);
+    const TEstrazioni storico = StoricoEquo(50, 9);
+    const quint32 prima = RandSeed;
+    RandSeed = 20251215;
+    const QStringList attese = Simula(storico, strategia, 7).Giocate;
+    RandSeed = prima;
+
+    TCasuale propria(20251215);
+    const auto giocate = GiocateSimulate(CalcolaTabelle(storico), strategia, 7, propria);
+    QVERIFY(giocate);
+    QStringList righe;
+    for (const auto &g : *giocate)
+        righe.append(QStringLiteral("Giocata %1: %2").arg(righe.size() + 1).arg(IntToStrArray(g)));
+    QCOMPARE(righe, attese);
+}
+
+void TestVerifica::programmaSenzaToccareLaSorgenteCondivisa()
+{
+    const TEstrazioni storico = StoricoEquo(200, 10);
+    const quint32 prima = RandSeed;
+    RandSeed = 99;
+    const QStringList attese = Simula(storico, Strategia::Casuali, 5).Giocate;
+
+    RandSeed = 99;
+    auto generatori = GeneratoriProgramma(7);
+    QList<GeneratoreBacktest *> elenco;
+    for (const auto &g : generatori)
+        elenco.append(g.get());
+    EseguiBacktest(storico, elenco);
+    QCOMPARE(RandSeed, 99u);
+    QCOMPARE(Simula(storico, Strategia::Casuali, 5).Giocate, attese);
+    RandSeed = prima;
+}
+
+void TestVerifica::programmaStessoSemeStessaTabella()
+{
+    const TEstrazioni storico = StoricoEquo(300, 11);
+    auto tabella = [&](quint32 seme) {
+        auto generatori = GeneratoriProgramma(seme);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        QList<std::tuple<QString, std::array<qint64, 7>, double>> righe;
+        for (const Confronto &c : EseguiBacktest(storico, elenco).Confronti)
+            righe.append({c.Nome, c.Osservati, c.ChiQuadro});
+        return righe;
+    };
+    const auto prima = tabella(42);
+    QCOMPARE(prima.size(), 8);
+    QStringList nomi;
+    for (const auto &riga : prima)
+        nomi.append(std::get<0>(riga));
+    QCOMPARE(nomi, ElencoStrategie() << QStringLiteral("IRRAZIONALE") << QStringLiteral("Genera Numeri"));
+    QCOMPARE(tabella(42), prima);
+    QVERIFY(tabella(43) != prima);
+}
+
+void TestVerifica::programmaSaltaDoveNonPuoGiocare()
+{
+    auto confronti = [](const TEstrazioni &storico) {
+        auto generatori = GeneratoriProgramma(1);
+        QList<GeneratoreBacktest *> elenco;
+        for (const auto &g : generatori)
+            elenco.append(g.get());
+        return EseguiBacktest(storico, elenco).Confronti;
+    };
+    // One number at every position: one frequent number, and position 2 only
+    // offers what position 1 took.
+    TEstrazioni uguali(40, Estrazione({1, 1, 1, 1, 1, 1}));
+    auto c = confronti(uguali);
+    QCOMPARE(c.at(int(Strategia::Frequenti)).Saltate, 10);
+    QCOMPARE(c.at(int(Strategia::PerPosizione)).Saltate, 10);
+    QCOMPARE(c.at(int(Strategia::Ritardatari)).Saltate, 0);
+    QCOMPARE(c.at(6).Saltate, 0);
+
+    // Every number within 15 draws: no late number is left.
+    TEstrazioni ciclo;
+    for (int i = 0; i < 45; ++i)
+        ciclo.append(Estrazione({(6 * i) % 90 + 1, (6 * i) % 90 + 2, (6 * i) % 90 + 3, (6 * i) % 90 + 4,
+                                 (6 * i) % 90 + 5, (6 * i) % 90 + 6}));
+    c = confronti(ciclo);
+    QCOMPARE(c.at(int(Strategia::Ritardatari)).Saltate, 15);
+    QCOMPARE(c.at(int(Strategia::Frequenti)).Saltate, 0);
+
+    // A 95 in draw 10 stops "Simula" while it is among the 30 draws before t.
+    TEstrazioni fuori = StoricoEquo(60, 12);
+    fuori[10].Numeri[3] = 95;
+    c = confronti(fuori);
+    for (qint32 s = 0; s < 6; ++s)
+        QCOMPARE(c.at(s).Saltate, 11);
+    QCOMPARE(c.at(6).Saltate, 0);
+    QCOMPARE(c.at(7).Saltate, 0);
+}
+
+void TestVerifica::modelli()
+{
+    const TEstrazioni storico = StoricoEquo(200, 13);
+    Oracolo oracolo(storico);
+    Uniforme uniforme(3);
+    ModelloConfronti confronti;
+    QAbstractItemModelTester controlloConfronti(&confronti, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    confronti.Imposta(EseguiBacktest(storico, {&oracolo, &uniforme}));
+    QCOMPARE(confronti.rowCount(), 2);
+    QCOMPARE(confronti.headerData(ModelloConfronti::PrimaDistribuzione + 13, Qt::Horizontal).toString(), "6 att.");
+    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data().toString(), "1.700");
+    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data(RuoloValore).toLongLong(), 1700);
+    QCOMPARE(confronti.index(0, ModelloConfronti::Media).data().toString(), "6,0000");
+    QCOMPARE(confronti.index(0, ModelloConfronti::Giudizio).data().toString(), "Meglio del caso");
+
+    const GiocateLette lette = LeggiGiocate(QStringLiteral("1 2 3 4 5 6 SS 1\n1 1 2 3 4 5\n7 8 9 10 11 12"));
+    const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 60}, 6, 1), Estrazione({7, 8, 50, 51, 52, 53})};
+    const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, estrazioni);
+
+    ModelloRiscontri riscontri;
+    QAbstractItemModelTester controlloRiscontri(&riscontri, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    riscontri.Imposta(lette.Giocate, estrazioni, periodo);
+    QCOMPARE(riscontri.rowCount(), 4);
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data().toString(), "1 2 3 4 5 6 SS 1");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Categoria).data().toString(), "punti 5+1");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Superstar).data().toString(), "sì");
+    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloIndovinati).value<QList<qint32>>(),
+             (QList<qint32>{1, 2, 3, 4, 5}));
+    QCOMPARE(riscontri.index(3, ModelloRiscontri::Indovinati).data().toString(), "7 8");
+    QCOMPARE(riscontri.index(3, ModelloRiscontri::Riga).data().toInt(), 3);
+    QVERIFY(!riscontri.index(3, ModelloRiscontri::Superstar).data().isValid());
+
+    ModelloConteggi conteggi;
+    QAbstractItemModelTester controlloConteggi(&conteggi, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    conteggi.Imposta(lette.Giocate, periodo);
+    QCOMPARE(conteggi.rowCount(), 3);
+    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria, Qt::Horizontal).toString(), "punti 2");
+    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria + 4, Qt::Horizontal).toString(), "punti 5+1");
+    QCOMPARE(conteggi.index(0, ModelloConteggi::PrimaCategoria + 4).data().toString(), "1");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::Giocata).data().toString(), "Totale");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::PrimaCategoria).data().toString(), "1");
+    QCOMPARE(conteggi.index(2, ModelloConteggi::Superstar).data().toString(), "1");
+
+    ModelloScartate scartate;
+    QAbstractItemModelTester controlloScartate(&scartate, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    scartate.Imposta(lette.Scartate);
+    QCOMPARE(scartate.rowCount(), 1);
+    QCOMPARE(scartate.index(0, ModelloScartate::Motivo).data().toString(), "il numero 1 è ripetuto");
+}
+
+QTEST_GUILESS_MAIN(TestVerifica)
+#include "tst_verifica.moc"
