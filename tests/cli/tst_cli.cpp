@@ -1,5 +1,6 @@
 // gransorte-cli as a shell sees it: the same report lines as the window's
 // lists on one history, its formats, its imports and its exit codes.
+#include "app/listbox.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -90,10 +90,9 @@ void TestCli::stessiTestiDellaFinestra()
     DialoghiFinti finti;
     T_PRINCIPALE finestra(&finti);
     finestra.findChild<QPushButton *>(pulsante)->click();
-    QStringList attese;
-    const QListWidget *elenco = finestra.findChild<QListWidget *>(lista);
-    for (int i = 0; i < elenco->count(); ++i)
-        attese.append(elenco->item(i)->text());
+    const auto *elenco = finestra.findChild<TListBox *>(lista);
+    QVERIFY(elenco);
+    const QStringList attese = elenco->Righe();
     QVERIFY(!attese.isEmpty());
 
     const Esito esito = Cli({QStringLiteral("report"), report});
