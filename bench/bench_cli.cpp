@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "storiacasuale.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -23,27 +25,12 @@ namespace {
 constexpr int Estrazioni = 1'000'000;
 constexpr int Ripetizioni = 5;
 
-// The history file, from a fixed seed: six distinct numbers per draw.
+// The history file: the benchmarks' fixed-seed history as the loader reads it.
 QByteArray FileStorico()
 {
-    std::mt19937 generatore(20250315);
-    std::array<qint32, 90> urna;
-    std::iota(urna.begin(), urna.end(), 1);
     QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-    const QDate inizio(1900, 1, 1);
-    for (int i = 0; i < Estrazioni; ++i) {
-        TEstrazione e;
-        e.Data = inizio.addDays(i);
-        for (int j = 0; j < 8; ++j) {
-            std::uniform_int_distribution<int> scelta(j, 89);
-            std::swap(urna[j], urna[scelta(generatore)]);
-        }
-        std::copy_n(urna.begin(), 6, e.Numeri.begin());
-        e.Jolly = urna[6];
-        e.Superstar = urna[7];
-        e.Concorso = i % 150 + 1;
+    for (const TEstrazione &e : StoriaCasuale(Estrazioni, QDate(1900, 1, 1)))
         testo += Importa::RigaStorico(e).toLatin1() + "\r\n";
-    }
     return testo;
 }
 

@@ -4,6 +4,8 @@
 #include "verification/backtest.h"
 #include "verification/generatori.h"
 
+#include "storiacasuale.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -14,33 +16,6 @@
 #include <ctime>
 #include <numeric>
 #include <random>
-
-namespace {
-
-TEstrazioni StoriaCasuale(int estrazioni)
-{
-    std::mt19937 generatore(20250315);
-    std::array<qint32, 90> urna;
-    std::iota(urna.begin(), urna.end(), 1);
-    TEstrazioni storia;
-    storia.reserve(estrazioni);
-    for (int i = 0; i < estrazioni; ++i) {
-        TEstrazione e;
-        for (int j = 0; j < 8; ++j) {
-            std::uniform_int_distribution<int> scelta(j, 89);
-            std::swap(urna[j], urna[scelta(generatore)]);
-        }
-        std::copy_n(urna.begin(), 6, e.Numeri.begin());
-        e.Jolly = urna[6];
-        e.Superstar = urna[7];
-        e.Concorso = i % 150 + 1;
-        e.Data = QDate(2000, 1, 1).addDays(i);
-        storia.append(e);
-    }
-    return storia;
-}
-
-} // namespace
 
 // The backtest table of a history file, in Markdown, as the README shows it.
 int Tabella(const QString &percorso, quint32 seme)
@@ -83,7 +58,7 @@ int main(int argc, char *argv[])
         return Tabella(QString::fromLocal8Bit(argv[2]), argc > 3 ? quint32(std::strtoul(argv[3], nullptr, 0)) : 1u);
     const int estrazioni = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int ripetizioni = argc > 2 ? std::atoi(argv[2]) : 3;
-    const TEstrazioni storia = StoriaCasuale(estrazioni);
+    const TEstrazioni storia = StoriaCasuale(estrazioni, QDate(2000, 1, 1));
 
     std::vector<double> tempi;
     std::vector<double> cpu;
