@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <numeric>
@@ -177,6 +178,14 @@ TRighe Decodifica(QByteArrayView byte)
 {
     TRighe esito;
     TListaRighe lista = DecodificaRighe(byte);
+    // Our own files without a byte-order mark are ANSI; an archive from
+    // elsewhere without one is most often UTF-8, so valid UTF-8 reads as such.
+    if (lista.codifica == TListaRighe::Codifica::Ansi) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString testo = utf8.decode(byte);
+        if (!utf8.hasError())
+            lista.Righe = DividiRighe(testo);
+    }
     for (const QString &riga : lista.Righe)
         if (riga.contains(QChar(u'\0'))) {
             esito.errore = QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.");

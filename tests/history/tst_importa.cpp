@@ -52,6 +52,8 @@ class TestImporta : public QObject
 private slots:
     void riconosceIlFormato_data();
     void riconosceIlFormato();
+    void intestazioneNellaSuaCodifica_data();
+    void intestazioneNellaSuaCodifica();
     void rifiutaCioCheNonEArchivio_data();
     void rifiutaCioCheNonEArchivio();
     void aggiungeSoloLeNuoveInOrdineDiData();
@@ -109,6 +111,26 @@ void TestImporta::riconosceIlFormato()
     QCOMPARE(anteprima.mappatura.colonne, attesa.colonne);
     QVERIFY(!anteprima.righe.isEmpty());
     QVERIFY(anteprima.righe.first().size() >= attesa.colonne.size());
+}
+
+// Downloaded archives are mostly UTF-8 without a mark; the preview and the
+// header's names must not turn "1°" into "1Â°".
+void TestImporta::intestazioneNellaSuaCodifica_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    const QByteArray righe = "15/03/2025,4,17,23,45,67,88\n";
+    QTest::newRow("utf-8 senza marca") << QByteArray("Data,1\xC2\xB0,2,3,4,5,6\n" + righe);
+    QTest::newRow("utf-8 con marca") << QByteArray("\xEF\xBB\xBF" "Data,1\xC2\xB0,2,3,4,5,6\n" + righe);
+    QTest::newRow("windows-1252") << QByteArray("Data,1\xB0,2,3,4,5,6\n" + righe);
+}
+
+void TestImporta::intestazioneNellaSuaCodifica()
+{
+    QFETCH(QByteArray, archivio);
+    const TAnteprima anteprima = Analizza(archivio, Anno);
+    QVERIFY2(anteprima.errore.isEmpty(), qPrintable(anteprima.errore));
+    QVERIFY(anteprima.mappatura.intestazione);
+    QCOMPARE(anteprima.righe.first().value(1), QStringLiteral("1°"));
 }
 
 void TestImporta::rifiutaCioCheNonEArchivio_data()
