@@ -2,6 +2,7 @@
 
 #include "core/errori.h"
 #include "core/errorifile.h"
+#include "core/memoria.h"
 
 #include <QFile>
 
@@ -144,6 +145,7 @@ QByteArray LeggiFile(const QString &percorso)
     }
     // Read to its end, but a file that grows meanwhile stops at the bound.
     QByteArray byte(info.st_size + 1, Qt::Uninitialized);
+    PagineGrandi(byte.data(), byte.size());
     qint64 letti = 0;
     for (;;) {
         if (letti == byte.size()) {
