@@ -53,6 +53,7 @@ private slots:
     void inSecondoPianoComeSulPosto_data();
     void inSecondoPianoComeSulPosto();
     void annullaLasciaIlFile();
+    void chiusuraDuranteIlSalvataggio();
 
 private:
     static Salvataggio Salva(Contenuto contenuto, const QByteArray &storico, qsizetype soglia);
@@ -278,6 +279,32 @@ void TestAggiorna::annullaLasciaIlFile()
     QTRY_VERIFY(!f.finestra->AggiornaInCorso());
     QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
     QCOMPARE(f.cartella.leggi(NomeFile), Storico + "15/03/2025;4;17;23;45;67;88;12;5;150\r\n");
+}
+
+// Closing the window waits for the worker: the file is left whole, old or
+// new, with nothing of the save beside it, and no box comes after.
+void TestAggiorna::chiusuraDuranteIlSalvataggio()
+{
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    QSemaphore arrivato, via;
+    f.finestra->ImpostaAggiornaDifferito(0, [&] {
+        arrivato.release();
+        via.acquire();
+    });
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QVERIFY(arrivato.tryAcquire(1, 30000));
+    via.release();
+    f.finestra.reset();
+    QCoreApplication::processEvents();
+
+    const QByteArray file = f.cartella.leggi(NomeFile);
+    QVERIFY2(file == Storico || file == Storico + "15/03/2025;4;17;23;45;67;88;12;5;150\r\n", file.constData());
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{NomeFile});
+    QCOMPARE(f.finti.messaggi, QStringList());
+    QCOMPARE(f.finti.errori, QStringList());
 }
 
 GRANSORTE_TEST_FINESTRA(TestAggiorna)
