@@ -38,6 +38,23 @@ struct Salvataggio
 
 enum class Contenuto { File, Nessuno, Cartella };
 
+// Starts a save of Buoni on the worker, which then waits just before the
+// commit until via is released; false when it never gets there.
+[[nodiscard]] bool AvviaFermo(FinestraProva &f, QSemaphore &arrivato, QSemaphore &via)
+{
+    if (!f.Avvia(Storico))
+        return false;
+    f.finestra->ImpostaAggiornaDifferito(0, [&arrivato, &via] {
+        arrivato.release();
+        via.acquire();
+    });
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    // A guard against a hang, not a measure of time.
+    return arrivato.tryAcquire(1, 30000);
+}
+
 } // namespace
 
 class TestAggiorna : public QObject
@@ -231,17 +248,8 @@ void TestAggiorna::inSecondoPianoComeSulPosto()
 void TestAggiorna::annullaLasciaIlFile()
 {
     FinestraProva f;
-    QVERIFY(f.Avvia(Storico));
     QSemaphore arrivato, via;
-    f.finestra->ImpostaAggiornaDifferito(0, [&] {
-        arrivato.release();
-        via.acquire();
-    });
-    f.finti.Svuota();
-    Digita(f, QStringLiteral("15/03/2025"), Buoni);
-    f.Premi(QStringLiteral("ButtonAggiorna"));
-    // A guard against a hang, not a measure of time.
-    QVERIFY(arrivato.tryAcquire(1, 30000));
+    QVERIFY(AvviaFermo(f, arrivato, via));
 
     // The handler has returned while the worker waits before the commit.
     QVERIFY(f.finestra->AggiornaInCorso());
@@ -286,16 +294,8 @@ void TestAggiorna::annullaLasciaIlFile()
 void TestAggiorna::chiusuraDuranteIlSalvataggio()
 {
     FinestraProva f;
-    QVERIFY(f.Avvia(Storico));
     QSemaphore arrivato, via;
-    f.finestra->ImpostaAggiornaDifferito(0, [&] {
-        arrivato.release();
-        via.acquire();
-    });
-    f.finti.Svuota();
-    Digita(f, QStringLiteral("15/03/2025"), Buoni);
-    f.Premi(QStringLiteral("ButtonAggiorna"));
-    QVERIFY(arrivato.tryAcquire(1, 30000));
+    QVERIFY(AvviaFermo(f, arrivato, via));
     via.release();
     f.finestra.reset();
     QCoreApplication::processEvents();
