@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         schede->setCurrentWidget(finestra.findChild<QWidget *>(QString::fromLatin1(azione.scheda)));
         finestra.repaint();
         QCoreApplication::processEvents();
-        QList<double> premuta, piena, cpu;
+        QList<double> premuta, piena, cpu, salvata;
         for (int r = 0; r < ripetizioni; ++r) {
             QElapsedTimer t;
             t.start();
@@ -131,15 +131,22 @@ int main(int argc, char *argv[])
             finestra.repaint();
             premuta.append(t.nsecsElapsed() / 1e6);
             cpu.append(CpuMs() - c0);
+            // A save on its worker thread: the next press waits for its end.
+            while (finestra.AggiornaInCorso())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            salvata.append(t.nsecsElapsed() / 1e6);
             AttendiMemo(finestra);
             piena.append(t.nsecsElapsed() / 1e6);
         }
         std::sort(premuta.begin(), premuta.end());
         std::sort(piena.begin(), piena.end());
         std::sort(cpu.begin(), cpu.end());
+        std::sort(salvata.begin(), salvata.end());
         const double tempo = premuta.at(premuta.size() / 2);
         const double memo = piena.at(piena.size() / 2);
         std::printf("  %-30s %9.1f ms   cpu %7.1f", azione.nome, tempo, cpu.at(cpu.size() / 2));
+        if (salvata.at(salvata.size() / 2) > tempo + 50)
+            std::printf("   (saved by its worker after %.0f ms)", salvata.at(salvata.size() / 2));
         if (memo > tempo + 50)
             std::printf("   (MemoLog filled after %.0f ms)", memo);
         std::printf("\n");

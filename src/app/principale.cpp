@@ -209,6 +209,7 @@ T_PRINCIPALE::~T_PRINCIPALE()
 
 void T_PRINCIPALE::FormDestroy()
 {
+    FermaAggiorna();
     AttendiLog();
     Estrazioni.clear();
     EstrazioniList.reset();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ class QChartView;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTextDocument;
@@ -108,6 +110,14 @@ public:
     bool LogInArrivo() const { return m_inArrivo; }
     static constexpr qsizetype SogliaLogDifferito = 100000; // lines
 
+    // A new draw saved into a history of this many draws or more is written
+    // by a worker thread, with a progress window that can call it off.
+    static constexpr qsizetype SogliaAggiornaDifferito = 100000; // draws
+    // For tests: another threshold, and a step that the worker runs just
+    // before the new file takes the old one's place.
+    void ImpostaAggiornaDifferito(qsizetype soglia, std::function<void()> primaDelCommit = {});
+    bool AggiornaInCorso() const { return m_aggiorna != nullptr; }
+
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
     void Esegui(const std::function<void()> &gestore);
@@ -133,6 +143,8 @@ private:
     void RiempiLog();
     void AbbandonaLogInArrivo();
     void AttendiLog();
+    void AvviaAggiorna(const QString &nomeFile, const QString &riga);
+    void FermaAggiorna();
 
     // The state and controls that the program's design names keep those names
     // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of
@@ -152,6 +164,12 @@ private:
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;
+    // The new draw's save on its worker thread, while it runs.
+    QThread *m_aggiorna = nullptr;
+    QProgressDialog *m_progressoAggiorna = nullptr;
+    std::shared_ptr<std::atomic_bool> m_aggiornaAnnullato;
+    qsizetype m_sogliaAggiorna = SogliaAggiornaDifferito;
+    std::function<void()> m_primaDelCommitAggiorna;
     // A very long text on its way into MemoLog, a slice at a time, and how
     // far it has gone.
     bool m_inArrivo = false;

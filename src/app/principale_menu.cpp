@@ -119,6 +119,9 @@ void T_PRINCIPALE::ApriStoriaNumero(int numero)
 
 void T_PRINCIPALE::RicaricaStorico()
 {
+    // The file is being rewritten: its menu entries wait, and so does this.
+    if (m_aggiorna)
+        return;
     // Whatever happens while reading, the open analyses show what was loaded.
     struct AggiornaFinestre
     {

@@ -2,9 +2,8 @@
 
 namespace {
 
-int ValoreEsadecimale(QChar c)
+int ValoreEsadecimale(int u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'a' && u <= u'f')
@@ -14,12 +13,27 @@ int ValoreEsadecimale(QChar c)
     return -1;
 }
 
-} // namespace
-
-std::optional<qint32> TryStrToInt(QStringView testo)
+// One reading for UTF-16 text and for the bytes of the history file: only
+// ASCII counts, so an 8-bit text gives what its decoded form gives.
+template <typename Vista>
+std::optional<qint32> LeggiIntero(Vista testo)
 {
-    qsizetype i = 0;
     const qsizetype n = testo.size();
+    // The common case first: a few decimal digits and nothing else.
+    if (n > 0 && n <= 9) {
+        qint32 breve = 0;
+        qsizetype j = 0;
+        for (; j < n; ++j) {
+            const int u = Codice(testo[j]);
+            if (u < u'0' || u > u'9')
+                break;
+            breve = breve * 10 + (u - u'0');
+        }
+        if (j == n)
+            return breve;
+    }
+
+    qsizetype i = 0;
     while (i < n && testo[i] == u' ')
         ++i;
     bool negativo = false;
@@ -45,7 +59,7 @@ std::optional<qint32> TryStrToInt(QStringView testo)
     quint64 valore = 0;
     if (esadecimale) {
         for (; i < n; ++i) {
-            const int cifra = ValoreEsadecimale(testo[i]);
+            const int cifra = ValoreEsadecimale(Codice(testo[i]));
             if (cifra < 0)
                 return std::nullopt;
             valore = valore * 16 + quint64(cifra);
@@ -59,7 +73,7 @@ std::optional<qint32> TryStrToInt(QStringView testo)
     }
 
     for (; i < n; ++i) {
-        const char16_t u = testo[i].unicode();
+        const int u = Codice(testo[i]);
         if (u < u'0' || u > u'9')
             return std::nullopt;
         valore = valore * 10 + quint64(u - u'0');
@@ -71,6 +85,18 @@ std::optional<qint32> TryStrToInt(QStringView testo)
     if (valore > 2147483647ull)
         return std::nullopt;
     return qint32(valore);
+}
+
+} // namespace
+
+std::optional<qint32> TryStrToInt(QStringView testo)
+{
+    return LeggiIntero(testo);
+}
+
+std::optional<qint32> TryStrToInt(QByteArrayView testo)
+{
+    return LeggiIntero(testo);
 }
 
 QString Trim(QStringView testo)

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+
+// The code of one unit of a text: a UTF-16 unit, or a byte of an 8-bit text.
+inline int Codice(QChar c) { return c.unicode(); }
+inline int Codice(char c) { return static_cast<unsigned char>(c); }
 
 // Text to a signed 32-bit integer: leading blanks, an optional sign, then
 // decimal digits, or hexadecimal digits behind "$", "x" or "0x". Nothing may
 // follow. A decimal value outside the signed range fails; a hexadecimal one
 // of up to 32 bits wraps into it.
 std::optional<qint32> TryStrToInt(QStringView testo);
+// The same on the bytes of an ASCII-based 8-bit text, without decoding it.
+std::optional<qint32> TryStrToInt(QByteArrayView testo);
 
 // Removes blanks and control characters (everything up to U+0020) at both ends.
 QString Trim(QStringView testo);

@@ -2,11 +2,16 @@
 
 #include "core/errori.h"
 #include "core/errorifile.h"
+#include "core/memoria.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,12 +63,35 @@ QString TestoTroppoGrande(const QString &percorso, qint64 dimensione)
 QString DecodificaAnsi(QByteArrayView byte)
 {
     QString testo(byte.size(), Qt::Uninitialized);
-    char16_t *uscita = reinterpret_cast<char16_t *>(testo.data());
-    for (qsizetype i = 0; i < byte.size(); ++i) {
-        const auto b = static_cast<unsigned char>(byte[i]);
-        uscita[i] = (b >= 0x80 && b < 0xA0) ? Cp1252Alto[b - 0x80] : char16_t(b);
-    }
+    DecodificaAnsi(byte, reinterpret_cast<char16_t *>(testo.data()));
     return testo;
+}
+
+char16_t *DecodificaAnsi(QByteArrayView byte, char16_t *uscita)
+{
+    const auto *dati = reinterpret_cast<const unsigned char *>(byte.data());
+    const qsizetype n = byte.size();
+    qsizetype i = 0;
+    // A history file is ASCII: blocks without a high bit just widen.
+    for (qsizetype blocco = 0; i < n; i = blocco) {
+        blocco = std::min(n, i + 16);
+#if defined(__SSE2__)
+        if (blocco - i == 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dati + i));
+            if (_mm_movemask_epi8(b) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(uscita + i), _mm_unpacklo_epi8(b, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(uscita + i + 8), _mm_unpackhi_epi8(b, zero));
+                continue;
+            }
+        }
+#endif
+        for (qsizetype k = i; k < blocco; ++k) {
+            const unsigned char c = dati[k];
+            uscita[k] = (c >= 0x80 && c < 0xA0) ? Cp1252Alto[c - 0x80] : char16_t(c);
+        }
+    }
+    return uscita + n;
 }
 
 QByteArray CodificaAnsi(QStringView testo)
@@ -117,6 +145,7 @@ QByteArray LeggiFile(const QString &percorso)
     }
     // Read to its end, but a file that grows meanwhile stops at the bound.
     QByteArray byte(info.st_size + 1, Qt::Uninitialized);
+    PagineGrandi(byte.data(), byte.size());
     qint64 letti = 0;
     for (;;) {
         if (letti == byte.size()) {

@@ -12,6 +12,8 @@
 // undefined decode to the C1 controls of the same value, so any byte read
 // is written back unchanged.
 QString DecodificaAnsi(QByteArrayView byte);
+// The same into uscita, which has room for byte.size() units; returns the end.
+char16_t *DecodificaAnsi(QByteArrayView byte, char16_t *uscita);
 // Characters outside Windows-1252 become '?'.
 QByteArray CodificaAnsi(QStringView testo);
 

@@ -1,21 +1,25 @@
 #include "history/data.h"
 
+#include "core/conversioni.h"
+
 namespace {
 
+// Only ASCII counts, so the bytes of an 8-bit text read as their decoded form.
+template <typename Vista>
 struct Lettore
 {
-    QStringView testo;
+    Vista testo;
     qsizetype pos = 0;
 
     void SaltaSpazi()
     {
-        while (pos < testo.size() && testo[pos] == u' ')
+        while (pos < testo.size() && Codice(testo[pos]) == u' ')
             ++pos;
     }
     bool Carattere(char16_t atteso)
     {
         SaltaSpazi();
-        if (pos < testo.size() && testo[pos] == atteso) {
+        if (pos < testo.size() && Codice(testo[pos]) == atteso) {
             ++pos;
             return true;
         }
@@ -27,21 +31,39 @@ struct Lettore
         SaltaSpazi();
         valore = 0;
         cifre = 0;
-        while (pos < testo.size() && testo[pos] >= u'0' && testo[pos] <= u'9') {
+        while (pos < testo.size() && Codice(testo[pos]) >= u'0' && Codice(testo[pos]) <= u'9') {
             if (++cifre > maxCifre)
                 return false;
-            valore = valore * 10 + (testo[pos].unicode() - u'0');
+            valore = valore * 10 + (Codice(testo[pos]) - u'0');
             ++pos;
         }
         return cifre > 0;
     }
 };
 
-} // namespace
-
-std::optional<QDate> TryStrToDate(QStringView testo, int annoCorrente)
+template <typename Vista>
+std::optional<QDate> LeggiData(Vista testo, int annoCorrente)
 {
-    Lettore l{testo};
+    // The form the history file holds, dd/mm/yyyy, read without the general reader.
+    if (testo.size() == 10 && Codice(testo[2]) == u'/' && Codice(testo[5]) == u'/') {
+        int cifre[8];
+        int k = 0;
+        for (const qsizetype pos : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            cifre[k] = Codice(testo[pos]) - u'0';
+            if (cifre[k] < 0 || cifre[k] > 9)
+                break;
+            ++k;
+        }
+        if (k == 8) {
+            const int anno = cifre[4] * 1000 + cifre[5] * 100 + cifre[6] * 10 + cifre[7];
+            const QDate data(anno, cifre[2] * 10 + cifre[3], cifre[0] * 10 + cifre[1]);
+            if (anno >= 1 && data.isValid())
+                return data;
+            return std::nullopt;
+        }
+    }
+
+    Lettore<Vista> l{testo};
     int giorno = 0, mese = 0, anno = annoCorrente, cifre = 0;
     if (!l.Numero(2, giorno, cifre) || !l.Carattere(u'/') || !l.Numero(2, mese, cifre))
         return std::nullopt;
@@ -62,4 +84,16 @@ std::optional<QDate> TryStrToDate(QStringView testo, int annoCorrente)
     if (!data.isValid())
         return std::nullopt;
     return data;
+}
+
+} // namespace
+
+std::optional<QDate> TryStrToDate(QStringView testo, int annoCorrente)
+{
+    return LeggiData(testo, annoCorrente);
+}
+
+std::optional<QDate> TryStrToDate(QByteArrayView testo, int annoCorrente)
+{
+    return LeggiData(testo, annoCorrente);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QStringView>
 
@@ -10,6 +11,8 @@
 // end. A one- or two-digit year falls in the hundred years starting 50 years
 // before annoCorrente; a missing year is annoCorrente.
 std::optional<QDate> TryStrToDate(QStringView testo, int annoCorrente);
+// The same on the bytes of an ASCII-based 8-bit text, without decoding it.
+std::optional<QDate> TryStrToDate(QByteArrayView testo, int annoCorrente);
 inline std::optional<QDate> TryStrToDate(QStringView testo)
 {
     return TryStrToDate(testo, QDate::currentDate().year());

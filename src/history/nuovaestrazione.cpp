@@ -213,8 +213,32 @@ std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit)
 {
+    return *AggiungiEstrazioneAnnullabile(lista, nomeFile, riga, {}, primaDelCommit);
+}
+
+std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const QString &nomeFile,
+                                                     const QString &riga,
+                                                     const std::function<bool()> &annullato,
+                                                     const std::function<void()> &primaDelCommit)
+{
+    // Leaves the save from inside it, so that QSaveFile drops what it wrote.
+    struct Annullato
+    {
+    };
     CaricaRighe(nomeFile, lista);
-    if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, primaDelCommit))
-        return QStringLiteral("Errore durante il salvataggio: ") + *errore;
+    if (annullato && annullato())
+        return std::nullopt;
+    try {
+        const auto prima = [&] {
+            if (primaDelCommit)
+                primaDelCommit();
+            if (annullato && annullato())
+                throw Annullato{};
+        };
+        if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, prima))
+            return QStringLiteral("Errore durante il salvataggio: ") + *errore;
+    } catch (const Annullato &) {
+        return std::nullopt;
+    }
     return QStringLiteral("Estrazione salvata con successo!");
 }

@@ -73,3 +73,11 @@ std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
 // without the new line; a file that cannot be read raises Errore.
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit = {});
+// The same for a worker thread, with a way to call it off: annullato is
+// asked once the file is read and again just before the new file takes the
+// old one's place. Called off, the file stays as it was, lista holds the
+// file's lines without the new one, and nothing is returned.
+std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const QString &nomeFile,
+                                                     const QString &riga,
+                                                     const std::function<bool()> &annullato,
+                                                     const std::function<void()> &primaDelCommit = {});

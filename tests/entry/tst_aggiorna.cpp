@@ -4,9 +4,14 @@
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -22,6 +27,34 @@ void Digita(const FinestraProva &f, const QString &data, const QStringList &valo
         f.Edit(QStringLiteral("Edit%1").arg(i))->setText(valori.value(i - 3));
 }
 
+// One save through the window, on its own thread or on a worker: the boxes
+// shown and the file left behind.
+struct Salvataggio
+{
+    QStringList messaggi;
+    QStringList errori;
+    QByteArray file;
+};
+
+enum class Contenuto { File, Nessuno, Cartella };
+
+// Starts a save of Buoni on the worker, which then waits just before the
+// commit until via is released; false when it never gets there.
+[[nodiscard]] bool AvviaFermo(FinestraProva &f, QSemaphore &arrivato, QSemaphore &via)
+{
+    if (!f.Avvia(Storico))
+        return false;
+    f.finestra->ImpostaAggiornaDifferito(0, [&arrivato, &via] {
+        arrivato.release();
+        via.acquire();
+    });
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    // A guard against a hang, not a measure of time.
+    return arrivato.tryAcquire(1, 30000);
+}
+
 } // namespace
 
 class TestAggiorna : public QObject
@@ -34,6 +67,13 @@ private slots:
     void rifiuti();
     void salvataggioFallitoNonRitorna();
     void lunghezzaDeiCampi();
+    void inSecondoPianoComeSulPosto_data();
+    void inSecondoPianoComeSulPosto();
+    void annullaLasciaIlFile();
+    void chiusuraDuranteIlSalvataggio();
+
+private:
+    static Salvataggio Salva(Contenuto contenuto, const QByteArray &storico, qsizetype soglia);
 };
 
 void TestAggiorna::salvataAllaRipartenzaLaCarica()
@@ -154,6 +194,117 @@ void TestAggiorna::lunghezzaDeiCampi()
     QTest::keyClicks(concorso, QStringLiteral("1234"));
     QCOMPARE(numero->text(), QStringLiteral("12"));
     QCOMPARE(concorso->text(), QStringLiteral("123"));
+}
+
+Salvataggio TestAggiorna::Salva(Contenuto contenuto, const QByteArray &storico, qsizetype soglia)
+{
+    FinestraProva f;
+    if (!f.Avvia(contenuto == Contenuto::File ? storico : QByteArray()))
+        qFatal("finestra non avviata");
+    if (contenuto == Contenuto::Cartella && !QDir().mkdir(NomeFile))
+        qFatal("cartella non creata");
+    f.finestra->ImpostaAggiornaDifferito(soglia);
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    // Polls for the worker's end; it never runs when the save stays on the window's thread.
+    if (!QTest::qWaitFor([&] { return !f.finestra->AggiornaInCorso(); }))
+        qFatal("il salvataggio non finisce");
+    return {f.finti.messaggi, f.finti.errori, f.cartella.leggi(NomeFile)};
+}
+
+void TestAggiorna::inSecondoPianoComeSulPosto_data()
+{
+    QTest::addColumn<Contenuto>("contenuto");
+    QTest::addColumn<QByteArray>("storico");
+
+    QTest::newRow("ANSI con LF") << Contenuto::File
+                                 << QByteArray("Data\n01/03/2025;1;2;3;4;5;6;7;8;9\ncaff\xE8;\x80\n\n");
+    QTest::newRow("UTF-8 con BOM") << Contenuto::File
+                                   << QByteArray("\xEF\xBB\xBF" + RigaIntestazione + "01/03/2025;1;2;3;4;5;6;7;8;9 \xC3\xA8\r\n");
+    QTest::newRow("UTF-16 di lunghezza dispari") << Contenuto::File << QByteArray("\xFF\xFED\x00a\x00\r");
+    QTest::newRow("nessun file") << Contenuto::Nessuno << QByteArray();
+    QTest::newRow("cartella al posto del file") << Contenuto::Cartella << QByteArray();
+}
+
+// Above the threshold a worker writes the file: the boxes and the bytes
+// are those of the save on the window's thread.
+void TestAggiorna::inSecondoPianoComeSulPosto()
+{
+    QFETCH(Contenuto, contenuto);
+    QFETCH(QByteArray, storico);
+
+    const Salvataggio sulPosto = Salva(contenuto, storico, std::numeric_limits<qsizetype>::max());
+    const Salvataggio differito = Salva(contenuto, storico, 0);
+    QCOMPARE(differito.messaggi, sulPosto.messaggi);
+    QCOMPARE(differito.errori, sulPosto.errori);
+    QCOMPARE(differito.file, sulPosto.file);
+    QCOMPARE(sulPosto.messaggi.size(), 1);
+}
+
+// Called off before the new file takes the old one's place, the save leaves
+// the file as it was; meanwhile the window answers, and takes no second save
+// and no reload.
+void TestAggiorna::annullaLasciaIlFile()
+{
+    FinestraProva f;
+    QSemaphore arrivato, via;
+    QVERIFY(AvviaFermo(f, arrivato, via));
+
+    // The handler has returned while the worker waits before the commit.
+    QVERIFY(f.finestra->AggiornaInCorso());
+    auto *progresso = f.Controllo<QProgressDialog>(QStringLiteral("ProgressoAggiorna"));
+    QVERIFY(progresso->isVisible());
+    QCOMPARE(progresso->windowModality(), Qt::NonModal);
+    QVERIFY(!f.Pulsante(QStringLiteral("ButtonAggiorna"))->isEnabled());
+    QVERIFY(!f.Controllo<QAction>(QStringLiteral("AzioneRicarica"))->isEnabled());
+    QVERIFY(!f.Controllo<QAction>(QStringLiteral("AzioneImporta"))->isEnabled());
+    f.finestra->ButtonAggiornaClick();
+    f.finestra->RicaricaStorico();
+    QCOMPARE(f.finti.domande.size(), 2);
+    QVERIFY(!f.finestra->grab().isNull());
+
+    auto *annulla = progresso->findChild<QPushButton *>();
+    QVERIFY(annulla);
+    QCOMPARE(annulla->text(), QStringLiteral("Annulla"));
+    annulla->click();
+    via.release();
+    QTRY_VERIFY(!f.finestra->AggiornaInCorso());
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Operazione annullata.")});
+    QCOMPARE(f.finti.errori, QStringList());
+    QCOMPARE(f.cartella.leggi(NomeFile), Storico);
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{NomeFile});
+    QVERIFY(f.Pulsante(QStringLiteral("ButtonAggiorna"))->isEnabled());
+    QVERIFY(f.Controllo<QAction>(QStringLiteral("AzioneRicarica"))->isEnabled());
+    QVERIFY(f.finestra->findChildren<QProgressDialog *>().isEmpty()
+            || !f.finestra->findChild<QProgressDialog *>()->isVisible());
+
+    // The next save goes through as usual.
+    f.finti.Svuota();
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QVERIFY(arrivato.tryAcquire(1, 30000));
+    via.release();
+    QTRY_VERIFY(!f.finestra->AggiornaInCorso());
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
+    QCOMPARE(f.cartella.leggi(NomeFile), Storico + "15/03/2025;4;17;23;45;67;88;12;5;150\r\n");
+}
+
+// Closing the window waits for the worker: the file is left whole, old or
+// new, with nothing of the save beside it, and no box comes after.
+void TestAggiorna::chiusuraDuranteIlSalvataggio()
+{
+    FinestraProva f;
+    QSemaphore arrivato, via;
+    QVERIFY(AvviaFermo(f, arrivato, via));
+    via.release();
+    f.finestra.reset();
+    QCoreApplication::processEvents();
+
+    const QByteArray file = f.cartella.leggi(NomeFile);
+    QVERIFY2(file == Storico || file == Storico + "15/03/2025;4;17;23;45;67;88;12;5;150\r\n", file.constData());
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{NomeFile});
+    QCOMPARE(f.finti.messaggi, QStringList());
+    QCOMPARE(f.finti.errori, QStringList());
 }
 
 GRANSORTE_TEST_FINESTRA(TestAggiorna)

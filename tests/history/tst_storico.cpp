@@ -86,6 +86,10 @@ void TestStorico::interi_data()
     QTest::newRow("esadecimale negativo") << u"-$10"_s << true << -16;
     QTest::newRow("esadecimale a 32 bit") << u"$80000000"_s << true << int(0x80000000u);
     QTest::newRow("esadecimale oltre 32 bit") << u"$100000000"_s << false << 0;
+    QTest::newRow("nove cifre") << u"987654321"_s << true << 987654321;
+    QTest::newRow("dieci cifre") << u"1987654321"_s << true << 1987654321;
+    QTest::newRow("cifre e lettera") << u"12a"_s << false << 0;
+    QTest::newRow("byte alto") << u"1\u00B2"_s << false << 0;
     QTest::newRow("massimo") << u"2147483647"_s << true << 2147483647;
     QTest::newRow("minimo") << u"-2147483648"_s << true << int(-2147483647 - 1);
     QTest::newRow("oltre il massimo") << u"2147483648"_s << false << 0;
@@ -104,10 +108,13 @@ void TestStorico::interi()
     QFETCH(QString, testo);
     QFETCH(bool, valido);
     QFETCH(int, valore);
-    const std::optional<qint32> risultato = TryStrToInt(testo);
-    QCOMPARE(risultato.has_value(), valido);
-    if (valido)
-        QCOMPARE(*risultato, valore);
+    // The loader reads the file's bytes without decoding them: same rules.
+    const QByteArray byte = CodificaAnsi(testo);
+    for (const std::optional<qint32> risultato : {TryStrToInt(testo), TryStrToInt(QByteArrayView(byte))}) {
+        QCOMPARE(risultato.has_value(), valido);
+        if (valido)
+            QCOMPARE(*risultato, valore);
+    }
 }
 
 void TestStorico::date_data()
@@ -126,6 +133,9 @@ void TestStorico::date_data()
     QTest::newRow("bisestile") << u"29/02/2024"_s << QDate(2024, 2, 29);
     QTest::newRow("non bisestile") << u"29/02/2023"_s << QDate();
     QTest::newRow("31 febbraio") << u"31/02/2024"_s << QDate();
+    QTest::newRow("31 aprile") << u"31/04/2025"_s << QDate();
+    QTest::newRow("lettera nell'anno") << u"15/03/2O25"_s << QDate();
+    QTest::newRow("spazio nel formato pieno") << u"15/03/ 025"_s << QDate(25, 3, 15);
     QTest::newRow("giorno 0") << u"00/03/2025"_s << QDate();
     QTest::newRow("mese 13") << u"15/13/2025"_s << QDate();
     QTest::newRow("anno 0000") << u"15/03/0000"_s << QDate();
@@ -142,8 +152,8 @@ void TestStorico::date()
 {
     QFETCH(QString, testo);
     QFETCH(QDate, attesa);
-    const std::optional<QDate> risultato = TryStrToDate(testo, Anno);
-    QCOMPARE(risultato.value_or(QDate()), attesa);
+    QCOMPARE(TryStrToDate(testo, Anno).value_or(QDate()), attesa);
+    QCOMPARE(TryStrToDate(QByteArrayView(CodificaAnsi(testo)), Anno).value_or(QDate()), attesa);
 }
 
 void TestStorico::ansiRestituisceOgniByte()
@@ -244,6 +254,13 @@ void TestStorico::caricamento_data()
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s,
                        u"Riga ignorata (numero di colonne errato): caffè"_s, fine(1)}
         << 1;
+
+    QTest::newRow("ANSI in una riga lunga")
+        << RigaIntestazione + "costo \x80 5, caff\xE8 \x93lungo\x94 e ancora testo ASCII;1\x81;2\r\n"
+        << QStringList{inizio,
+                       u"Riga ignorata (numero di colonne errato): costo € 5, caffè “lungo” e ancora testo ASCII;1\u0081;2"_s,
+                       fine(0)}
+        << 0;
 
     // A long line is logged cut, with its length, and stays one log line.
     const QByteArray mega(1048576, 'x');
