@@ -72,10 +72,10 @@ QString Uso()
         "      un report della scheda dello storico o un'analisi; NOME è uno di:\n");
     for (const TReport &r : Reports())
         testo += QStringLiteral("        %1%2\n")
-                     .arg(QString::fromUtf8(r.nome).leftJustified(18))
+                     .arg(QString::fromUtf8(r.nome).leftJustified(20))
                      .arg(QString::fromUtf8(r.descrizione));
     for (const auto &[nome, descrizione] : ReportAnalisi())
-        testo += QStringLiteral("        %1%2\n").arg(nome.leftJustified(18), descrizione);
+        testo += QStringLiteral("        %1%2\n").arg(nome.leftJustified(20), descrizione);
     testo += QStringLiteral(
         "      ritardi, uniformita, storia-numero: [--dal GG/MM/AAAA] [--al GG/MM/AAAA]\n"
         "        oppure [--ultime N] per un periodo; ritardi e uniformita anche\n"
