@@ -340,9 +340,14 @@ QList<std::pair<QString, QString>> ReportAnalisi()
 
 std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c)
 {
-    for (const ReportAnalisiDef &d : Definizioni)
-        if (nome == QLatin1String(d.nome))
-            return d.esegui(c);
+    for (const ReportAnalisiDef &d : Definizioni) {
+        if (nome != QLatin1String(d.nome))
+            continue;
+        // Only a number's history takes a value after its name.
+        if (c.posizionali.size() > 2 && d.esegui != StoriaDelNumero)
+            return Sbagliato(c.err, QStringLiteral("report vuole un solo NOME."));
+        return d.esegui(c);
+    }
     return std::nullopt;
 }
 

@@ -532,6 +532,7 @@ void TestCli::codiciDiUscita_data()
     QTest::newRow("ultime e date") << QStringList{"report", "ritardi", "--ultime", "3", "--al", "01/01/2025"} << 2;
     QTest::newRow("periodo vuoto") << QStringList{"report", "ritardi", "--dal", "01/01/2030"} << 1;
     QTest::newRow("periodo rovesciato") << QStringList{"report", "ritardi", "--dal", "20/01/2025", "--al", "10/01/2025"} << 1;
+    QTest::newRow("ritardi con un numero") << QStringList{"report", "ritardi", "5"} << 2;
     QTest::newRow("storia senza numero") << QStringList{"report", "storia-numero"} << 2;
     QTest::newRow("storia del 91") << QStringList{"report", "storia-numero", "91"} << 2;
     QTest::newRow("giocate per estrazione zero") << QStringList{"report", "backtest", "--giocate", "0"} << 2;
