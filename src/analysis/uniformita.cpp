@@ -111,13 +111,17 @@ QStringList ValoriUniformita(const TestUniformita &t)
 {
     if (!t.calcolabile)
         return QStringList(EtichetteUniformita().size(), QStringLiteral("—"));
+    // "p = 0,303" shows as "0,303"; "p < 0,0001" keeps its "<", or a tiny
+    // p-value would read as 0,0001 exactly.
+    QString p = TestoPValore(t.pValore);
+    p.remove(0, p.startsWith(u"p = ") ? 4 : 2);
     return {QString::number(t.osservazioni),
             NumeroDecimale(t.attesaPerNumero, 2),
             NumeroDecimale(t.statisticaPearson, 2),
             t.estratto == Estratto::Numeri ? QStringLiteral("× 89/84") : QStringLiteral("nessuna"),
             NumeroDecimale(t.statistica, 2),
             QString::number(t.gradiLiberta),
-            TestoPValore(t.pValore).mid(4),
+            p,
             t.compatibile ? QStringLiteral("compatibile con il caso") : QStringLiteral("non compatibile con il caso")};
 }
 

@@ -133,10 +133,6 @@ void FinestraVerificaStrategie::Avvia()
     const TEstrazioni estrazioni = m_estrazioni;
     const quint32 seme = m_seme;
     m_lavoro = QThread::create([this, estrazioni, quante, seme] {
-        auto generatori = GeneratoriProgramma(seme);
-        QList<GeneratoreBacktest *> elenco;
-        for (const auto &g : generatori)
-            elenco.append(g.get());
         OpzioniBacktest opzioni;
         opzioni.GiocatePerEstrazione = quante;
         opzioni.Annullato = [this] { return m_annulla.load(std::memory_order_relaxed); };
@@ -145,7 +141,7 @@ void FinestraVerificaStrategie::Avvia()
             QMetaObject::invokeMethod(m_avanzamento, [barra = m_avanzamento, valore] { barra->setValue(valore); },
                                       Qt::QueuedConnection);
         };
-        m_esito = EseguiBacktest(estrazioni, elenco, opzioni);
+        m_esito = EseguiBacktestProgramma(estrazioni, seme, opzioni);
     });
     connect(m_lavoro, &QThread::finished, this, &FinestraVerificaStrategie::Concludi);
     m_lavoro->start();

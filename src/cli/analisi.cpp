@@ -124,6 +124,18 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     return a;
 }
 
+// The same with what --estratto names: all three or the numbers when it is not given.
+std::variant<std::pair<QList<Estratto>, Analisi>, int> PreparaEstratti(const Contesto &c, bool tutti)
+{
+    std::variant<QList<Estratto>, QString> estratti = LeggiEstratti(c.parser, tutti);
+    if (estratti.index() == 1)
+        return Sbagliato(c.err, std::get<1>(estratti));
+    std::variant<Analisi, int> a = Prepara(c);
+    if (a.index() == 1)
+        return std::get<1>(a);
+    return std::pair(std::get<0>(std::move(estratti)), std::get<0>(std::move(a)));
+}
+
 void NotaIgnorati(const Contesto &c, qint64 ignorati)
 {
     if (const QString nota = TestoIgnorati(ignorati); !nota.isEmpty())
@@ -132,14 +144,12 @@ void NotaIgnorati(const Contesto &c, qint64 ignorati)
 
 int Ritardi(const Contesto &c)
 {
-    const std::variant<QList<Estratto>, QString> estratti = LeggiEstratti(c.parser, false);
-    if (estratti.index() == 1)
-        return Sbagliato(c.err, std::get<1>(estratti));
-    std::variant<Analisi, int> a = Prepara(c);
-    if (a.index() == 1)
-        return std::get<1>(a);
-    const Selezione &s = std::get<0>(a).selezione;
-    const Estratto estratto = std::get<0>(estratti).first();
+    const auto preparata = PreparaEstratti(c, false);
+    if (preparata.index() == 1)
+        return std::get<1>(preparata);
+    const auto &[estratti, analisi] = std::get<0>(preparata);
+    const Selezione &s = analisi.selezione;
+    const Estratto estratto = estratti.first();
     const RitardiFrequenze r = CalcolaRitardiFrequenze(s.estrazioni, estratto);
     const QString titolo = TitoloConPeriodo(IntestazioneRitardi, s);
     const TabellaCli tabella = DaTabella(TabellaRitardi(r));
@@ -154,16 +164,14 @@ int Ritardi(const Contesto &c)
 
 int Uniformita(const Contesto &c)
 {
-    const std::variant<QList<Estratto>, QString> estratti = LeggiEstratti(c.parser, true);
-    if (estratti.index() == 1)
-        return Sbagliato(c.err, std::get<1>(estratti));
-    std::variant<Analisi, int> a = Prepara(c);
-    if (a.index() == 1)
-        return std::get<1>(a);
-    const Selezione &s = std::get<0>(a).selezione;
+    const auto preparata = PreparaEstratti(c, true);
+    if (preparata.index() == 1)
+        return std::get<1>(preparata);
+    const auto &[estratti, analisi] = std::get<0>(preparata);
+    const Selezione &s = analisi.selezione;
     QList<TestUniformita> test;
     qint64 ignorati = 0;
-    for (const Estratto e : std::get<0>(estratti)) {
+    for (const Estratto e : estratti) {
         const RitardiFrequenze r = CalcolaRitardiFrequenze(s.estrazioni, e);
         ignorati += r.ignorati;
         test.append(CalcolaTestUniformita(r));
@@ -275,15 +283,11 @@ int Backtest(const Contesto &c)
         return DatiErrati;
 
     const quint32 usato = SemeVerifica(seme);
-    auto generatori = GeneratoriProgramma(usato);
-    QList<GeneratoreBacktest *> elenco;
-    for (const auto &g : generatori)
-        elenco.append(g.get());
     OpzioniBacktest opzioni;
     opzioni.GiocatePerEstrazione = giocate;
     Avanzamento avanzamento(c.err);
     opzioni.Avanzamento = std::ref(avanzamento);
-    const EsitoBacktest esito = EseguiBacktest(*storia, elenco, opzioni);
+    const EsitoBacktest esito = EseguiBacktestProgramma(*storia, usato, opzioni);
     avanzamento.Fine();
 
     ModelloConfronti modello;
