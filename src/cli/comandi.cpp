@@ -2,7 +2,6 @@
 #include "cli/comune.h"
 
 #include "core/errori.h"
-#include "history/caricacsv.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
@@ -24,8 +23,6 @@
 namespace Cli {
 
 namespace {
-
-const QString StoricoPredefinito = QStringLiteral("DatiGransorte.csv");
 
 // Each report is the logic of its button on the history tab; the columns
 // name the numbers of its lines, in the order the lines give them.
@@ -145,9 +142,10 @@ void Scrivi(const TReport &report, const QStringList &righe, Formato formato, QT
     }
 }
 
-int ComandoReport(const QCommandLineParser &parser, const QStringList &posizionali, QTextStream &out,
-           QTextStream &err, Formato formato)
+int ComandoReport(const Contesto &c)
 {
+    const QStringList &posizionali = c.posizionali;
+    QTextStream &err = c.err;
     const auto report = std::find_if(Reports().begin(), Reports().end(), [&](const TReport &r) {
         return posizionali[1] == QString::fromUtf8(r.nome);
     });
@@ -156,24 +154,15 @@ int ComandoReport(const QCommandLineParser &parser, const QStringList &posiziona
     if (report == Reports().end())
         return Sbagliato(err, QStringLiteral("report sconosciuto: %1").arg(posizionali[1]));
 
-    const QString storico = parser.isSet(QStringLiteral("storico"))
-        ? parser.value(QStringLiteral("storico"))
-        : StoricoPredefinito;
-    if (!QFileInfo(storico).isFile()) {
-        err << QStringLiteral("Il file %1 non esiste!").arg(storico) << '\n';
+    const std::optional<TEstrazioni> estrazioni = CaricaStoricoScelto(c);
+    if (!estrazioni)
         return DatiErrati;
-    }
-
-    TEstrazioni estrazioni;
-    QString log;
-    CaricaStorico(storico, estrazioni, log, QDate::currentDate().year());
-    log.clear();
 
     // Text as the window shows it; csv and json with a decimal point.
-    const QLocale locale = formato == Formato::Testo ? QLocale::system() : QLocale::c();
+    const QLocale locale = c.formato == Formato::Testo ? QLocale::system() : QLocale::c();
     std::optional<Errore> errore;
-    const QStringList righe = report->righe(estrazioni, locale, errore);
-    Scrivi(*report, righe, formato, out);
+    const QStringList righe = report->righe(*estrazioni, locale, errore);
+    Scrivi(*report, righe, c.formato, c.out);
     if (errore) {
         err << errore->messaggio() << '\n';
         return DatiErrati;
@@ -244,10 +233,7 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
         return Successo;
     }
 
-    const QString storico = parser.isSet(QStringLiteral("storico"))
-        ? parser.value(QStringLiteral("storico"))
-        : StoricoPredefinito;
-    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, storico, anno);
+    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
     if (!esito.errore.isEmpty()) {
         err << esito.Resoconto() << '\n';
         return DatiErrati;
@@ -351,7 +337,7 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
         if (comando == u"report") {
             if (const std::optional<int> uscita = EseguiReportAnalisi(posizionali[1], contesto))
                 return *uscita;
-            return ComandoReport(parser, posizionali, out, err, formato);
+            return ComandoReport(contesto);
         }
         if (comando == u"importa")
             return ComandoImporta(parser, posizionali, out, err);

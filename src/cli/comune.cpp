@@ -16,8 +16,6 @@ namespace Cli {
 
 namespace {
 
-const QString StoricoPredefinito = QStringLiteral("DatiGransorte.csv");
-
 bool Numerico(const QVariant &valore)
 {
     switch (valore.typeId()) {
@@ -84,10 +82,15 @@ int Sbagliato(QTextStream &err, const QString &messaggio)
     return UsoErrato;
 }
 
+QString StoricoScelto(const QCommandLineParser &parser)
+{
+    return parser.isSet(QStringLiteral("storico")) ? parser.value(QStringLiteral("storico"))
+                                                   : QStringLiteral("DatiGransorte.csv");
+}
+
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
 {
-    const QString storico = c.parser.isSet(QStringLiteral("storico")) ? c.parser.value(QStringLiteral("storico"))
-                                                                      : StoricoPredefinito;
+    const QString storico = StoricoScelto(c.parser);
     if (!QFileInfo(storico).isFile()) {
         c.err << QStringLiteral("Il file %1 non esiste!").arg(storico) << '\n';
         return std::nullopt;

@@ -36,6 +36,9 @@ struct Contesto
 // A usage mistake: the message and the hint, exit code 2.
 int Sbagliato(QTextStream &err, const QString &messaggio);
 
+// The history file: --storico, or DatiGransorte.csv in the current folder.
+QString StoricoScelto(const QCommandLineParser &parser);
+
 // The history of --storico (DatiGransorte.csv by default) with the loader's
 // log; nothing, with the message written, when there is no such file.
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log = nullptr);
