@@ -66,3 +66,9 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
                                             : QStringLiteral("Nessuna estrazione nel periodo scelto.");
     return selezione;
 }
+
+QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione)
+{
+    return QStringLiteral("%1 — %2").arg(titolo, selezione.errore ? QStringLiteral("nessuna estrazione")
+                                                                    : selezione.titolo);
+}

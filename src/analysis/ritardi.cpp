@@ -121,3 +121,26 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
     }
     return t;
 }
+
+QString RiepilogoRitardi(const RitardiFrequenze &r)
+{
+    return QStringLiteral("%1 estrazioni. Probabilità di ogni numero per estrazione: %2. Frequenza attesa %3, "
+                          "intervallo medio atteso %4 estrazioni. Banda del 95%: da %5 a %6 uscite "
+                          "(le righe colorate ne sono fuori: con estrazioni casuali capita a circa %7 numeri su 90).")
+        .arg(r.estrazioni)
+        .arg(r.estratto == Estratto::Numeri ? QStringLiteral("6/90 = 1/15") : QStringLiteral("1/90"))
+        .arg(NumeroDecimale(r.frequenzaAttesa, 2), NumeroDecimale(r.intervalloAtteso, 0))
+        .arg(r.banda.minimo)
+        .arg(r.banda.massimo)
+        .arg(NumeroDecimale(90 * (1 - r.banda.copertura), 1));
+}
+
+QString TestoIgnorati(qint64 ignorati)
+{
+    if (ignorati == 1)
+        return QStringLiteral("1 valore fuori da 1..90 non è stato contato (vedi \"Controllo storico\").");
+    if (ignorati > 1)
+        return QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
+            .arg(ignorati);
+    return {};
+}

@@ -63,5 +63,11 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni
 
 // One row per number, for the window and the export.
 Tabella TabellaRitardi(const RitardiFrequenze &ritardi);
+// The sentence above each table: draws, chance, expected values, the band.
+QString RiepilogoRitardi(const RitardiFrequenze &ritardi);
+
+// The note on values outside 1..90 left out of the counts; empty for none.
+QString TestoIgnorati(qint64 ignorati);
+
 enum ColonnaRitardi { ColNumero, ColFrequenza, ColAttesa, ColRitardoAttuale, ColRitardoMassimo,
                       ColDataFine, ColConcorsoFine, ColIntervalloMedio, ColFuoriBanda, ColonneRitardi };

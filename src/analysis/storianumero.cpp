@@ -66,3 +66,26 @@ Tabella TabellaStoriaNumero(const StoriaNumero &storia)
     }
     return t;
 }
+
+QString RiepilogoStoriaNumero(const StoriaNumero &s)
+{
+    const auto data = [](const QDate &d) { return d.isValid() ? DataItaliana(d) : QStringLiteral("—"); };
+    return QStringLiteral("Il numero %1 è uscito %2 volte tra i sei numeri su %3 estrazioni (attese %4), %5 volte come "
+                          "Jolly e %6 come SuperStar. Prima uscita: %7; ultima: %8; ritardo attuale: %9 estrazioni. "
+                          "Intervallo medio tra due uscite: %10 (atteso 15); il più lungo: %11.")
+        .arg(s.numero)
+        .arg(s.frequenza)
+        .arg(s.estrazioni)
+        .arg(NumeroDecimale(s.estrazioni / 15.0, 1))
+        .arg(s.volteJolly)
+        .arg(s.volteSuperstar)
+        .arg(data(s.dataPrima), data(s.dataUltima))
+        .arg(s.ritardoAttuale)
+        .arg(std::isnan(s.intervalloMedio) ? QStringLiteral("—") : NumeroDecimale(s.intervalloMedio, 1))
+        .arg(s.intervalloMassimo);
+}
+
+QString TitoloStoriaNumero(int numero)
+{
+    return QStringLiteral("Storia del %1").arg(numero);
+}

@@ -44,3 +44,9 @@ struct StoriaNumero
 StoriaNumero CalcolaStoriaNumero(std::span<const TEstrazione> estrazioni, int numero);
 
 Tabella TabellaStoriaNumero(const StoriaNumero &storia);
+
+// The sentence above the table: how often, first and last, delays.
+QString RiepilogoStoriaNumero(const StoriaNumero &storia);
+
+// "Storia del 4", the name of the window once a number is chosen.
+QString TitoloStoriaNumero(int numero);

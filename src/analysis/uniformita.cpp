@@ -94,3 +94,41 @@ Tabella TabellaUniformita(const QList<TestUniformita> &test)
     }
     return t;
 }
+
+QString TitoloUniformita(Estratto estratto)
+{
+    return estratto == Estratto::Numeri ? QStringLiteral("Numeri (sei per estrazione)") : Regola(estratto).nome;
+}
+
+QStringList EtichetteUniformita()
+{
+    return {QStringLiteral("Valori contati"), QStringLiteral("Attesi per numero"), QStringLiteral("χ² di Pearson"),
+            QStringLiteral("Correzione"),     QStringLiteral("χ² confrontato"),    QStringLiteral("Gradi di libertà"),
+            QStringLiteral("p-value"),        QStringLiteral("Esito al 5%")};
+}
+
+QStringList ValoriUniformita(const TestUniformita &t)
+{
+    if (!t.calcolabile)
+        return QStringList(EtichetteUniformita().size(), QStringLiteral("—"));
+    // "p = 0,303" shows as "0,303"; "p < 0,0001" keeps its "<", or a tiny
+    // p-value would read as 0,0001 exactly.
+    QString p = TestoPValore(t.pValore);
+    p.remove(0, p.startsWith(u"p = ") ? 4 : 2);
+    return {QString::number(t.osservazioni),
+            NumeroDecimale(t.attesaPerNumero, 2),
+            NumeroDecimale(t.statisticaPearson, 2),
+            t.estratto == Estratto::Numeri ? QStringLiteral("× 89/84") : QStringLiteral("nessuna"),
+            NumeroDecimale(t.statistica, 2),
+            QString::number(t.gradiLiberta),
+            p,
+            t.compatibile ? QStringLiteral("compatibile con il caso") : QStringLiteral("non compatibile con il caso")};
+}
+
+QString SpiegazioneUniformita()
+{
+    return QStringLiteral(
+        "Il test del chi quadro confronta le frequenze osservate con quelle attese se ogni numero avesse la stessa "
+        "probabilità di uscire. Il p-value è la probabilità di vedere, con estrazioni davvero casuali, differenze "
+        "grandi almeno quanto queste: sotto 0,05 il risultato non è compatibile con il caso al livello del 5%.");
+}

@@ -30,6 +30,14 @@ constexpr double LivelloTest = 0.05;
 
 TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi);
 
+// The title of a test's box, the names of its values and the values as the
+// window shows them ("—" for each when it cannot be computed).
+QString TitoloUniformita(Estratto estratto);
+QStringList EtichetteUniformita();
+QStringList ValoriUniformita(const TestUniformita &test);
+// What the test means, above the three boxes.
+QString SpiegazioneUniformita();
+
 // One row per test, for the export.
 Tabella TabellaUniformita(const QList<TestUniformita> &test);
 

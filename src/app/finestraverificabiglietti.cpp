@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,24 +106,14 @@ public:
     }
 
 protected:
-    bool filterAcceptsRow(int riga, const QModelIndex &genitore) const override
+    bool filterAcceptsRow(int riga, const QModelIndex &) const override
     {
-        if (!m_solo)
-            return true;
-        const QAbstractItemModel *m = sourceModel();
-        return m->index(riga, ModelloRiscontri::Categoria, genitore).data(RuoloValore).toInt() > 0
-               || m->index(riga, ModelloRiscontri::Superstar, genitore).data(RuoloValore).toBool();
+        return !m_solo || static_cast<const ModelloRiscontri *>(sourceModel())->Vincente(riga);
     }
 
 private:
     bool m_solo = false;
 };
-
-// "1 riga scartata", "3 righe scartate".
-QString Quante(qsizetype n, const char *una, const char *tante)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? una : tante));
-}
 
 } // namespace
 
@@ -300,63 +289,35 @@ void FinestraVerificaBiglietti::ApriFileScelto()
 
 void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_dialoghi->Messaggio(QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString()));
-        return;
-    }
-    // Plays are short lines of digits: a large file is no file of plays.
-    constexpr qint64 Massimo = 4 * 1024 * 1024;
-    if (file.size() > Massimo) {
-        m_dialoghi->Messaggio(QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso));
-        return;
-    }
-    AggiungiTesto(TestoDaByte(file.readAll()));
+    const std::variant<QString, QString> letto = LeggiFileGiocate(percorso);
+    if (letto.index() == 1)
+        m_dialoghi->Messaggio(std::get<1>(letto));
+    else
+        AggiungiTesto(std::get<0>(letto));
 }
 
 void FinestraVerificaBiglietti::Verifica()
 {
     const GiocateLette lette = LeggiGiocate(m_giocate->toPlainText());
-    TEstrazioni scelte;
-    QString contro;
-    if (m_periodo->isChecked()) {
-        scelte = EstrazioniTra(m_estrazioni, m_dal->date(), m_al->date());
-        contro = QStringLiteral("%1 dal %2 al %3")
-                     .arg(Quante(scelte.size(), "estrazione", "estrazioni"))
-                     .arg(m_dal->date().toString(QStringLiteral("dd/MM/yyyy")),
-                          m_al->date().toString(QStringLiteral("dd/MM/yyyy")));
-    } else {
-        const auto indice = m_perData->isChecked()
-                                ? IndicePerData(m_estrazioni, m_data->date())
-                                : IndicePerConcorso(m_estrazioni, m_anno->value(), m_concorso->value());
-        if (indice) {
-            const TEstrazione &e = m_estrazioni.at(*indice);
-            scelte.append(e);
-            contro = QStringLiteral("l'estrazione del %1, concorso %2")
-                         .arg(e.Data.toString(QStringLiteral("dd/MM/yyyy")))
-                         .arg(e.Concorso);
-        }
-    }
+    SceltaEstrazioni scelta;
+    scelta.tipo = m_periodo->isChecked()    ? SceltaEstrazioni::Tipo::Periodo
+                  : m_perData->isChecked() ? SceltaEstrazioni::Tipo::Data
+                                           : SceltaEstrazioni::Tipo::Concorso;
+    scelta.data = m_data->date();
+    scelta.concorso = m_concorso->value();
+    scelta.anno = m_anno->value();
+    scelta.dal = m_dal->date();
+    scelta.al = m_al->date();
+    const EsitoVerifica esito =
+        VerificaGiocate(lette, m_estrazioni, scelta, QStringLiteral("vedere \"Righe scartate\""));
 
-    const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, scelte);
-    m_riscontri->Imposta(lette.Giocate, scelte, periodo);
-    m_conteggi->Imposta(lette.Giocate, periodo);
+    m_riscontri->Imposta(lette.Giocate, esito.scelte, esito.riscontro);
+    m_conteggi->Imposta(lette.Giocate, esito.riscontro);
     m_scartate->Imposta(lette.Scartate);
     for (QTableView *vista : findChildren<QTableView *>())
         vista->resizeColumnsToContents();
 
-    QString esito = Quante(lette.Giocate.size(), "giocata verificata", "giocate verificate");
-    if (!lette.Scartate.isEmpty())
-        esito += QStringLiteral(", %1 (vedere \"Righe scartate\")")
-                     .arg(Quante(lette.Scartate.size(), "riga scartata", "righe scartate"));
-    if (scelte.isEmpty())
-        esito += m_periodo->isChecked() ? QStringLiteral("; nessuna estrazione nel periodo.")
-                                        : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
-    else
-        esito += QStringLiteral(" contro %1: %2, %3.")
-                     .arg(contro, Quante(periodo.Totale.Vincite(), "vincita", "vincite"),
-                          Quante(periodo.Totale.Superstar, "SuperStar indovinato", "SuperStar indovinati"));
-    m_esito->setText(esito);
+    m_esito->setText(esito.testo);
     if (lette.Giocate.isEmpty() && !lette.Scartate.isEmpty())
         m_schede->setCurrentIndex(2);
     // Every play against every draw of a period is mostly losing rows.

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
@@ -116,11 +115,7 @@ FinestraVerificaStrategie::~FinestraVerificaStrategie()
 void FinestraVerificaStrategie::ImpostaEstrazioni(const TEstrazioni &estrazioni)
 {
     m_estrazioni = estrazioni;
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const qsizetype provate = std::max<qsizetype>(0, m_estrazioni.size() - PrimaEstrazioneProvata);
-    m_info->setText(QStringLiteral("Ogni generatore gioca ogni estrazione dalla 31ª in poi usando solo le estrazioni "
-                                   "precedenti: %1 estrazioni su %2 nello storico.")
-                        .arg(italiano.toString(qint64(provate)), italiano.toString(qint64(m_estrazioni.size()))));
+    m_info->setText(TestoEstrazioniDaProvare(m_estrazioni.size()));
 }
 
 void FinestraVerificaStrategie::Avvia()
@@ -138,10 +133,6 @@ void FinestraVerificaStrategie::Avvia()
     const TEstrazioni estrazioni = m_estrazioni;
     const quint32 seme = m_seme;
     m_lavoro = QThread::create([this, estrazioni, quante, seme] {
-        auto generatori = GeneratoriProgramma(seme);
-        QList<GeneratoreBacktest *> elenco;
-        for (const auto &g : generatori)
-            elenco.append(g.get());
         OpzioniBacktest opzioni;
         opzioni.GiocatePerEstrazione = quante;
         opzioni.Annullato = [this] { return m_annulla.load(std::memory_order_relaxed); };
@@ -150,7 +141,7 @@ void FinestraVerificaStrategie::Avvia()
             QMetaObject::invokeMethod(m_avanzamento, [barra = m_avanzamento, valore] { barra->setValue(valore); },
                                       Qt::QueuedConnection);
         };
-        m_esito = EseguiBacktest(estrazioni, elenco, opzioni);
+        m_esito = EseguiBacktestProgramma(estrazioni, seme, opzioni);
     });
     connect(m_lavoro, &QThread::finished, this, &FinestraVerificaStrategie::Concludi);
     m_lavoro->start();
@@ -187,7 +178,6 @@ void FinestraVerificaStrategie::Concludi()
     m_avvia->setEnabled(true);
     m_annullaPulsante->setEnabled(false);
 
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
     if (m_esito.Annullato) {
         m_avanzamento->setValue(0);
         m_info->setText(QStringLiteral("Verifica annullata."));
@@ -199,22 +189,7 @@ void FinestraVerificaStrategie::Concludi()
     m_tabella->resizeColumnsToContents();
     m_esporta->setEnabled(true);
 
-    qint64 saltate = 0;
-    for (const Confronto &c : m_esito.Confronti)
-        saltate += c.Saltate;
-    const qsizetype provate = std::max<qsizetype>(0, m_estrazioni.size() - PrimaEstrazioneProvata);
-    QString info = QStringLiteral("%1 estrazioni provate (dalla 31ª), %2 giocate per estrazione, seme %3. "
-                                  "Un generatore è diverso dal caso se p corretto è sotto il 5% "
-                                  "(p sotto %4 = 5% diviso %5 generatori).")
-                       .arg(italiano.toString(qint64(provate)))
-                       .arg(m_giocatePerEstrazione->value())
-                       .arg(m_seme)
-                       .arg(italiano.toString(m_esito.SogliaCorretta, 'f', 5))
-                       .arg(m_esito.Confronti.size());
-    if (saltate > 0)
-        info += QStringLiteral(" Estrazioni saltate perché il generatore non poteva completare una giocata: %1.")
-                    .arg(italiano.toString(saltate));
-    m_info->setText(info);
+    m_info->setText(TestoEsitoBacktest(m_esito, m_estrazioni.size(), m_giocatePerEstrazione->value(), m_seme));
     m_tabella->selectRow(0);
     MostraGeneratore(0);
     emit Terminata();
@@ -274,17 +249,12 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     serie->attachAxis(asseY);
     grafico->setTitle(QStringLiteral("%1: numeri indovinati per giocata, osservate e attese dal caso").arg(c.Nome));
 
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    QString testo = QStringLiteral("<b>%1</b><br><br>%2").arg(c.Nome.toHtmlEscaped(), TestoGiudizio(c.Giudizio).toHtmlEscaped());
-    if (!std::isnan(c.Media))
-        testo += QStringLiteral("<br><br>Media: %1 numeri indovinati per giocata (intervallo al 95%: %2 – %3); "
-                                "il caso dà 0,4.")
-                     .arg(italiano.toString(c.Media, 'f', 4), italiano.toString(c.MediaMin, 'f', 4),
-                          italiano.toString(c.MediaMax, 'f', 4));
-    if (c.EffettoDisegno > 1.05)
-        testo += QStringLiteral("<br><br>Le giocate di una stessa estrazione si somigliano: il test ne tiene conto "
-                                "(effetto %1).")
-                     .arg(italiano.toString(c.EffettoDisegno, 'f', 2));
+    // The name in bold, then one paragraph each.
+    QStringList paragrafi = CommentoConfronto(c);
+    for (QString &p : paragrafi)
+        p = p.toHtmlEscaped();
+    paragrafi.first() = QStringLiteral("<b>%1</b>").arg(paragrafi.first());
+    const QString testo = paragrafi.join(QStringLiteral("<br><br>"));
     m_verdetto->setText(testo);
 }
 

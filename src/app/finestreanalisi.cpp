@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -207,20 +206,15 @@ void FinestraAnalisi::Ricalcola()
     m_nota->hide();
     if (m_selezione.errore)
         AggiungiNota(*m_selezione.errore);
-    if (m_tipoPeriodo) {
-        const QString periodo = m_selezione.errore ? QStringLiteral("nessuna estrazione") : m_selezione.titolo;
-        setWindowTitle(QStringLiteral("%1 — %2").arg(m_titolo, periodo));
-    }
+    if (m_tipoPeriodo)
+        setWindowTitle(TitoloConPeriodo(m_titolo, m_selezione));
     Aggiorna();
 }
 
 void FinestraAnalisi::NotaIgnorati(qint64 ignorati)
 {
-    if (ignorati == 1)
-        AggiungiNota(QStringLiteral("1 valore fuori da 1..90 non è stato contato (vedi \"Controllo storico\")."));
-    else if (ignorati > 1)
-        AggiungiNota(QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
-                         .arg(ignorati));
+    if (const QString nota = TestoIgnorati(ignorati); !nota.isEmpty())
+        AggiungiNota(nota);
 }
 
 void FinestraAnalisi::AggiungiNota(const QString &testo)
@@ -310,16 +304,7 @@ void FinestraRitardi::Aggiorna()
         for (const RitardoNumero &rn : r.numeri)
             fuori.append(r.estrazioni > 0 && r.FuoriBanda(rn));
         m_modelli[i]->Imposta(TabellaRitardi(r), fuori);
-        m_riepiloghi[i]->setText(
-            QStringLiteral("%1 estrazioni. Probabilità di ogni numero per estrazione: %2. Frequenza attesa %3, "
-                           "intervallo medio atteso %4 estrazioni. Banda del 95%: da %5 a %6 uscite "
-                           "(le righe colorate ne sono fuori: con estrazioni casuali capita a circa %7 numeri su 90).")
-                .arg(r.estrazioni)
-                .arg(i == 0 ? QStringLiteral("6/90 = 1/15") : QStringLiteral("1/90"))
-                .arg(NumeroDecimale(r.frequenzaAttesa, 2), NumeroDecimale(r.intervalloAtteso, 0))
-                .arg(r.banda.minimo)
-                .arg(r.banda.massimo)
-                .arg(NumeroDecimale(90 * (1 - r.banda.copertura), 1)));
+        m_riepiloghi[i]->setText(RiepilogoRitardi(r));
         ignorati += r.ignorati;
     }
     NotaIgnorati(ignorati);
@@ -342,21 +327,13 @@ FinestraUniformita::FinestraUniformita(Dialoghi *dialoghi, QWidget *parent)
     : FinestraAnalisi(QStringLiteral("FinestraUniformita"), QStringLiteral("Test di uniformità"), dialoghi, true, parent)
 {
     QLabel *spiegazione = Testo(this, QStringLiteral("Spiegazione"));
-    spiegazione->setText(QStringLiteral(
-        "Il test del chi quadro confronta le frequenze osservate con quelle attese se ogni numero avesse la stessa "
-        "probabilità di uscire. Il p-value è la probabilità di vedere, con estrazioni davvero casuali, differenze "
-        "grandi almeno quanto queste: sotto 0,05 il risultato non è compatibile con il caso al livello del 5%."));
+    spiegazione->setText(SpiegazioneUniformita());
     Contenuto()->addWidget(spiegazione);
-    const QStringList etichette = {QStringLiteral("Valori contati"),     QStringLiteral("Attesi per numero"),
-                                   QStringLiteral("χ² di Pearson"),      QStringLiteral("Correzione"),
-                                   QStringLiteral("χ² confrontato"),     QStringLiteral("Gradi di libertà"),
-                                   QStringLiteral("p-value"),            QStringLiteral("Esito al 5%")};
-    const QString titoli[] = {QStringLiteral("Numeri (sei per estrazione)"), QStringLiteral("Jolly"),
-                              QStringLiteral("SuperStar")};
+    const QStringList etichette = EtichetteUniformita();
     const QString nomi[] = {QStringLiteral("Numeri"), QStringLiteral("Jolly"), QStringLiteral("Superstar")};
     auto *riga = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto *riquadro = new QGroupBox(titoli[i], this);
+        auto *riquadro = new QGroupBox(TitoloUniformita(Estratto(i)), this);
         riquadro->setObjectName(QStringLiteral("Test") + nomi[i]);
         auto *layout = new QVBoxLayout(riquadro);
         auto *modulo = new QFormLayout;
@@ -382,17 +359,7 @@ void FinestraUniformita::Aggiorna()
         const TestUniformita t = CalcolaTestUniformita(r);
         m_test.append(t);
         Riquadro &q = m_riquadri[i];
-        const QStringList valori =
-            t.calcolabile ? QStringList{QString::number(t.osservazioni),
-                                        NumeroDecimale(t.attesaPerNumero, 2),
-                                        NumeroDecimale(t.statisticaPearson, 2),
-                                        i == 0 ? QStringLiteral("× 89/84") : QStringLiteral("nessuna"),
-                                        NumeroDecimale(t.statistica, 2),
-                                        QString::number(t.gradiLiberta),
-                                        TestoPValore(t.pValore).mid(4),
-                                        t.compatibile ? QStringLiteral("compatibile con il caso")
-                                                      : QStringLiteral("non compatibile con il caso")}
-                          : QStringList(8, QStringLiteral("—"));
+        const QStringList valori = ValoriUniformita(t);
         for (int v = 0; v < 8; ++v)
             q.valori[v]->setText(valori.at(v));
         q.valori[7]->setStyleSheet(!t.calcolabile ? QString()
@@ -450,23 +417,9 @@ void FinestraStoriaNumero::Aggiorna()
 {
     const StoriaNumero s = CalcolaStoriaNumero(selezione().estrazioni, m_numero->value());
     m_modello->Imposta(TabellaStoriaNumero(s));
-    const auto data = [](const QDate &d) { return d.isValid() ? DataItaliana(d) : QStringLiteral("—"); };
-    m_riepilogo->setText(
-        QStringLiteral("Il numero %1 è uscito %2 volte tra i sei numeri su %3 estrazioni (attese %4), %5 volte come Jolly "
-                       "e %6 come SuperStar. Prima uscita: %7; ultima: %8; ritardo attuale: %9 estrazioni. "
-                       "Intervallo medio tra due uscite: %10 (atteso 15); il più lungo: %11.")
-            .arg(s.numero)
-            .arg(s.frequenza)
-            .arg(s.estrazioni)
-            .arg(NumeroDecimale(s.estrazioni / 15.0, 1))
-            .arg(s.volteJolly)
-            .arg(s.volteSuperstar)
-            .arg(data(s.dataPrima), data(s.dataUltima))
-            .arg(s.ritardoAttuale)
-            .arg(std::isnan(s.intervalloMedio) ? QStringLiteral("—") : NumeroDecimale(s.intervalloMedio, 1))
-            .arg(s.intervalloMassimo));
+    m_riepilogo->setText(RiepilogoStoriaNumero(s));
     setWindowTitle(windowTitle().replace(QRegularExpression(QStringLiteral("^Storia (di un numero|del \\d+)")),
-                                         QStringLiteral("Storia del %1").arg(s.numero)));
+                                         TitoloStoriaNumero(s.numero)));
 }
 
 Tabella FinestraStoriaNumero::TabellaDaEsportare() const

@@ -1,7 +1,6 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
-#include "core/testo.h"
 #include "verification/modelli.h"
 
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QSettings>
 #include <QSize>
 #include <QSortFilterProxyModel>
-#include <QStringDecoder>
 #include <QTableView>
 
 QTableView *TabellaOrdinabile(QAbstractItemModel *modello, QWidget *genitore, const char *nome)
@@ -67,15 +65,6 @@ void SalvaDimensioni(const QWidget *finestra)
     QSettings impostazioni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Gransorte"),
                            QStringLiteral("Gransorte"));
     impostazioni.setValue(Chiave(finestra), finestra->size());
-}
-
-QString TestoDaByte(const QByteArray &byte)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString testo = utf8(byte);
-    if (!utf8.hasError())
-        return testo.startsWith(QChar(0xFEFF)) ? testo.mid(1) : testo;
-    return DecodificaAnsi(byte);
 }
 
 void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialoghi *dialoghi)

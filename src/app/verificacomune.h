@@ -4,7 +4,6 @@
 
 class Dialoghi;
 class QAbstractItemModel;
-class QByteArray;
 class QHBoxLayout;
 class QPushButton;
 class QSize;
@@ -23,9 +22,6 @@ QHBoxLayout *RigaInBasso(QWidget *finestra, QPushButton *&esporta);
 // A window's size, kept in the settings under its objectName.
 void RipristinaDimensioni(QWidget *finestra, const QSize &predefinite);
 void SalvaDimensioni(const QWidget *finestra);
-
-// A text file's bytes: UTF-8 (with or without its mark) when valid, else ANSI.
-QString TestoDaByte(const QByteArray &byte);
 
 // The table as the model shows it, in CSV for an Italian spreadsheet, written
 // whole or not at all; a failure is told through the dialogs.

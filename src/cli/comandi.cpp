@@ -1,7 +1,7 @@
 #include "cli/comandi.h"
+#include "cli/comune.h"
 
 #include "core/errori.h"
-#include "history/caricacsv.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
@@ -23,10 +23,6 @@
 namespace Cli {
 
 namespace {
-
-const QString StoricoPredefinito = QStringLiteral("DatiGransorte.csv");
-
-enum class Formato { Testo, Csv, Json };
 
 // Each report is the logic of its button on the history tab; the columns
 // name the numbers of its lines, in the order the lines give them.
@@ -70,12 +66,25 @@ QString Uso()
         "\n"
         "Comandi:\n"
         "  report NOME [--storico FILE] [--formato testo|csv|json]\n"
-        "      un report della scheda dello storico; NOME è uno di:\n");
+        "      un report della scheda dello storico o un'analisi; NOME è uno di:\n");
     for (const TReport &r : Reports())
         testo += QStringLiteral("        %1%2\n")
-                     .arg(QString::fromUtf8(r.nome).leftJustified(16))
+                     .arg(QString::fromUtf8(r.nome).leftJustified(20))
                      .arg(QString::fromUtf8(r.descrizione));
+    for (const auto &[nome, descrizione] : ReportAnalisi())
+        testo += QStringLiteral("        %1%2\n").arg(nome.leftJustified(20), descrizione);
     testo += QStringLiteral(
+        "      ritardi, uniformita, storia-numero: [--dal GG/MM/AAAA] [--al GG/MM/AAAA]\n"
+        "        oppure [--ultime N] per un periodo; ritardi e uniformita anche\n"
+        "        [--estratto numeri|jolly|superstar]\n"
+        "      backtest: [--giocate K] (giocate per estrazione, predefinito 10)\n"
+        "        [--seme S] (predefinito: GRANSORTE_SEED, altrimenti dall'orologio)\n"
+        "  verifica-biglietti [FILE|-] [--storico FILE] [--formato testo|csv|json]\n"
+        "                     [--data GG/MM/AAAA | --concorso N [--anno AAAA] |\n"
+        "                      --dal GG/MM/AAAA --al GG/MM/AAAA] [--riepilogo]\n"
+        "      verifica le giocate di FILE (o dello standard input) contro l'ultima\n"
+        "      estrazione, quella scelta o quelle di un periodo; le righe non valide\n"
+        "      vanno sullo standard error con il motivo\n"
         "  importa FILE [--storico FILE] [--separatore S] [--intestazione si|no]\n"
         "               [--colonne CAMPI] [--anteprima]\n"
         "      aggiunge allo storico le estrazioni di un archivio che non vi sono già;\n"
@@ -90,13 +99,6 @@ QString Uso()
         "\n"
         "Codici di uscita: 0 riuscito, 1 dati errati, 2 uso errato.\n");
     return testo;
-}
-
-int Sbagliato(QTextStream &err, const QString &messaggio)
-{
-    err << "gransorte-cli: " << messaggio << "\n"
-        << "Provare «gransorte-cli --help».\n";
-    return UsoErrato;
 }
 
 // The numbers of a report line, in order: "Coppia (3, 7) - Frequenza 2" gives 3, 7, 2.
@@ -140,44 +142,27 @@ void Scrivi(const TReport &report, const QStringList &righe, Formato formato, QT
     }
 }
 
-int ComandoReport(const QCommandLineParser &parser, const QStringList &posizionali, QTextStream &out,
-           QTextStream &err)
+int ComandoReport(const Contesto &c)
 {
-    if (posizionali.size() != 2)
-        return Sbagliato(err, QStringLiteral("report vuole un solo NOME."));
+    const QStringList &posizionali = c.posizionali;
+    QTextStream &err = c.err;
     const auto report = std::find_if(Reports().begin(), Reports().end(), [&](const TReport &r) {
         return posizionali[1] == QString::fromUtf8(r.nome);
     });
+    if (posizionali.size() != 2)
+        return Sbagliato(err, QStringLiteral("report vuole un solo NOME."));
     if (report == Reports().end())
         return Sbagliato(err, QStringLiteral("report sconosciuto: %1").arg(posizionali[1]));
 
-    Formato formato = Formato::Testo;
-    const QString nomeFormato = parser.value(QStringLiteral("formato"));
-    if (nomeFormato == u"csv")
-        formato = Formato::Csv;
-    else if (nomeFormato == u"json")
-        formato = Formato::Json;
-    else if (!nomeFormato.isEmpty() && nomeFormato != u"testo")
-        return Sbagliato(err, QStringLiteral("formato sconosciuto: %1").arg(nomeFormato));
-
-    const QString storico = parser.isSet(QStringLiteral("storico"))
-        ? parser.value(QStringLiteral("storico"))
-        : StoricoPredefinito;
-    if (!QFileInfo(storico).isFile()) {
-        err << QStringLiteral("Il file %1 non esiste!").arg(storico) << '\n';
+    const std::optional<TEstrazioni> estrazioni = CaricaStoricoScelto(c);
+    if (!estrazioni)
         return DatiErrati;
-    }
-
-    TEstrazioni estrazioni;
-    QString log;
-    CaricaStorico(storico, estrazioni, log, QDate::currentDate().year());
-    log.clear();
 
     // Text as the window shows it; csv and json with a decimal point.
-    const QLocale locale = formato == Formato::Testo ? QLocale::system() : QLocale::c();
+    const QLocale locale = c.formato == Formato::Testo ? QLocale::system() : QLocale::c();
     std::optional<Errore> errore;
-    const QStringList righe = report->righe(estrazioni, locale, errore);
-    Scrivi(*report, righe, formato, out);
+    const QStringList righe = report->righe(*estrazioni, locale, errore);
+    Scrivi(*report, righe, c.formato, c.out);
     if (errore) {
         err << errore->messaggio() << '\n';
         return DatiErrati;
@@ -248,16 +233,35 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
         return Successo;
     }
 
-    const QString storico = parser.isSet(QStringLiteral("storico"))
-        ? parser.value(QStringLiteral("storico"))
-        : StoricoPredefinito;
-    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, storico, anno);
+    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
     if (!esito.errore.isEmpty()) {
         err << esito.Resoconto() << '\n';
         return DatiErrati;
     }
     out << esito.Resoconto() << '\n';
     return Successo;
+}
+
+// The options each command takes; any other is a mistake, not something to ignore.
+QStringList OpzioniAmmesse(const QStringList &posizionali)
+{
+    const QString comando = posizionali.value(0);
+    const QString report = posizionali.value(1);
+    QStringList ammesse{QStringLiteral("storico")};
+    if (comando == u"importa")
+        return ammesse << QStringLiteral("separatore") << QStringLiteral("intestazione") << QStringLiteral("colonne")
+                       << QStringLiteral("anteprima");
+    ammesse << QStringLiteral("formato");
+    if (comando == u"verifica-biglietti")
+        return ammesse << QStringLiteral("data") << QStringLiteral("concorso") << QStringLiteral("anno")
+                       << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("riepilogo");
+    if (report == u"ritardi" || report == u"uniformita" || report == u"storia-numero")
+        ammesse << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("ultime");
+    if (report == u"ritardi" || report == u"uniformita")
+        ammesse << QStringLiteral("estratto");
+    if (report == u"backtest")
+        ammesse << QStringLiteral("giocate") << QStringLiteral("seme");
+    return ammesse;
 }
 
 } // namespace
@@ -274,7 +278,17 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
                        {QStringLiteral("separatore"), {}, QStringLiteral("S")},
                        {QStringLiteral("intestazione"), {}, QStringLiteral("si|no")},
                        {QStringLiteral("colonne"), {}, QStringLiteral("CAMPI")},
-                       {QStringLiteral("anteprima"), {}}});
+                       {QStringLiteral("anteprima"), {}},
+                       {QStringLiteral("estratto"), {}, QStringLiteral("numeri|jolly|superstar")},
+                       {QStringLiteral("dal"), {}, QStringLiteral("GG/MM/AAAA")},
+                       {QStringLiteral("al"), {}, QStringLiteral("GG/MM/AAAA")},
+                       {QStringLiteral("ultime"), {}, QStringLiteral("N")},
+                       {QStringLiteral("giocate"), {}, QStringLiteral("K")},
+                       {QStringLiteral("seme"), {}, QStringLiteral("S")},
+                       {QStringLiteral("data"), {}, QStringLiteral("GG/MM/AAAA")},
+                       {QStringLiteral("concorso"), {}, QStringLiteral("N")},
+                       {QStringLiteral("anno"), {}, QStringLiteral("AAAA")},
+                       {QStringLiteral("riepilogo"), {}}});
     if (!parser.parse(argomenti))
         return Sbagliato(err, parser.errorText());
     if (parser.isSet(aiuto)) {
@@ -290,11 +304,44 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
     if (posizionali.isEmpty())
         return Sbagliato(err, QStringLiteral("manca il comando."));
     const QString &comando = posizionali.first();
+    if (comando != u"report" && comando != u"importa" && comando != u"verifica-biglietti")
+        return Sbagliato(err, QStringLiteral("comando sconosciuto: %1").arg(comando));
+    if (comando == u"report") {
+        if (posizionali.size() < 2)
+            return Sbagliato(err, QStringLiteral("report vuole un NOME."));
+        QStringList nomi;
+        for (const TReport &r : Reports())
+            nomi.append(QString::fromUtf8(r.nome));
+        for (const auto &r : ReportAnalisi())
+            nomi.append(r.first);
+        if (!nomi.contains(posizionali[1]))
+            return Sbagliato(err, QStringLiteral("report sconosciuto: %1").arg(posizionali[1]));
+    }
+    const QStringList ammesse = OpzioniAmmesse(posizionali);
+    for (const QString &opzione : parser.optionNames())
+        if (!ammesse.contains(opzione))
+            return Sbagliato(err, QStringLiteral("--%1 non vale per %2.")
+                                      .arg(opzione, posizionali.mid(0, comando == u"report" ? 2 : 1).join(u' ')));
+
+    Formato formato = Formato::Testo;
+    const QString nomeFormato = parser.value(QStringLiteral("formato"));
+    if (nomeFormato == u"csv")
+        formato = Formato::Csv;
+    else if (nomeFormato == u"json")
+        formato = Formato::Json;
+    else if (parser.isSet(QStringLiteral("formato")) && nomeFormato != u"testo")
+        return Sbagliato(err, QStringLiteral("formato sconosciuto: %1").arg(nomeFormato));
+
+    const Contesto contesto{parser, posizionali, out, err, formato};
     try {
-        if (comando == u"report")
-            return ComandoReport(parser, posizionali, out, err);
+        if (comando == u"report") {
+            if (const std::optional<int> uscita = EseguiReportAnalisi(posizionali[1], contesto))
+                return *uscita;
+            return ComandoReport(contesto);
+        }
         if (comando == u"importa")
             return ComandoImporta(parser, posizionali, out, err);
+        return ComandoVerificaBiglietti(contesto);
     } catch (const Errore &errore) {
         err << errore.messaggio() << '\n';
         return DatiErrati;

@@ -110,3 +110,12 @@ quint32 SemeVerifica(std::optional<quint32> impostato)
     orologio.Randomize();
     return orologio.RandSeed;
 }
+
+EsitoBacktest EseguiBacktestProgramma(const TEstrazioni &storico, quint32 seme, const OpzioniBacktest &opzioni)
+{
+    const auto generatori = GeneratoriProgramma(seme);
+    QList<GeneratoreBacktest *> elenco;
+    for (const auto &g : generatori)
+        elenco.append(g.get());
+    return EseguiBacktest(storico, elenco, opzioni);
+}

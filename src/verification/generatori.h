@@ -13,5 +13,8 @@
 // gives the same plays.
 std::vector<std::unique_ptr<GeneratoreBacktest>> GeneratoriProgramma(quint32 seme);
 
+// The backtest of the program's own generators, seeded from `seme`.
+EsitoBacktest EseguiBacktestProgramma(const TEstrazioni &storico, quint32 seme, const OpzioniBacktest &opzioni);
+
 // The seed of a run: the one given (GRANSORTE_SEED) or one from the clock.
 quint32 SemeVerifica(std::optional<quint32> impostato);

@@ -1,6 +1,10 @@
 #include "verification/giocate.h"
 
+#include "core/testo.h"
+
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -103,4 +107,26 @@ GiocateLette LeggiGiocate(const QString &testo)
 {
     static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
     return LeggiGiocate(testo.split(fineRiga));
+}
+
+QString TestoDaByte(const QByteArray &byte)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8(byte);
+    if (!utf8.hasError())
+        return testo.startsWith(QChar(0xFEFF)) ? testo.mid(1) : testo;
+    return DecodificaAnsi(byte);
+}
+
+std::variant<QString, QString> LeggiFileGiocate(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::variant<QString, QString>(
+            std::in_place_index<1>, QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString()));
+    if (file.size() > MassimoFileGiocate)
+        return std::variant<QString, QString>(
+            std::in_place_index<1>,
+            QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso));
+    return std::variant<QString, QString>(std::in_place_index<0>, TestoDaByte(file.readAll()));
 }

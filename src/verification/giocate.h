@@ -47,3 +47,12 @@ std::variant<TGiocata, QString> LeggiGiocata(const QString &riga);
 // are passed over, a bad line is set aside with its reason, and reading goes on.
 GiocateLette LeggiGiocate(const QStringList &righe);
 GiocateLette LeggiGiocate(const QString &testo);
+
+// Plays are short lines of digits: a larger file is no list of plays.
+inline constexpr qint64 MassimoFileGiocate = 4 * 1024 * 1024;
+
+// A text file's bytes: UTF-8 (with or without its mark) when valid, else ANSI.
+QString TestoDaByte(const QByteArray &byte);
+
+// The text of a file of plays, or the message that tells why it was not read.
+std::variant<QString, QString> LeggiFileGiocate(const QString &percorso);

@@ -119,6 +119,48 @@ QString TestoGiocata(const TGiocata &giocata)
     return testo;
 }
 
+QString TestoEstrazioniDaProvare(qsizetype estrazioni)
+{
+    const qsizetype provate = std::max<qsizetype>(0, estrazioni - PrimaEstrazioneProvata);
+    return QStringLiteral("Ogni generatore gioca ogni estrazione dalla 31ª in poi usando solo le estrazioni "
+                          "precedenti: %1 estrazioni su %2 nello storico.")
+        .arg(Intero(provate), Intero(estrazioni));
+}
+
+QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme)
+{
+    qint64 saltate = 0;
+    for (const Confronto &c : esito.Confronti)
+        saltate += c.Saltate;
+    const qsizetype provate = std::max<qsizetype>(0, estrazioni - PrimaEstrazioneProvata);
+    QString testo = QStringLiteral("%1 estrazioni provate (dalla 31ª), %2 giocate per estrazione, seme %3. "
+                                   "Un generatore è diverso dal caso se p corretto è sotto il 5% "
+                                   "(p sotto %4 = 5% diviso %5 generatori).")
+                        .arg(Intero(provate))
+                        .arg(giocatePerEstrazione)
+                        .arg(seme)
+                        .arg(Italiano().toString(esito.SogliaCorretta, 'f', 5))
+                        .arg(esito.Confronti.size());
+    if (saltate > 0)
+        testo += QStringLiteral(" Estrazioni saltate perché il generatore non poteva completare una giocata: %1.")
+                     .arg(Intero(saltate));
+    return testo;
+}
+
+QStringList CommentoConfronto(const Confronto &c)
+{
+    QStringList paragrafi{c.Nome, TestoGiudizio(c.Giudizio)};
+    if (!std::isnan(c.Media))
+        paragrafi << QStringLiteral("Media: %1 numeri indovinati per giocata (intervallo al 95%: %2 – %3); "
+                                    "il caso dà 0,4.")
+                         .arg(Decimale(c.Media, 4), Decimale(c.MediaMin, 4), Decimale(c.MediaMax, 4));
+    if (c.EffettoDisegno > 1.05)
+        paragrafi << QStringLiteral("Le giocate di una stessa estrazione si somigliano: il test ne tiene conto "
+                                    "(effetto %1).")
+                         .arg(Decimale(c.EffettoDisegno, 2));
+    return paragrafi;
+}
+
 // --- ModelloVerifica
 
 ModelloVerifica::ModelloVerifica(QStringList titoli, QStringList spiegazioni, QObject *genitore)
@@ -272,6 +314,12 @@ void ModelloRiscontri::Imposta(const QList<TGiocata> &giocate, const TEstrazioni
     m_estrazioni = estrazioni;
     m_righe = periodo.Righe;
     endResetModel();
+}
+
+bool ModelloRiscontri::Vincente(int riga) const
+{
+    const Riscontro &r = m_righe.at(riga).Esito;
+    return r.Categoria != TCategoria::Nessuna || r.Superstar;
 }
 
 QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const

@@ -70,6 +70,8 @@ public:
     explicit ModelloRiscontri(QObject *genitore = nullptr);
 
     void Imposta(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni, const RiscontroPeriodo &periodo);
+    // At least punti 2, or the SuperStar: the rows kept when only wins are shown.
+    bool Vincente(int riga) const;
 
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
 
@@ -129,3 +131,9 @@ QByteArray CsvModello(const QAbstractItemModel &modello);
 QString GiudizioBreve(TGiudizio giudizio);
 // The numbers of a play as the player wrote them, "5 12 33 41 67 88 SS 7".
 QString TestoGiocata(const TGiocata &giocata);
+
+// The texts of "Verifica strategie" around its table: the draws a run will
+// play, what a finished run did, and one generator's verdict in paragraphs.
+QString TestoEstrazioniDaProvare(qsizetype estrazioni);
+QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme);
+QStringList CommentoConfronto(const Confronto &confronto);

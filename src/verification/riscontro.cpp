@@ -116,3 +116,56 @@ TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a)
             scelte.append(e);
     return scelte;
 }
+
+namespace {
+
+// "1 riga scartata", "3 righe scartate".
+QString Quante(qsizetype n, const char *una, const char *tante)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? una : tante));
+}
+
+} // namespace
+
+EsitoVerifica VerificaGiocate(const GiocateLette &lette, const TEstrazioni &estrazioni,
+                              const SceltaEstrazioni &scelta, const QString &rimandoScartate)
+{
+    EsitoVerifica esito;
+    QString contro;
+    const bool periodo = scelta.tipo == SceltaEstrazioni::Tipo::Periodo;
+    if (periodo) {
+        esito.scelte = EstrazioniTra(estrazioni, scelta.dal, scelta.al);
+        contro = QStringLiteral("%1 dal %2 al %3")
+                     .arg(Quante(esito.scelte.size(), "estrazione", "estrazioni"))
+                     .arg(scelta.dal.toString(QStringLiteral("dd/MM/yyyy")),
+                          scelta.al.toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        const auto indice = scelta.tipo == SceltaEstrazioni::Tipo::Data
+                                ? IndicePerData(estrazioni, scelta.data)
+                                : IndicePerConcorso(estrazioni, scelta.anno, scelta.concorso);
+        if (indice) {
+            const TEstrazione &e = estrazioni.at(*indice);
+            esito.scelte.append(e);
+            contro = QStringLiteral("l'estrazione del %1, concorso %2")
+                         .arg(e.Data.toString(QStringLiteral("dd/MM/yyyy")))
+                         .arg(e.Concorso);
+        }
+    }
+    esito.riscontro = ControllaPeriodo(lette.Giocate, esito.scelte);
+
+    esito.testo = Quante(lette.Giocate.size(), "giocata verificata", "giocate verificate");
+    if (!lette.Scartate.isEmpty()) {
+        esito.testo += QStringLiteral(", ") + Quante(lette.Scartate.size(), "riga scartata", "righe scartate");
+        if (!rimandoScartate.isEmpty())
+            esito.testo += QStringLiteral(" (%1)").arg(rimandoScartate);
+    }
+    if (esito.scelte.isEmpty())
+        esito.testo += periodo ? QStringLiteral("; nessuna estrazione nel periodo.")
+                               : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
+    else
+        esito.testo += QStringLiteral(" contro %1: %2, %3.")
+                           .arg(contro, Quante(esito.riscontro.Totale.Vincite(), "vincita", "vincite"),
+                                Quante(esito.riscontro.Totale.Superstar, "SuperStar indovinato",
+                                       "SuperStar indovinati"));
+    return esito;
+}

@@ -60,3 +60,30 @@ std::optional<qsizetype> IndicePerData(const TEstrazioni &estrazioni, QDate data
 std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int anno, qint32 concorso);
 // The draws dated from `da` to `a`, both included, in history order.
 TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a);
+
+// The draws the plays are checked against, as the window offers them.
+struct SceltaEstrazioni
+{
+    enum class Tipo { Data, Concorso, Periodo };
+    Tipo tipo = Tipo::Data;
+    QDate data;
+    qint32 concorso = 0;
+    int anno = 0;
+    QDate dal;
+    QDate al;
+};
+
+struct EsitoVerifica
+{
+    TEstrazioni scelte;        // the draws checked, in history order
+    RiscontroPeriodo riscontro;
+    // "2 giocate verificate … contro l'estrazione del …: 2 vincite, …", or
+    // the sentence that no draw matched the choice.
+    QString testo;
+};
+
+// The plays read against the draws chosen. rimandoScartate names in the text
+// the place where the rejected lines are listed ("vedere \"Righe scartate\""),
+// or leaves it out when empty.
+EsitoVerifica VerificaGiocate(const GiocateLette &lette, const TEstrazioni &estrazioni,
+                              const SceltaEstrazioni &scelta, const QString &rimandoScartate);

@@ -384,6 +384,15 @@ void TestAnalisi::uniformitaFrase()
     const TestUniformita poche = CalcolaTestUniformita(CalcolaRitardiFrequenze(Tutte(Cicli(1, 0)), Estratto::Jolly));
     QVERIFY(poche.frase.contains(QStringLiteral("solo indicativo")));
     QCOMPARE(TestoPValore(1e-7), QStringLiteral("p < 0,0001"));
+
+    // The values of the window's box: a p-value under 0,0001 keeps its "<".
+    QCOMPARE(ValoriUniformita(si).at(6), QStringLiteral("0,101"));
+    QCOMPARE(ValoriUniformita(si).at(3), QStringLiteral("× 89/84"));
+    TestUniformita minimo = si;
+    minimo.pValore = 1e-7;
+    QCOMPARE(ValoriUniformita(minimo).at(6), QStringLiteral("< 0,0001"));
+    QCOMPARE(ValoriUniformita(poche).at(3), QStringLiteral("nessuna"));
+    QCOMPARE(ValoriUniformita(TestUniformita{}), QStringList(8, QStringLiteral("—")));
 }
 
 void TestAnalisi::storiaNumero()

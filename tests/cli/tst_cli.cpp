@@ -1,17 +1,35 @@
-// gransorte-cli as a shell sees it: the same report lines as the window's
-// lists on one history, its formats, its imports and its exit codes.
+// gransorte-cli as a shell sees it: the same report lines, analyses and
+// checks as the windows on one history, its formats, its imports and its
+// exit codes.
+#include "analysis/periodo.h"
+#include "analysis/uniformita.h"
+#include "app/finestraverificabiglietti.h"
+#include "app/finestraverificastrategie.h"
+#include "app/finestreanalisi.h"
 #include "app/listbox.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
+#include "verification/modelli.h"
 
+#include <QAction>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -32,11 +50,23 @@ struct Esito
     QString err;
 };
 
-// Runs the program in the current folder.
-Esito Cli(const QStringList &argomenti)
+// Runs the program in the current folder, with ingresso on its standard
+// input and the environment of the test but for the variables given.
+Esito Cli(const QStringList &argomenti, const QByteArray &ingresso = {},
+          const QList<std::pair<QString, QString>> &ambiente = {})
 {
     QProcess processo;
+    QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    for (const auto &[nome, valore] : ambiente) {
+        if (valore.isNull())
+            variabili.remove(nome);
+        else
+            variabili.insert(nome, valore);
+    }
+    processo.setProcessEnvironment(variabili);
     processo.start(QStringLiteral(PROGRAMMA_CLI), argomenti);
+    processo.write(ingresso);
+    processo.closeWriteChannel();
     if (!processo.waitForFinished(60000))
         qFatal("gransorte-cli did not end");
     return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
@@ -51,6 +81,89 @@ QStringList Righe(const QString &testo)
     return righe;
 }
 
+// A table's header and rows as the window's view shows them, blanks collapsed:
+// the command line pads its columns, the comparison ignores how much.
+QStringList RigheVista(const QTableView *vista)
+{
+    const QAbstractItemModel *m = vista->model();
+    QStringList righe;
+    QStringList celle;
+    for (int c = 0; c < m->columnCount(); ++c)
+        celle.append(m->headerData(c, Qt::Horizontal).toString());
+    righe.append(celle.join(u' ').simplified());
+    for (int r = 0; r < m->rowCount(); ++r) {
+        celle.clear();
+        for (int c = 0; c < m->columnCount(); ++c)
+            celle.append(m->index(r, c).data().toString());
+        righe.append(celle.join(u' ').simplified());
+    }
+    return righe;
+}
+
+QStringList Semplificate(const QStringList &righe)
+{
+    QStringList semplici;
+    for (const QString &r : righe)
+        semplici.append(r.simplified());
+    return semplici;
+}
+
+// The lines after the one that reads titolo, up to the next blank one.
+QStringList Sezione(const QStringList &righe, const QString &titolo)
+{
+    const qsizetype inizio = righe.indexOf(titolo);
+    if (inizio < 0)
+        return {};
+    qsizetype fine = righe.indexOf(QString(), inizio);
+    if (fine < 0)
+        fine = righe.size();
+    return righe.mid(inizio + 1, fine - inizio - 1);
+}
+
+template<class T>
+T *Figlio(const QObject *genitore, const QString &nome)
+{
+    auto *figlio = genitore->findChild<T *>(nome);
+    if (!figlio)
+        qFatal("manca %s", qPrintable(nome));
+    return figlio;
+}
+
+// The window's own menu opens the window of an analysis.
+template<class T>
+T *Apri(const FinestraProva &p, const QString &azione)
+{
+    Figlio<QAction>(p.finestra.get(), azione)->trigger();
+    auto *finestra = p.finestra->findChild<T *>();
+    if (!finestra)
+        qFatal("%s non apre la finestra", qPrintable(azione));
+    return finestra;
+}
+
+// Forty-five draws, one every other day of 2024, from a fixed seed: enough
+// for the strategy check, which plays from the 31st on.
+QByteArray StoricoLungo()
+{
+    std::mt19937 motore(5);
+    QByteArray storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    for (int i = 0; i < 45; ++i) {
+        std::array<int, 90> urna{};
+        std::iota(urna.begin(), urna.end(), 1);
+        std::shuffle(urna.begin(), urna.end(), motore);
+        QStringList campi{QDate(2024, 1, 1).addDays(2 * i).toString(QStringLiteral("dd/MM/yyyy"))};
+        for (int k = 0; k < 7; ++k)
+            campi.append(QString::number(urna[size_t(k)]));
+        campi << QString::number(urna[7]) << QString::number(i + 1);
+        storico += campi.join(u';').toLatin1() + "\r\n";
+    }
+    return storico;
+}
+
+const QByteArray Giocate = "9 8 11 12 27 17 SS 65\n"
+                           "1 2 3\n"
+                           "6,1,13,27,14,40\n"
+                           "Estrazione 3: 22 14 5 18 11 90\n";
+
 } // namespace
 
 class TestCli : public QObject
@@ -62,6 +175,13 @@ private slots:
     void stessiTestiDellaFinestra();
     void formatiCsvEJson();
     void importa();
+    void analisiComeLaFinestra_data();
+    void analisiComeLaFinestra();
+    void uniformitaComeLaFinestra();
+    void verificaBigliettiComeLaFinestra_data();
+    void verificaBigliettiComeLaFinestra();
+    void backtestComeLaFinestra();
+    void formatiDelleAnalisi();
     void codiciDiUscita_data();
     void codiciDiUscita();
 };
@@ -146,6 +266,249 @@ void TestCli::importa()
     QCOMPARE(cartella.leggi(Storico), dopo);
 }
 
+void TestCli::analisiComeLaFinestra_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<QString>("riepilogo");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("ultime");
+    QTest::addColumn<QDate>("dal");
+    QTest::addColumn<QDate>("al");
+    const int tutto = int(Periodo::Tipo::Tutto), ultime = int(Periodo::Tipo::Ultime), date = int(Periodo::Tipo::Date);
+    QTest::newRow("ritardi") << QStringList{"report", "ritardi"} << "AzioneRitardi" << "RiepilogoNumeri"
+                             << "TabellaNumeri" << 0 << 0 << tutto << 0 << QDate() << QDate();
+    QTest::newRow("ritardi del Jolly, ultime 5")
+        << QStringList{"report", "ritardi", "--estratto", "jolly", "--ultime", "5"} << "AzioneRitardi"
+        << "RiepilogoJolly" << "TabellaJolly" << 1 << 0 << ultime << 5 << QDate() << QDate();
+    // The end left out is the last draw, where the window's range starts.
+    QTest::newRow("ritardi della SuperStar dal 10/01")
+        << QStringList{"report", "ritardi", "--estratto=superstar", "--dal", "10/01/2025"} << "AzioneRitardi"
+        << "RiepilogoSuperstar" << "TabellaSuperstar" << 2 << 0 << date << 0 << QDate(2025, 1, 10)
+        << QDate(2025, 1, 28);
+    QTest::newRow("storia del 22")
+        << QStringList{"report", "storia-numero", "22", "--dal", "6/1/2025", "--al", "20/01/2025"}
+        << "AzioneStoriaNumero" << "RiepilogoNumero" << "TabellaStoria" << -1 << 22 << date << 0
+        << QDate(2025, 1, 6) << QDate(2025, 1, 20);
+    QTest::newRow("controllo") << QStringList{"report", "controllo-storico"} << "AzioneControllo"
+                               << "RiepilogoControllo" << "TabellaControllo" << -1 << 0 << tutto << 0 << QDate()
+                               << QDate();
+}
+
+void TestCli::analisiComeLaFinestra()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, azione);
+    QFETCH(QString, riepilogo);
+    QFETCH(QString, tabella);
+    QFETCH(int, scheda);
+    QFETCH(int, numero);
+    QFETCH(int, tipo);
+    QFETCH(int, ultime);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
+
+    FinestraProva p;
+    QVERIFY(p.Avvia(Fixture(QStringLiteral("dati/storico.csv"))));
+    auto *finestra = Apri<FinestraAnalisi>(p, azione);
+    if (auto *storia = qobject_cast<FinestraStoriaNumero *>(finestra))
+        storia->ImpostaNumero(numero);
+    finestra->ImpostaPeriodo({Periodo::Tipo(tipo), ultime, dal, al});
+    if (scheda >= 0)
+        Figlio<QTabWidget>(finestra, QStringLiteral("SchedeRitardi"))->setCurrentIndex(scheda);
+    const QStringList attese = RigheVista(Figlio<QTableView>(finestra, tabella));
+
+    const Esito esito = Cli(argomenti);
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(esito.err, QString());
+    const QStringList righe = Righe(esito.out);
+    QCOMPARE(righe.first(), finestra->windowTitle());
+    QVERIFY(righe.contains(Figlio<QLabel>(finestra, riepilogo)->text()));
+    QVERIFY(righe.size() > attese.size());
+    QCOMPARE(Semplificate(righe.mid(righe.size() - attese.size())), attese);
+}
+
+void TestCli::uniformitaComeLaFinestra()
+{
+    FinestraProva p;
+    QVERIFY(p.Avvia(Fixture(QStringLiteral("dati/storico.csv"))));
+    auto *finestra = Apri<FinestraUniformita>(p, QStringLiteral("AzioneUniformita"));
+    finestra->ImpostaPeriodo({Periodo::Tipo::Date, 0, QDate(2025, 1, 4), QDate(2025, 1, 24)});
+    QStringList attese{finestra->windowTitle()};
+    const QStringList etichette = EtichetteUniformita();
+    for (const QString &nome : QStringList{"Numeri", "Jolly", "Superstar"}) {
+        attese << QString() << Figlio<QGroupBox>(finestra, QStringLiteral("Test") + nome)->title();
+        for (int v = 0; v < etichette.size(); ++v)
+            attese << QStringLiteral("  %1: %2")
+                          .arg(etichette[v], Figlio<QLabel>(finestra, QStringLiteral("Valore%1%2").arg(nome).arg(v))->text());
+        attese << Figlio<QLabel>(finestra, QStringLiteral("Frase") + nome)->text();
+    }
+
+    const Esito esito = Cli({"report", "uniformita", "--dal", "04/01/2025", "--al", "24/01/2025"});
+    QCOMPARE(esito.codice, 0);
+    QCOMPARE(Righe(esito.out), attese);
+}
+
+void TestCli::verificaBigliettiComeLaFinestra_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("scelta");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<int>("concorso");
+    QTest::addColumn<QDate>("dal");
+    QTest::addColumn<QDate>("al");
+    QTest::newRow("ultima estrazione, standard input")
+        << QStringList{"verifica-biglietti"} << "RadioData" << QDate() << 0 << QDate() << QDate();
+    QTest::newRow("per data, da file") << QStringList{"verifica-biglietti", "giocate.txt", "--data", "24/01/2025"}
+                                       << "RadioData" << QDate(2025, 1, 24) << 0 << QDate() << QDate();
+    QTest::newRow("per concorso") << QStringList{"verifica-biglietti", "-", "--concorso", "13", "--anno", "2025"}
+                                  << "RadioConcorso" << QDate() << 13 << QDate() << QDate();
+    QTest::newRow("periodo, solo le vincite")
+        << QStringList{"verifica-biglietti", "giocate.txt", "--dal", "10/01/2025", "--al", "26/01/2025"}
+        << "RadioPeriodo" << QDate() << 0 << QDate(2025, 1, 10) << QDate(2025, 1, 26);
+}
+
+void TestCli::verificaBigliettiComeLaFinestra()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, scelta);
+    QFETCH(QDate, data);
+    QFETCH(int, concorso);
+    QFETCH(QDate, dal);
+    QFETCH(QDate, al);
+
+    FinestraProva p;
+    QVERIFY(p.Avvia(Fixture(QStringLiteral("dati/storico.csv"))));
+    QVERIFY(p.cartella.scrivi(QStringLiteral("giocate.txt"), Giocate));
+    auto *finestra = Apri<FinestraVerificaBiglietti>(p, QStringLiteral("AzioneVerificaBiglietti"));
+    Figlio<QPlainTextEdit>(finestra, QStringLiteral("EditGiocate"))->setPlainText(QString::fromUtf8(Giocate));
+    Figlio<QRadioButton>(finestra, scelta)->setChecked(true);
+    if (data.isValid())
+        Figlio<QDateEdit>(finestra, QStringLiteral("EditData"))->setDate(data);
+    if (concorso > 0)
+        Figlio<QSpinBox>(finestra, QStringLiteral("EditConcorso"))->setValue(concorso);
+    if (dal.isValid()) {
+        Figlio<QDateEdit>(finestra, QStringLiteral("EditDal"))->setDate(dal);
+        Figlio<QDateEdit>(finestra, QStringLiteral("EditAl"))->setDate(al);
+    }
+    Figlio<QPushButton>(finestra, QStringLiteral("ButtonVerifica"))->click();
+
+    const Esito esito = Cli(argomenti, Giocate);
+    QCOMPARE(esito.codice, 0);
+    const QStringList righe = Righe(esito.out);
+    // The window points to its tab of rejected lines; the command line lists them on stderr.
+    QCOMPARE(righe.first(), Figlio<QLabel>(finestra, QStringLiteral("LabelEsito"))
+                                ->text()
+                                .remove(QStringLiteral(" (vedere \"Righe scartate\")")));
+    const auto *scartate = Figlio<QTableView>(finestra, QStringLiteral("TabellaScartate"));
+    QStringList errori;
+    for (int r = 0; r < scartate->model()->rowCount(); ++r)
+        errori << QStringLiteral("Riga %1: «%2»: %3")
+                      .arg(scartate->model()->index(r, ModelloScartate::Riga).data().toString(),
+                           scartate->model()->index(r, ModelloScartate::Testo).data().toString(),
+                           scartate->model()->index(r, ModelloScartate::Motivo).data().toString());
+    QCOMPARE(Righe(esito.err), errori);
+    QCOMPARE(errori.size(), 1);
+
+    const QString risultati = scelta == u"RadioPeriodo" ? QStringLiteral("Risultati (solo le righe vincenti)")
+                                                        : QStringLiteral("Risultati");
+    QCOMPARE(Semplificate(Sezione(righe, risultati)),
+             RigheVista(Figlio<QTableView>(finestra, QStringLiteral("TabellaRiscontri"))));
+    QCOMPARE(Semplificate(Sezione(righe, QStringLiteral("Riepilogo"))),
+             RigheVista(Figlio<QTableView>(finestra, QStringLiteral("TabellaConteggi"))));
+}
+
+void TestCli::backtestComeLaFinestra()
+{
+    // The window's seed comes from GRANSORTE_SEED, read at start-up; its
+    // first run, with ten plays per draw, starts as the window opens.
+    qputenv("GRANSORTE_SEED", "77");
+    FinestraProva p;
+    const bool avviata = p.Avvia(StoricoLungo());
+    qunsetenv("GRANSORTE_SEED");
+    QVERIFY(avviata);
+    auto *finestra = Apri<FinestraVerificaStrategie>(p, QStringLiteral("AzioneVerificaStrategie"));
+    if (finestra->InCorso()) {
+        QSignalSpy fine(finestra, &FinestraVerificaStrategie::Terminata);
+        QVERIFY(fine.wait(60000));
+    }
+    const QStringList tabella = RigheVista(Figlio<QTableView>(finestra, QStringLiteral("TabellaConfronti")));
+    QCOMPARE(tabella.size(), 9);
+    QString verdetto = Figlio<QLabel>(finestra, QStringLiteral("LabelVerdetto"))->text();
+    verdetto.replace(QStringLiteral("<br><br>"), QStringLiteral("\n")).remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    verdetto.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+
+    // The same defaults: the seed of GRANSORTE_SEED and ten plays per draw.
+    const Esito esito = Cli({"report", "backtest"}, {}, {{QStringLiteral("GRANSORTE_SEED"), QStringLiteral("77")}});
+    QCOMPARE(esito.codice, 0);
+    const QStringList righe = Righe(esito.out);
+    QCOMPARE(righe.at(0), QStringLiteral("Verifica strategie"));
+    QCOMPARE(righe.at(1), Figlio<QLabel>(finestra, QStringLiteral("LabelInfo"))->text());
+    QCOMPARE(Semplificate(righe.mid(3, tabella.size())), tabella);
+    // The first generator's verdict, as the window shows it for the row selected.
+    const QString primo = righe.at(3 + tabella.size() + 1);
+    QCOMPARE((QStringList{primo} + Sezione(righe, primo)).join(u'\n'), verdetto);
+
+    // The seed given on the command line instead.
+    const Esito conSeme = Cli({"report", "backtest", "--seme", "77", "--giocate", "10"}, {},
+                              {{QStringLiteral("GRANSORTE_SEED"), QString()}});
+    QCOMPARE(conSeme.out, esito.out);
+    const Esito altroSeme = Cli({"report", "backtest", "--seme", "78", "--giocate", "2", "--formato", "json"});
+    QCOMPARE(altroSeme.codice, 0);
+    const QJsonObject json = QJsonDocument::fromJson(altroSeme.out.toUtf8()).object();
+    QCOMPARE(json.value(u"seme").toInt(), 78);
+    const QJsonArray generatori = json.value(u"righe").toArray();
+    QCOMPARE(generatori.size(), 8);
+    // 15 draws played (the 31st to the 45th), two plays each.
+    QCOMPARE(generatori.at(0).toObject().value(u"giocate").toInt(), 30);
+    QCOMPARE(generatori.at(7).toObject().value(u"generatore").toString(), QStringLiteral("Genera Numeri"));
+}
+
+void TestCli::formatiDelleAnalisi()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
+    QVERIFY(cartella.scrivi(QStringLiteral("giocate.txt"), Giocate));
+
+    // Number 22: in 8 of the 14 draws, the last one among them; 14/15 expected.
+    const QStringList csv = Righe(Cli({"report", "ritardi", "--formato", "csv"}).out);
+    QCOMPARE(csv.size(), 91);
+    QCOMPARE(csv.first(), QStringLiteral("numero;frequenza;attesa;ritardo_attuale;ritardo_massimo;fine_ritardo_max;"
+                                         "concorso_fine;intervallo_medio;fuori_banda"));
+    QCOMPARE(csv.at(22).section(u';', 0, 3), QStringLiteral("22;8;0.933333333333;0"));
+
+    const QJsonObject ritardi =
+        QJsonDocument::fromJson(Cli({"report", "ritardi", "--formato", "json", "--ultime", "2"}).out.toUtf8()).object();
+    QCOMPARE(ritardi.value(u"report").toString(), QStringLiteral("ritardi"));
+    QCOMPARE(ritardi.value(u"titolo").toString(), QStringLiteral("Ritardi e frequenze — ultime 2 estrazioni"));
+    const QJsonObject numero1 = ritardi.value(u"righe").toArray().at(0).toObject();
+    QCOMPARE(numero1.value(u"frequenza").toInt(), 1);
+    // Its longest run is the current one, and one appearance has no interval.
+    QVERIFY(numero1.value(u"fine_ritardo_max").isNull());
+    QVERIFY(numero1.value(u"intervallo_medio").isNull());
+
+    // The plays against the last draw, 28/01: two of them have two numbers.
+    const Esito biglietti = Cli({"verifica-biglietti", "giocate.txt", "--formato", "json"});
+    QCOMPARE(biglietti.codice, 0);
+    const QJsonObject verifica = QJsonDocument::fromJson(biglietti.out.toUtf8()).object();
+    QCOMPARE(verifica.value(u"scartate").toArray().at(0).toObject().value(u"riga").toInt(), 2);
+    const QJsonArray risultati = verifica.value(u"risultati").toArray();
+    QCOMPARE(risultati.size(), 3);
+    QCOMPARE(risultati.at(1).toObject().value(u"categoria").toInt(), int(TCategoria::Punti2));
+    QCOMPARE(risultati.at(1).toObject().value(u"data").toString(), QStringLiteral("28/01/2025"));
+    QCOMPARE(risultati.at(1).toObject().value(u"riga").toInt(), 3);
+    QCOMPARE(verifica.value(u"riepilogo").toArray().last().toObject().value(u"giocata").toString(),
+             QStringLiteral("Totale"));
+    const QStringList riepilogo =
+        Righe(Cli({"verifica-biglietti", "giocate.txt", "--formato", "csv", "--riepilogo"}).out);
+    QCOMPARE(riepilogo.first(), QStringLiteral("riga;giocata;estrazioni;punti_2;punti_3;punti_4;punti_5;punti_5_1;"
+                                               "punti_6;superstar"));
+    QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;3;2;0;0;0;0;0;0"));
+}
+
 void TestCli::codiciDiUscita_data()
 {
     QTest::addColumn<QStringList>("argomenti");
@@ -162,6 +525,25 @@ void TestCli::codiciDiUscita_data()
     QTest::newRow("storico mancante") << QStringList{"report", "ambi", "--storico", "manca.csv"} << 1;
     QTest::newRow("archivio mancante") << QStringList{"importa", "manca.csv"} << 1;
     QTest::newRow("numero fuori intervallo") << QStringList{"report", "frequenti", "--storico", "fuori.csv"} << 1;
+    QTest::newRow("opzione di un altro report") << QStringList{"report", "ambi", "--ultime", "3"} << 2;
+    QTest::newRow("estratto sconosciuto") << QStringList{"report", "ritardi", "--estratto", "ambo"} << 2;
+    QTest::newRow("data impossibile") << QStringList{"report", "ritardi", "--dal", "31/02/2025"} << 2;
+    QTest::newRow("ultime zero") << QStringList{"report", "uniformita", "--ultime", "0"} << 2;
+    QTest::newRow("ultime e date") << QStringList{"report", "ritardi", "--ultime", "3", "--al", "01/01/2025"} << 2;
+    QTest::newRow("periodo vuoto") << QStringList{"report", "ritardi", "--dal", "01/01/2030"} << 1;
+    QTest::newRow("periodo rovesciato") << QStringList{"report", "ritardi", "--dal", "20/01/2025", "--al", "10/01/2025"} << 1;
+    QTest::newRow("ritardi con un numero") << QStringList{"report", "ritardi", "5"} << 2;
+    QTest::newRow("storia senza numero") << QStringList{"report", "storia-numero"} << 2;
+    QTest::newRow("storia del 91") << QStringList{"report", "storia-numero", "91"} << 2;
+    QTest::newRow("giocate per estrazione zero") << QStringList{"report", "backtest", "--giocate", "0"} << 2;
+    QTest::newRow("seme non numerico") << QStringList{"report", "backtest", "--seme", "tredici"} << 2;
+    QTest::newRow("biglietti: estrazione mancante") << QStringList{"verifica-biglietti", "giocate.txt", "--data", "03/01/2025"} << 1;
+    QTest::newRow("biglietti: concorso mancante") << QStringList{"verifica-biglietti", "giocate.txt", "--concorso", "15"} << 1;
+    QTest::newRow("biglietti: file mancante") << QStringList{"verifica-biglietti", "manca.txt"} << 1;
+    QTest::newRow("biglietti: nessuna giocata valida") << QStringList{"verifica-biglietti", "errate.txt"} << 1;
+    QTest::newRow("biglietti: due scelte") << QStringList{"verifica-biglietti", "giocate.txt", "--data", "24/01/2025", "--dal", "02/01/2025"} << 2;
+    QTest::newRow("biglietti: anno senza concorso") << QStringList{"verifica-biglietti", "giocate.txt", "--anno", "2025"} << 2;
+    QTest::newRow("biglietti: due file") << QStringList{"verifica-biglietti", "giocate.txt", "errate.txt"} << 2;
 }
 
 void TestCli::codiciDiUscita()
@@ -171,6 +553,8 @@ void TestCli::codiciDiUscita()
     CartellaDiLavoro cartella;
     QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
     QVERIFY(cartella.scrivi(QStringLiteral("fuori.csv"), "Data\r\n15/03/2025;1;2;3;4;5;95;1;1;1\r\n"));
+    QVERIFY(cartella.scrivi(QStringLiteral("giocate.txt"), Giocate));
+    QVERIFY(cartella.scrivi(QStringLiteral("errate.txt"), "1 2 3\n4 5 6 7 8 91\n"));
     const Esito esito = Cli(argomenti);
     QCOMPARE(esito.codice, codice);
     if (codice == 0)

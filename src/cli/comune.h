@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cli/comandi.h"
+#include "history/estrazione.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QAbstractItemModel;
+class QCommandLineParser;
+class QTextStream;
+struct Tabella;
+
+// What the commands of gransorte-cli share: the history, the formats and the
+// way a table is written in each of them.
+namespace Cli {
+
+enum class Formato { Testo, Csv, Json };
+
+struct Contesto
+{
+    const QCommandLineParser &parser;
+    const QStringList &posizionali;
+    QTextStream &out;
+    QTextStream &err;
+    Formato formato = Formato::Testo;
+};
+
+// A usage mistake: the message and the hint, exit code 2.
+int Sbagliato(QTextStream &err, const QString &messaggio);
+
+// The history file: --storico, or DatiGransorte.csv in the current folder.
+QString StoricoScelto(const QCommandLineParser &parser);
+
+// The history of --storico (DatiGransorte.csv by default) with the loader's
+// log; nothing, with the message written, when there is no such file.
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log = nullptr);
+
+// A table as the command line writes it: the texts the window shows, for
+// the text format, and the plain values behind them, for csv and json.
+struct TabellaCli
+{
+    QStringList titoli;
+    QList<QStringList> testi;
+    QList<QList<QVariant>> valori;
+};
+
+TabellaCli DaTabella(const Tabella &tabella);
+// Display texts and the values under valore; rows the filter refuses are left out.
+TabellaCli DaModello(const QAbstractItemModel &modello, int ruoloValore,
+                     const std::function<bool(int riga)> &filtro = {});
+
+// Columns padded to line up, numbers to the right.
+void ScriviTesto(const TabellaCli &tabella, QTextStream &out);
+// ";" between fields, a header of plain names, decimal points.
+void ScriviCsv(const TabellaCli &tabella, QTextStream &out);
+// One object per row, keyed by the same plain names.
+QJsonArray RigheJson(const TabellaCli &tabella);
+void ScriviJson(const QJsonObject &documento, QTextStream &out);
+
+// "Ritardo attuale" gives "ritardo_attuale", "Gradi di libertà" "gradi_di_liberta".
+QString Chiave(const QString &titolo);
+
+// The report commands of the analyses, and their names and descriptions for the help.
+QList<std::pair<QString, QString>> ReportAnalisi();
+std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c);
+
+int ComandoVerificaBiglietti(const Contesto &c);
+
+} // namespace Cli
