@@ -6,12 +6,12 @@
 #include "comune.h"
 
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -58,10 +58,8 @@ double CpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void AttendiMemo(T_PRINCIPALE &finestra)
+void AttendiMemo()
 {
-    while (finestra.LogInArrivo())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QCoreApplication::processEvents();
 }
 
@@ -89,14 +87,13 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double mostrata = orologio.nsecsElapsed() / 1e6;
     const double cpuMostrata = CpuMs() - cpuInizio;
-    // The log's first lines are in the memo once the window shows; the rest
-    // follows a slice at a time.
+    // The whole log is in the memo once the window shows.
     auto *schede = finestra.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     schede->setCurrentWidget(finestra.findChild<QWidget *>(QStringLiteral("TabSheet3")));
     finestra.repaint();
-    const bool logPresente = !finestra.findChild<QPlainTextEdit *>(QStringLiteral("MemoLog"))->document()->isEmpty();
+    const bool logPresente = !finestra.findChild<MemoRighe *>(QStringLiteral("MemoLog"))->isEmpty();
     const double logVisibile = orologio.nsecsElapsed() / 1e6;
-    AttendiMemo(finestra);
+    AttendiMemo();
     const double logCompleto = orologio.nsecsElapsed() / 1e6;
     const double cpuLogCompleto = CpuMs() - cpuInizio;
     const long piccoAvvio = PiccoMemoriaKiB();
@@ -131,7 +128,7 @@ int main(int argc, char *argv[])
             finestra.repaint();
             premuta.append(t.nsecsElapsed() / 1e6);
             cpu.append(CpuMs() - c0);
-            AttendiMemo(finestra);
+            AttendiMemo();
             piena.append(t.nsecsElapsed() / 1e6);
         }
         std::sort(premuta.begin(), premuta.end());

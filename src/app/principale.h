@@ -14,6 +14,7 @@ class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class GrigliaStorico;
+class MemoRighe;
 class ModelloStorico;
 class TListBox;
 struct TListaRighe;
@@ -103,11 +104,6 @@ public:
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
 
-    // True while a very long text (the loader's log, an echo) is still on
-    // its way into MemoLog.
-    bool LogInArrivo() const { return m_inArrivo; }
-    static constexpr qsizetype SogliaLogDifferito = 100000; // lines
-
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
     void Esegui(const std::function<void()> &gestore);
@@ -129,10 +125,6 @@ private:
     void CreaMenu();
     void AccodaLog(const QString &testo);
     void SostituisciLog(const QStringList &righe);
-    void CostruisciLog(std::function<bool(QString &)> prossimo);
-    void RiempiLog();
-    void AbbandonaLogInArrivo();
-    void AttendiLog();
 
     // The state and controls that the program's design names keep those names
     // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of
@@ -152,15 +144,6 @@ private:
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     std::unique_ptr<TListaRighe> EstrazioniList;
-    // A very long text on its way into MemoLog, a slice at a time, and how
-    // far it has gone.
-    bool m_inArrivo = false;
-    bool m_inserendo = false;
-    std::function<bool(QString &)> m_prossimoPezzo; // the next slice; false at the end
-    QTimer *m_riempitore = nullptr;
-    QMetaObject::Connection m_controlloSuperato;
-    // Appends that wait for that text.
-    QStringList m_accodateAlLog;
 
     // Controls
     QWidget *Panel1 = nullptr;
@@ -200,7 +183,7 @@ private:
     QLineEdit *EditNumeroGiocate = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *Edit1 = nullptr;
-    QPlainTextEdit *MemoLog = nullptr;
+    MemoRighe *MemoLog = nullptr;
 
     QLabel *EdDat = nullptr;
     QLineEdit *EditData = nullptr;
