@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/impostazioni.h"
+#include "core/righe.h"
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
 
@@ -124,7 +125,7 @@ private:
     void MostraLog(const QString &log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
-    void SostituisciLog(const QStringList &righe);
+    void SostituisciLog(RigheCondivise righe);
 
     // The state and controls that the program's design names keep those names
     // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of

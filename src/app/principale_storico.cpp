@@ -31,9 +31,10 @@ void T_PRINCIPALE::MostraLog(const QString &log)
 
 // The echo: the memo's whole text becomes the lines, each ending with a line
 // break, shared with the list rather than copied.
-void T_PRINCIPALE::SostituisciLog(const QStringList &righe)
+void T_PRINCIPALE::SostituisciLog(RigheCondivise righe)
 {
-    MemoLog->ImpostaRighe(std::make_shared<RigheDiLista>(righe), !righe.isEmpty());
+    const bool capoFinale = righe->Conta() > 0;
+    MemoLog->ImpostaRighe(std::move(righe), capoFinale);
 }
 
 void T_PRINCIPALE::AccodaLog(const QString &testo)
