@@ -138,8 +138,9 @@ int main(int argc, char *argv[])
         const double memo = piena.at(piena.size() / 2);
         std::printf("  %-30s %9.1f ms   cpu %7.1f", azione.nome, tempo, cpu.at(cpu.size() / 2));
         if (memo > tempo + 50)
-            std::printf("   (MemoLog filled after %.0f ms)", memo);
-        std::printf("\n");
+            std::printf("   (settled after %.0f ms)", memo);
+        // The peak so far tells which press raised it.
+        std::printf("   peak %6.1f MiB\n", PiccoMemoriaKiB() / 1024.0);
     }
     std::printf("  peak memory at the end       %9.1f MiB\n", PiccoMemoriaKiB() / 1024.0);
     return 0;

@@ -79,24 +79,26 @@ qsizetype MemoRighe::ContaRighe() const
     return base + m_aggiunte.Conta() + (capoFinale ? 1 : 0);
 }
 
-QString MemoRighe::Riga(qsizetype indice) const
+std::pair<const SorgenteRighe *, qsizetype> MemoRighe::Dove(qsizetype indice) const
 {
     const qsizetype base = m_base ? m_base->Conta() : 0;
     if (indice < base)
-        return m_base->Riga(indice);
+        return {m_base.get(), indice};
     if (indice - base < m_aggiunte.Conta())
-        return m_aggiunte.Riga(indice - base);
-    return {};
+        return {&m_aggiunte, indice - base};
+    return {nullptr, 0}; // the empty last line
+}
+
+QString MemoRighe::Riga(qsizetype indice) const
+{
+    const auto [righe, i] = Dove(indice);
+    return righe ? righe->Riga(i) : QString();
 }
 
 qsizetype MemoRighe::LunghezzaRiga(qsizetype indice) const
 {
-    const qsizetype base = m_base ? m_base->Conta() : 0;
-    if (indice < base)
-        return m_base->Lunghezza(indice);
-    if (indice - base < m_aggiunte.Conta())
-        return m_aggiunte.Lunghezza(indice - base);
-    return 0;
+    const auto [righe, i] = Dove(indice);
+    return righe ? righe->Lunghezza(i) : 0;
 }
 
 QString MemoRighe::toPlainText() const

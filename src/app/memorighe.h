@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class QTextLayout;
 
@@ -65,6 +66,8 @@ private:
         auto operator<=>(const Posizione &) const = default;
     };
 
+    // The source that holds a line, and the line's index there.
+    std::pair<const SorgenteRighe *, qsizetype> Dove(qsizetype indice) const;
     qsizetype LunghezzaRiga(qsizetype indice) const;
     QTextLayout *Layout(qsizetype riga) const;
     void Cambiato(bool inFondo);
