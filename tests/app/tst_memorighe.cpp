@@ -1,5 +1,7 @@
+#include "app/listbox.h"
 #include "app/memorighe.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -39,6 +41,7 @@ private slots:
     void copiaTutto();
     void scorreUnaRigaAllaVolta();
     void rigaEnorme();
+    void listaSuUnaSorgente();
 };
 
 void TestMemoRighe::testo_data()
@@ -195,6 +198,25 @@ void TestMemoRighe::rigaEnorme()
     QVERIFY(!memo.grab().isNull());
     memo.selectAll();
     QCOMPARE(memo.TestoSelezionato().size(), lunga.size() + 13);
+}
+
+void TestMemoRighe::listaSuUnaSorgente()
+{
+    // A list box shows a source's lines without making them all; the echo
+    // keeps the lines it was given when the list changes afterwards.
+    TListBox lista(15);
+    QAbstractItemModelTester controllo(lista.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    lista.ImpostaRighe(std::make_shared<RigheNumerate>(1000000));
+    QCOMPARE(lista.count(), 1000000);
+    QCOMPARE(lista.Riga(999999), u"Riga 1000000"_s);
+    QCOMPARE(lista.model()->index(4, 0).data().toString(), u"Riga 5"_s);
+
+    lista.ImpostaRighe(std::make_shared<RigheNumerate>(2));
+    MemoRighe memo;
+    memo.ImpostaRighe(lista.Sorgente(), true);
+    lista.addItem(u"nuova"_s);
+    QCOMPARE(lista.Righe(), (QStringList{u"Riga 1"_s, u"Riga 2"_s, u"nuova"_s}));
+    QCOMPARE(memo.toPlainText(), u"Riga 1\nRiga 2\n"_s);
 }
 
 QTEST_MAIN(TestMemoRighe)
