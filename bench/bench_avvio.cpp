@@ -7,6 +7,7 @@
 
 #include "app/dialoghi.h"
 #include "app/grigliastorico.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 #include "history/caricacsv.h"
 #include "history/modellostorico.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -35,8 +35,7 @@ int main(int argc, char *argv[])
     ScriviStorico(QStringLiteral("DatiGransorte.csv"), estrazioni);
 
     // The whole start-up as the user meets it: window built, files read,
-    // grid filled, first paint of the history tab. A very long log reaches
-    // MemoLog later, from a worker thread.
+    // grid filled, first paint of the history tab with the whole log in MemoLog.
     double avvio = 0, logPronto = 0;
     long piccoAvvio = 0;
     double inversione = 0;
@@ -48,8 +47,6 @@ int main(int argc, char *argv[])
         finestra.findChild<QWidget *>(QStringLiteral("PageControl1"))->setProperty("currentIndex", 2);
         finestra.grab();
         avvio = t.nsecsElapsed() / 1e6;
-        while (finestra.LogInArrivo())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         logPronto = t.nsecsElapsed() / 1e6;
         finestra.grab();
         piccoAvvio = PiccoMemoriaKiB();
@@ -71,9 +68,10 @@ int main(int argc, char *argv[])
     QString log;
     CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, log, 2026);
     const double memo = Mediana(ripetizioni, [&] {
-        QPlainTextEdit memoLog;
+        MemoRighe memoLog;
         memoLog.resize(776, 77);
         memoLog.setPlainText(log);
+        memoLog.grab();
     });
     const double griglia = Mediana(ripetizioni, [&] {
         ModelloStorico modello;

@@ -6,12 +6,12 @@
 #include "comune.h"
 
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -58,10 +58,8 @@ double CpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void AttendiMemo(T_PRINCIPALE &finestra)
+void AttendiMemo()
 {
-    while (finestra.LogInArrivo())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QCoreApplication::processEvents();
 }
 
@@ -89,14 +87,13 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double mostrata = orologio.nsecsElapsed() / 1e6;
     const double cpuMostrata = CpuMs() - cpuInizio;
-    // The log's first lines are in the memo once the window shows; the rest
-    // follows a slice at a time.
+    // The whole log is in the memo once the window shows.
     auto *schede = finestra.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     schede->setCurrentWidget(finestra.findChild<QWidget *>(QStringLiteral("TabSheet3")));
     finestra.repaint();
-    const bool logPresente = !finestra.findChild<QPlainTextEdit *>(QStringLiteral("MemoLog"))->document()->isEmpty();
+    const bool logPresente = !finestra.findChild<MemoRighe *>(QStringLiteral("MemoLog"))->isEmpty();
     const double logVisibile = orologio.nsecsElapsed() / 1e6;
-    AttendiMemo(finestra);
+    AttendiMemo();
     const double logCompleto = orologio.nsecsElapsed() / 1e6;
     const double cpuLogCompleto = CpuMs() - cpuInizio;
     const long piccoAvvio = PiccoMemoriaKiB();
@@ -135,7 +132,7 @@ int main(int argc, char *argv[])
             while (finestra.AggiornaInCorso())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             salvata.append(t.nsecsElapsed() / 1e6);
-            AttendiMemo(finestra);
+            AttendiMemo();
             piena.append(t.nsecsElapsed() / 1e6);
         }
         std::sort(premuta.begin(), premuta.end());
@@ -148,8 +145,9 @@ int main(int argc, char *argv[])
         if (salvata.at(salvata.size() / 2) > tempo + 50)
             std::printf("   (saved by its worker after %.0f ms)", salvata.at(salvata.size() / 2));
         if (memo > tempo + 50)
-            std::printf("   (MemoLog filled after %.0f ms)", memo);
-        std::printf("\n");
+            std::printf("   (settled after %.0f ms)", memo);
+        // The peak so far tells which press raised it.
+        std::printf("   peak %6.1f MiB\n", PiccoMemoriaKiB() / 1024.0);
     }
     std::printf("  peak memory at the end       %9.1f MiB\n", PiccoMemoriaKiB() / 1024.0);
     return 0;

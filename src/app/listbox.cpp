@@ -23,7 +23,7 @@ private:
 
 int ModelloRighe::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_righe.size());
+    return parent.isValid() ? 0 : int(m_righe->Conta());
 }
 
 QVariant ModelloRighe::data(const QModelIndex &index, int role) const
@@ -31,7 +31,7 @@ QVariant ModelloRighe::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_righe.at(index.row());
+        return m_righe->Riga(index.row());
     return {};
 }
 
@@ -42,7 +42,7 @@ Qt::ItemFlags ModelloRighe::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-void ModelloRighe::Imposta(QStringList righe)
+void ModelloRighe::Imposta(RigheCondivise righe)
 {
     beginResetModel();
     m_righe = std::move(righe);
@@ -53,8 +53,12 @@ void ModelloRighe::Aggiungi(const QStringList &righe)
 {
     if (righe.isEmpty())
         return;
-    beginInsertRows({}, int(m_righe.size()), int(m_righe.size() + righe.size() - 1));
-    m_righe.append(righe);
+    // Lists that grow a line at a time are short: they are made in full.
+    const auto *lista = dynamic_cast<const RigheDiLista *>(m_righe.get());
+    QStringList tutte = lista ? lista->Lista() : TutteLeRighe(*m_righe);
+    beginInsertRows({}, int(tutte.size()), int(tutte.size() + righe.size() - 1));
+    tutte.append(righe);
+    m_righe = std::make_shared<const RigheDiLista>(std::move(tutte));
     endInsertRows();
 }
 
@@ -70,7 +74,23 @@ TListBox::TListBox(int altezzaRiga, QWidget *parent)
 
 void TListBox::ImpostaRighe(QStringList righe)
 {
+    m_modello->Imposta(std::make_shared<const RigheDiLista>(std::move(righe)));
+}
+
+void TListBox::ImpostaRighe(RigheCondivise righe)
+{
     m_modello->Imposta(std::move(righe));
+}
+
+QString TListBox::Riga(int indice) const
+{
+    return m_modello->Sorgente()->Riga(indice);
+}
+
+QStringList TListBox::Righe() const
+{
+    const auto *lista = dynamic_cast<const RigheDiLista *>(m_modello->Sorgente().get());
+    return lista ? lista->Lista() : TutteLeRighe(*m_modello->Sorgente());
 }
 
 void TListBox::addItems(const QStringList &righe)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/righe.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
 
-// The lines of a list box: a plain list of texts, one row each.
+// The lines of a list box, one row each, made when a row is shown: a source
+// shared with the log memo's echo.
 class ModelloRighe final : public QAbstractListModel
 {
     Q_OBJECT
@@ -16,13 +19,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    const QStringList &Righe() const { return m_righe; }
+    const RigheCondivise &Sorgente() const { return m_righe; }
     // A new list in one reset: a million lines cost one copy-free hand-over.
-    void Imposta(QStringList righe);
+    void Imposta(RigheCondivise righe);
     void Aggiungi(const QStringList &righe);
 
 private:
-    QStringList m_righe;
+    RigheCondivise m_righe = std::make_shared<const RigheDiLista>(QStringList());
 };
 
 // A list box of text lines with a fixed item height and a click event that
@@ -38,12 +41,15 @@ public:
     explicit TListBox(int altezzaRiga, QWidget *parent = nullptr);
 
     int count() const { return m_modello->rowCount(); }
-    QString Riga(int indice) const { return m_modello->Righe().at(indice); }
-    const QStringList &Righe() const { return m_modello->Righe(); }
+    QString Riga(int indice) const;
+    // Every line, made now: for tests and short lists.
+    QStringList Righe() const;
+    const RigheCondivise &Sorgente() const { return m_modello->Sorgente(); }
     void ImpostaRighe(QStringList righe);
+    void ImpostaRighe(RigheCondivise righe);
     void addItems(const QStringList &righe);
     void addItem(const QString &riga) { addItems({riga}); }
-    void clear() { ImpostaRighe({}); }
+    void clear() { ImpostaRighe(QStringList()); }
 
     int currentRow() const;
     void setCurrentRow(int riga);

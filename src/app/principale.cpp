@@ -4,6 +4,7 @@
 #include "app/dialoghi.h"
 #include "app/grigliastorico.h"
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
@@ -210,7 +211,6 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     FermaAggiorna();
-    AttendiLog();
     Estrazioni.clear();
     EstrazioniList.reset();
 }
@@ -384,7 +384,9 @@ void T_PRINCIPALE::CreaScheda3()
     Colori(ListBox[8], Argento, palette().color(QPalette::Text));
     Edit1 = Crea<QLineEdit>(p, "Edit1", 1, 453, 774, 33);
     Edit1->setFont(Carattere(19));
-    MemoLog = Memo(p, "MemoLog", 1, 484, 776, 77, true);
+    // The log holds a line per history line, a million and more: a view
+    // that lays out only what is on screen.
+    MemoLog = Crea<MemoRighe>(p, "MemoLog", 1, 484, 776, 77);
     Colori(MemoLog, Nero, Lime);
     MemoLog->setFont(Carattere(12));
 }
@@ -518,7 +520,8 @@ void T_PRINCIPALE::EscPremuto()
 {
     if (PageControl1->currentWidget() != TabSheet3)
         return;
-    if (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
+    if (qobject_cast<QPlainTextEdit *>(QApplication::focusWidget())
+        || qobject_cast<MemoRighe *>(QApplication::focusWidget()))
         return;
     Button5->click();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/impostazioni.h"
+#include "core/righe.h"
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
 
@@ -15,6 +16,7 @@ class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class GrigliaStorico;
+class MemoRighe;
 class ModelloStorico;
 class TListBox;
 struct TListaRighe;
@@ -105,11 +107,6 @@ public:
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
 
-    // True while a very long text (the loader's log, an echo) is still on
-    // its way into MemoLog.
-    bool LogInArrivo() const { return m_inArrivo; }
-    static constexpr qsizetype SogliaLogDifferito = 100000; // lines
-
     // A new draw saved into a history of this many draws or more is written
     // by a worker thread, with a progress window that can call it off.
     static constexpr qsizetype SogliaAggiornaDifferito = 100000; // draws
@@ -138,11 +135,7 @@ private:
     void MostraLog(const QString &log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
-    void SostituisciLog(const QStringList &righe);
-    void CostruisciLog(std::function<bool(QString &)> prossimo);
-    void RiempiLog();
-    void AbbandonaLogInArrivo();
-    void AttendiLog();
+    void SostituisciLog(RigheCondivise righe);
     void AvviaAggiorna(const QString &nomeFile, const QString &riga);
     void FermaAggiorna();
 
@@ -170,15 +163,6 @@ private:
     std::shared_ptr<std::atomic_bool> m_aggiornaAnnullato;
     qsizetype m_sogliaAggiorna = SogliaAggiornaDifferito;
     std::function<void()> m_primaDelCommitAggiorna;
-    // A very long text on its way into MemoLog, a slice at a time, and how
-    // far it has gone.
-    bool m_inArrivo = false;
-    bool m_inserendo = false;
-    std::function<bool(QString &)> m_prossimoPezzo; // the next slice; false at the end
-    QTimer *m_riempitore = nullptr;
-    QMetaObject::Connection m_controlloSuperato;
-    // Appends that wait for that text.
-    QStringList m_accodateAlLog;
 
     // Controls
     QWidget *Panel1 = nullptr;
@@ -218,7 +202,7 @@ private:
     QLineEdit *EditNumeroGiocate = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *Edit1 = nullptr;
-    QPlainTextEdit *MemoLog = nullptr;
+    MemoRighe *MemoLog = nullptr;
 
     QLabel *EdDat = nullptr;
     QLineEdit *EditData = nullptr;

@@ -8,6 +8,7 @@
 #include "app/dialoghi.h"
 #include "app/finestreanalisi.h"
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "history/modellostorico.h"
 
 #include <QAction>
@@ -135,9 +136,6 @@ void T_PRINCIPALE::RicaricaStorico()
         }
     } aggiorna{this};
 
-    // A long log still filling the memo stops, so that the new one takes its
-    // place rather than following it.
-    AbbandonaLogInArrivo();
     // As at start-up: the list emptied, the grid with it, then the log,
     // the grid and the combined generator's tables.
     Estrazioni.clear();

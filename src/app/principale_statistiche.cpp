@@ -4,12 +4,10 @@
 #include "app/dialoghi.h"
 #include "app/listbox.h"
 #include "stats/ambi.h"
-#include "stats/eco.h"
 #include "stats/frequenze.h"
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -21,9 +19,10 @@ void Riempi(TListBox *lista, const QStringList &righe)
 
 } // namespace
 
+// The memo shows the list's own lines, not a copy of them.
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
 {
-    SostituisciLog(ListBox->Righe());
+    SostituisciLog(ListBox->Sorgente());
 }
 
 void T_PRINCIPALE::ListBoxClick(TListBox *lista)
@@ -76,8 +75,9 @@ void T_PRINCIPALE::Button7Click()
 {
     // On overflow the lines before the bad draw stay listed and the memo is
     // not echoed.
-    const Statistiche::Medie medie = Statistiche::MediaNumerica(Estrazioni, QLocale());
-    Riempi(ListBox[5], medie.righe);
+    // A line per draw, made only when the list or the memo shows it.
+    const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(Estrazioni, QLocale());
+    ListBox[5]->ImpostaRighe(medie.righe);
     if (medie.errore)
         throw *medie.errore;
     CopyListBoxToStringList(ListBox[5]);

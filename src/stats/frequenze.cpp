@@ -151,36 +151,46 @@ QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni)
     return righe;
 }
 
-Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale)
+QString RigheMedie::Riga(qsizetype indice) const
+{
+    constexpr QStringView prefisso = u"Estrazione ";
+    constexpr QStringView centro = u": Media = ";
+    // Room for the words, two 20-digit numbers, a sign and the separator.
+    QVarLengthArray<char16_t, 128> buffer(80 + m_separatore.size());
+    char16_t *const riga = buffer.data();
+    char16_t *scrittura = std::copy(prefisso.utf16(), prefisso.utf16() + prefisso.size(), riga);
+    AggiungiCifre(scrittura, quint64(indice) + 1);
+    scrittura = std::copy(centro.utf16(), centro.utf16() + centro.size(), scrittura);
+    AggiungiMedia(scrittura, m_somme.at(indice), m_separatore);
+    return QString(reinterpret_cast<const QChar *>(riga), scrittura - riga);
+}
+
+MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLocale &locale)
 {
     // Two decimals with the locale's separator only: the average list's lines
     // keep one shape whatever the locale's grouping or digits.
-    const QString separatore = locale.decimalPoint();
-    constexpr QStringView prefisso = u"Estrazione ";
-    constexpr QStringView centro = u": Media = ";
-
-    Medie medie;
-    medie.righe.reserve(estrazioni.size());
-    // Room for the words, two 20-digit numbers, a sign and the separator.
-    QVarLengthArray<char16_t, 128> buffer(80 + separatore.size());
-    char16_t *const riga = buffer.data();
-    std::copy(prefisso.utf16(), prefisso.utf16() + prefisso.size(), riga);
-    for (qsizetype i = 0; i < estrazioni.size(); ++i) {
+    MedieDifferite medie;
+    QList<qint32> somme;
+    somme.reserve(estrazioni.size());
+    for (const TEstrazione &estrazione : estrazioni) {
         qint32 somma = 0;
         try {
-            for (const qint32 numero : estrazioni[i].Numeri)
+            for (const qint32 numero : estrazione.Numeri)
                 somma = Controllo::Somma(somma, numero);
         } catch (const Errore &errore) {
             medie.errore = errore;
-            return medie;
+            break;
         }
-        char16_t *scrittura = riga + prefisso.size();
-        AggiungiCifre(scrittura, quint64(i) + 1);
-        scrittura = std::copy(centro.utf16(), centro.utf16() + centro.size(), scrittura);
-        AggiungiMedia(scrittura, somma, separatore);
-        medie.righe.append(QString(reinterpret_cast<const QChar *>(riga), scrittura - riga));
+        somme.append(somma);
     }
+    medie.righe = std::make_shared<const RigheMedie>(std::move(somme), locale.decimalPoint());
     return medie;
+}
+
+Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale)
+{
+    const MedieDifferite differite = MediaNumericaDifferita(estrazioni, locale);
+    return {TutteLeRighe(*differite.righe), differite.errore};
 }
 
 } // namespace Statistiche

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errori.h"
+#include "core/righe.h"
 #include "history/estrazione.h"
 
 #include <QString>
@@ -49,5 +50,27 @@ struct Medie
 // "Estrazione %d: Media = %.2f", one line per draw in order, numbered from 1,
 // with the decimal separator of the given locale and no group separators.
 Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale);
+
+// The same lines kept as the sums of the draws, each made when asked: a list
+// of a million averages costs four bytes a draw until it is shown.
+class RigheMedie final : public SorgenteRighe
+{
+public:
+    RigheMedie(QList<qint32> somme, QString separatore)
+        : m_somme(std::move(somme)), m_separatore(std::move(separatore)) {}
+    qsizetype Conta() const override { return m_somme.size(); }
+    QString Riga(qsizetype indice) const override;
+
+private:
+    QList<qint32> m_somme;
+    QString m_separatore;
+};
+
+struct MedieDifferite
+{
+    std::shared_ptr<const RigheMedie> righe;
+    std::optional<Errore> errore;
+};
+MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLocale &locale);
 
 } // namespace Statistiche

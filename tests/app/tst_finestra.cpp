@@ -3,6 +3,7 @@
 #include "app/dialoghi.h"
 #include "app/lingua.h"
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -91,7 +92,6 @@ private slots:
     void logLungo_data();
     void logLungo();
     void logLungoPoiSimula();
-    void ecoLunga();
     void boxInTestoSemplice_data();
     void boxInTestoSemplice();
     void domandaSenzaLimite();
@@ -253,7 +253,7 @@ void TestFinestra::avvioSenzaFile()
     QCOMPARE(dialoghi.messaggi, QStringList{u"Nessuna estrazione disponibile."_s});
     QVERIFY(dialoghi.errori.isEmpty());
     QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), 0);
-    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
+    QCOMPARE(finestra.findChild<MemoRighe *>(u"MemoLog"_s)->toPlainText(),
              u"Il file DatiGransorte.csv non esiste!"_s);
     const auto *strategie = finestra.findChild<TListBox *>(u"ListBox8"_s);
     QCOMPARE(strategie->Righe(), Strategie);
@@ -277,7 +277,7 @@ void TestFinestra::avvioConFile()
     QVERIFY(dialoghi.messaggi.isEmpty());
     QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->Righe(),
              (QStringList{u"Estrazione 1: 45 3 78 12 90 33"_s, QString(), u"Estrazione 2: 1 2 3 4 5 6"_s}));
-    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(),
+    QCOMPARE(finestra.findChild<MemoRighe *>(u"MemoLog"_s)->toPlainText(),
              u"STORICO COPIABILE\n"
              "Parsing riga: Riga 1: 1/03/2025;1;12;33;41;67;88;20;7;1\n"
              "Parsing riga: Riga 2: 2/03/2025;2;12;33;41;67;88;20;7;2\n"
@@ -315,7 +315,7 @@ void TestFinestra::fileIlleggibile()
     QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: al suo posto c'è una cartella"_s.arg(cartellaAlPosto)});
     QVERIFY(dialoghi.messaggi.isEmpty());
     QCOMPARE(finestra.findChild<TListBox *>(u"lstEstrazioni"_s)->count(), bigliettiLetti ? 1 : 0);
-    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
+    QCOMPARE(finestra.findChild<MemoRighe *>(u"MemoLog"_s)->toPlainText(), QString());
     QCOMPARE(finestra.findChild<TListBox *>(u"ListBox8"_s)->count(), 0);
     QCOMPARE(finestra.findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 5);
 }
@@ -365,7 +365,7 @@ void TestFinestra::fileRifiutato()
     QCOMPARE(dialoghi.errori, QStringList{u"Impossibile leggere il file %1: %2"_s.arg(nome, motivo)});
     QVERIFY(dialoghi.messaggi.isEmpty());
     QCOMPARE(finestra.EstrazioniCaricate().size(), 0);
-    QCOMPARE(finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s)->toPlainText(), QString());
+    QCOMPARE(finestra.findChild<MemoRighe *>(u"MemoLog"_s)->toPlainText(), QString());
 }
 
 void TestFinestra::inverti_data()
@@ -479,7 +479,7 @@ void TestFinestra::esc()
     auto *bersaglio = finestra.findChild<QWidget *>(fuoco);
     bersaglio->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), bersaglio);
-    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    auto *memo = finestra.findChild<MemoRighe *>(u"MemoLog"_s);
     const QString logCaricamento = memo->toPlainText();
 
     QTest::keyClick(bersaglio, Qt::Key_Escape);
@@ -495,99 +495,62 @@ void TestFinestra::esc()
 
 void TestFinestra::logLungo_data()
 {
-    QTest::addColumn<bool>("reportPrima");
-    QTest::newRow("arriva nel memo") << false;
-    QTest::newRow("un report lo precede") << true;
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("lista");
+    QTest::newRow("solo il log") << QString() << QString();
+    QTest::newRow("Ambi frequenti") << u"Button8"_s << u"ListBox6"_s;
+    QTest::newRow("Media numerica") << u"Button7"_s << u"ListBox5"_s;
 }
 
 void TestFinestra::logLungo()
 {
-    QFETCH(bool, reportPrima);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, lista);
 
-    // A log this long is built away from the window and shown when ready,
-    // unless a report has written into the memo meanwhile.
-    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    // A log or an echo of a hundred thousand lines is in the memo whole as
+    // soon as it is set, and the next echo replaces it whole.
+    const int estrazioni = 100000;
     CARTELLA_DI_LAVORO(cartella);
     QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
-    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
+    auto *memo = finestra.findChild<MemoRighe *>(u"MemoLog"_s);
     QCOMPARE(finestra.EstrazioniCaricate().size(), estrazioni);
-    QVERIFY(finestra.LogInArrivo());
+    QCOMPARE(memo->ContaRighe(), estrazioni + 2);
+    QCOMPARE(memo->Riga(0), u"STORICO COPIABILE"_s);
+    QVERIFY(memo->Riga(estrazioni / 2).startsWith(u"Parsing riga: Riga %1: "_s.arg(estrazioni / 2)));
+    QCOMPARE(memo->Riga(estrazioni + 1), u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
+    if (pulsante.isEmpty())
+        return;
 
-    if (reportPrima)
-        finestra.findChild<QPushButton *>(u"Button8"_s)->click();
-    const QString riportato = memo->toPlainText();
-    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
+    finestra.findChild<QPushButton *>(pulsante)->click();
+    const QStringList righe = finestra.findChild<TListBox *>(lista)->Righe();
+    QVERIFY(!righe.isEmpty());
+    QCOMPARE(memo->toPlainText(), righe.join(u'\n') + u'\n');
 
-    if (reportPrima) {
-        QCOMPARE(memo->toPlainText(), riportato);
-        QVERIFY(riportato.startsWith(u"Coppia (1, 12) - Frequenza 100000"_s));
-    } else {
-        QCOMPARE(memo->document()->blockCount(), estrazioni + 2);
-        QCOMPARE(memo->document()->firstBlock().text(), u"STORICO COPIABILE"_s);
-        QCOMPARE(memo->document()->lastBlock().text(), u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
-        QCOMPARE(memo->font(), memo->document()->defaultFont());
-
-        // Closed before its log is ready, the window waits for it and goes.
-        auto chiusa = std::make_unique<T_PRINCIPALE>(&dialoghi);
-        QVERIFY(chiusa->LogInArrivo());
-        chiusa.reset();
-    }
+    finestra.findChild<QPushButton *>(u"Button6"_s)->click();
+    QCOMPARE(memo->toPlainText(), finestra.findChild<TListBox *>(u"ListBox4"_s)->Righe().join(u'\n') + u'\n');
 }
 
 void TestFinestra::logLungoPoiSimula()
 {
     // A run that stops early appends its log without an echo: it must come
     // after the loader's log, not in its place.
-    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
+    const int estrazioni = 100000;
     CARTELLA_DI_LAVORO(cartella);
     QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88")));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
-    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
-    QVERIFY(finestra.LogInArrivo());
+    auto *memo = finestra.findChild<MemoRighe *>(u"MemoLog"_s);
 
     finestra.findChild<TListBox *>(u"ListBox8"_s)->setCurrentRow(3);
     finestra.findChild<QPushButton *>(u"ButtonSimula"_s)->click();
     QCOMPARE(dialoghi.messaggi.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
 
-    const QTextDocument *documento = memo->document();
-    QCOMPARE(documento->firstBlock().text(), u"STORICO COPIABILE"_s);
-    QCOMPARE(documento->findBlockByNumber(estrazioni + 1).text(),
-             u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
-    QVERIFY(documento->findBlockByNumber(estrazioni + 2).text().startsWith(u"Posizione 1 - "_s));
-    QVERIFY(documento->lastBlock().text().startsWith(u"Posizione 2 - "_s));
-}
-
-void TestFinestra::ecoLunga()
-{
-    // An echo of a hundred thousand lines empties the memo at once and fills
-    // it a slice at a time; a shorter echo pressed meanwhile replaces it.
-    const int estrazioni = int(T_PRINCIPALE::SogliaLogDifferito);
-    CARTELLA_DI_LAVORO(cartella);
-    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;2;3;4;5;6")));
-    DialoghiFinti dialoghi;
-    T_PRINCIPALE finestra(&dialoghi);
-    auto *memo = finestra.findChild<QPlainTextEdit *>(u"MemoLog"_s);
-    auto *media = finestra.findChild<QPushButton *>(u"Button7"_s);
-
-    media->click();
-    QVERIFY(finestra.LogInArrivo());
-    QVERIFY(memo->toPlainText().startsWith(u"Estrazione 1: Media = 3"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(!finestra.LogInArrivo(), 60000);
-    const QStringList righe = finestra.findChild<TListBox *>(u"ListBox5"_s)->Righe();
-    QCOMPARE(righe.size(), estrazioni);
-    QCOMPARE(memo->toPlainText(), righe.join(u'\n') + u'\n');
-
-    media->click();
-    QVERIFY(finestra.LogInArrivo());
-    finestra.findChild<QPushButton *>(u"Button6"_s)->click();
-    QVERIFY(!finestra.LogInArrivo());
-    QCOMPARE(memo->toPlainText(), finestra.findChild<TListBox *>(u"ListBox4"_s)->Righe().join(u'\n') + u'\n');
-    QTest::qWait(100);
-    QVERIFY(!memo->toPlainText().contains(u"Media"_s));
+    QCOMPARE(memo->Riga(0), u"STORICO COPIABILE"_s);
+    QCOMPARE(memo->Riga(estrazioni + 1), u"STORICO Estrazioni caricate: %1"_s.arg(estrazioni));
+    QVERIFY(memo->Riga(estrazioni + 2).startsWith(u"Posizione 1 - "_s));
+    QVERIFY(memo->Riga(memo->ContaRighe() - 1).startsWith(u"Posizione 2 - "_s));
 }
 
 void TestFinestra::boxInTestoSemplice_data()

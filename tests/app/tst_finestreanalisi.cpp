@@ -3,6 +3,7 @@
 #include "analysis/ritardi.h"
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -107,7 +108,7 @@ private slots:
     void storiaNumero();
     void controllo();
     void ricarica();
-    void ricaricaConLogInArrivo();
+    void ricaricaLogLungo();
     void importa();
     void esporta();
     void esportaImpossibile();
@@ -325,7 +326,7 @@ void TestFinestreAnalisi::ricarica()
     QCOMPARE(ritardi->windowTitle(), u"Ritardi e frequenze — tutto lo storico (7 estrazioni)"_s);
     QCOMPARE(Cella(Figlio<QTableView>(ritardi, u"TabellaNumeri"_s), 89, ColRitardoAttuale), u"0"_s);
     QVERIFY(Figlio<QLabel>(controllo, u"RiepilogoControllo"_s)->text().contains(u"7 estrazioni"_s));
-    QVERIFY(Figlio<QPlainTextEdit>(p.w, u"MemoLog"_s)->toPlainText().endsWith(u"STORICO Estrazioni caricate: 7"_s));
+    QVERIFY(Figlio<MemoRighe>(p.w, u"MemoLog"_s)->toPlainText().endsWith(u"STORICO Estrazioni caricate: 7"_s));
     QCOMPARE(p.w->findChild<QTableView *>(u"SGEstrazioni"_s)->model()->rowCount(), 8);
     QVERIFY(p.finti.messaggi.isEmpty());
 
@@ -359,21 +360,19 @@ void TestFinestreAnalisi::importa()
     QVERIFY(p.cartella.leggi(u"DatiGransorte.csv"_s).startsWith(Marzo));
 }
 
-void TestFinestreAnalisi::ricaricaConLogInArrivo()
+void TestFinestreAnalisi::ricaricaLogLungo()
 {
-    // A log long enough to be built away from the window: reloading while it
-    // is on its way leaves one log, the new one.
+    // Reloading a long history leaves one log, the new one.
+    constexpr qsizetype estrazioni = 100000;
     QByteArray storico = RigaIntestazione;
-    for (qsizetype i = 0; i < T_PRINCIPALE::SogliaLogDifferito; ++i)
+    for (qsizetype i = 0; i < estrazioni; ++i)
         storico += "01/03/2025;1;2;3;4;5;6;7;8;1\r\n";
     Programma p;
     QVERIFY(p.Avvia(storico));
     p.azione(u"AzioneRicarica"_s)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!p.w->LogInArrivo(), 60000);
-    QCoreApplication::sendPostedEvents();
-    const QString log = Figlio<QPlainTextEdit>(p.w, u"MemoLog"_s)->toPlainText();
+    const QString log = Figlio<MemoRighe>(p.w, u"MemoLog"_s)->toPlainText();
     QCOMPARE(log.count(u"STORICO COPIABILE"_s), 1);
-    QVERIFY(log.endsWith(QStringLiteral("STORICO Estrazioni caricate: %1").arg(T_PRINCIPALE::SogliaLogDifferito)));
+    QVERIFY(log.endsWith(QStringLiteral("STORICO Estrazioni caricate: %1").arg(estrazioni)));
 }
 
 void TestFinestreAnalisi::esporta()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "app/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
@@ -44,6 +45,7 @@ struct FinestraProva
     TListBox *Lista(const QString &nome) const { return Controllo<TListBox>(nome); }
     QStringList Righe(const QString &nomeLista) const { return Lista(nomeLista)->Righe(); }
     QPlainTextEdit *Memo(const QString &nome) const { return Controllo<QPlainTextEdit>(nome); }
+    MemoRighe *Log() const { return Controllo<MemoRighe>(QStringLiteral("MemoLog")); }
     QLineEdit *Edit(const QString &nome) const { return Controllo<QLineEdit>(nome); }
     void Premi(const QString &pulsante) const { Pulsante(pulsante)->click(); }
 

@@ -35,7 +35,9 @@ QByteArray StoricoPiccolo()
 const QString FileBiglietti = QStringLiteral("ngenera/Gransorte_Estrazione_1.txt");
 
 // The memo's lines; a line break after the last line adds no line.
-QStringList RigheMemo(const QPlainTextEdit *memo)
+// Either kind of memo.
+template<class Memo>
+QStringList RigheMemo(const Memo *memo)
 {
     QString testo = memo->toPlainText();
     testo.remove(QLatin1Char('\r'));
@@ -173,7 +175,7 @@ void TestFinestraGenerazione::simulaEsatto()
     banco.Pulsante("ButtonSimula")->click();
     const QStringList attese{"Giocata 1: 8,27,31,35,50,58", "Giocata 2: 3,8,29,40,84,88"};
     QCOMPARE(banco.Righe("ListBox7"), attese);
-    QCOMPARE(RigheMemo(banco.Memo("MemoLog")), attese);
+    QCOMPARE(RigheMemo(banco.Log()), attese);
 
     // A second click replaces the lines and numbers from 1 again.
     banco.Pulsante("ButtonSimula")->click();
@@ -224,13 +226,13 @@ void TestFinestraGenerazione::simulaNumeroGiocate()
     QVERIFY(banco.Avvia(StoricoPiccolo()));
     TListBox *ListBox7 = banco.Lista("ListBox7");
     ListBox7->addItem(QStringLiteral("riga di prima"));
-    const QString logPrima = banco.Memo("MemoLog")->toPlainText();
+    const QString logPrima = banco.Log()->toPlainText();
     banco.Controllo<QLineEdit>("EditNumeroGiocate")->setText(testo);
     banco.Pulsante("ButtonSimula")->click();
     if (messaggio) {
         QCOMPARE(banco.finti.messaggi, QStringList{"Il numero di giocate deve essere almeno 1."});
         QCOMPARE(ListBox7->Righe(), QStringList{"riga di prima"});
-        QCOMPARE(banco.Memo("MemoLog")->toPlainText(), logPrima);
+        QCOMPARE(banco.Log()->toPlainText(), logPrima);
     } else {
         QCOMPARE(banco.finti.messaggi, QStringList{});
         QCOMPARE(ListBox7->count(), righe);
@@ -249,7 +251,7 @@ void TestFinestraGenerazione::simulaPosizioneRegistroEdEco()
     const QStringList attese{"Giocata 1: 3,12,33,45,78,90", "Giocata 2: 3,12,33,45,78,90",
                              "Giocata 3: 3,12,33,45,78,90"};
     QCOMPARE(banco.Righe("ListBox7"), attese);
-    QCOMPARE(RigheMemo(banco.Memo("MemoLog")), attese);
+    QCOMPARE(RigheMemo(banco.Log()), attese);
 }
 
 void TestFinestraGenerazione::simulaPoolPiccolo()
@@ -258,7 +260,7 @@ void TestFinestraGenerazione::simulaPoolPiccolo()
     FinestraProva banco;
     QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
                                            "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
-    QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
+    MemoRighe *MemoLog = banco.Log();
     const QStringList logPrima = RigheMemo(MemoLog);
     banco.Lista("ListBox8")->SelezionaSenzaClick(3);
     banco.Controllo<QLineEdit>("EditNumeroGiocate")->setText(QStringLiteral("5"));
@@ -284,7 +286,7 @@ void TestFinestraGenerazione::simulaPoolPiccoloDopoEco()
     FinestraProva banco;
     QVERIFY(banco.Avvia(RigaIntestazione + "15/03/2025;5;5;7;8;9;10;20;7;32\r\n"
                                            "18/03/2025;6;5;17;18;19;20;21;8;33\r\n"));
-    QPlainTextEdit *MemoLog = banco.Memo("MemoLog");
+    MemoRighe *MemoLog = banco.Log();
     banco.Pulsante("Button5")->click();
     const QString eco = MemoLog->toPlainText();
     QVERIFY(eco.endsWith(u'\n'));

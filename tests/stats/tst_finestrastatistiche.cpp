@@ -132,18 +132,18 @@ void TestFinestraStatistiche::report()
     f.finti.Svuota();
     // Old lines go: the list is refilled, the loader's log replaced.
     f.Lista(lista)->addItem(QStringLiteral("vecchia riga"));
-    QVERIFY(!f.Memo("MemoLog")->toPlainText().isEmpty());
+    QVERIFY(!f.Log()->toPlainText().isEmpty());
 
     f.Premi(pulsante);
     QCOMPARE(f.finti.errori, QStringList());
     QCOMPARE(f.finti.messaggi, QStringList());
     QCOMPARE(f.Righe(lista), righe);
-    QCOMPARE(f.Memo("MemoLog")->toPlainText(), TestoMemo(righe));
+    QCOMPARE(f.Log()->toPlainText(), TestoMemo(righe));
 
     // A second run gives the same, not twice as much.
     f.Premi(pulsante);
     QCOMPARE(f.Righe(lista), righe);
-    QCOMPARE(f.Memo("MemoLog")->toPlainText(), TestoMemo(righe));
+    QCOMPARE(f.Log()->toPlainText(), TestoMemo(righe));
 }
 
 void TestFinestraStatistiche::maiEstrattiTuttiEstratti()
@@ -155,14 +155,14 @@ void TestFinestraStatistiche::maiEstrattiTuttiEstratti()
     QVERIFY(f.Avvia(Storico(tutti)));
     f.finti.Svuota();
     f.Lista("ListBox3")->addItem(QStringLiteral("vecchia riga"));
-    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
+    const QString logCaricamento = f.Log()->toPlainText();
 
     // While the message is up the list is already empty and the memo not yet echoed.
     QStringList listaAlMessaggio;
     QString memoAlMessaggio;
     f.finti.allaDomanda = [&] {
         listaAlMessaggio = f.Righe("ListBox3");
-        memoAlMessaggio = f.Memo("MemoLog")->toPlainText();
+        memoAlMessaggio = f.Log()->toPlainText();
     };
     f.Premi("Button5");
 
@@ -170,7 +170,7 @@ void TestFinestraStatistiche::maiEstrattiTuttiEstratti()
     QCOMPARE(listaAlMessaggio, QStringList());
     QCOMPARE(memoAlMessaggio, logCaricamento);
     QCOMPARE(f.Lista("ListBox3")->count(), 0);
-    QCOMPARE(f.Memo("MemoLog")->toPlainText(), QString());
+    QCOMPARE(f.Log()->toPlainText(), QString());
     QCOMPARE(f.finti.errori, QStringList());
 }
 
@@ -197,12 +197,12 @@ void TestFinestraStatistiche::erroreLasciaListaEMemo()
     QCOMPARE(f.finestra->EstrazioniCaricate().size(), 3);
     f.Lista(lista)->addItems({"prima", "seconda"});
     f.Lista(lista)->setCurrentRow(1);
-    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
+    const QString logCaricamento = f.Log()->toPlainText();
 
     f.Premi(pulsante);
     QCOMPARE(f.finti.errori, QStringList{"Range check error"});
     QCOMPARE(f.Righe(lista), (QStringList{"prima", "seconda"}));
-    QCOMPARE(f.Memo("MemoLog")->toPlainText(), logCaricamento);
+    QCOMPARE(f.Log()->toPlainText(), logCaricamento);
 }
 
 void TestFinestraStatistiche::overflowDellaMedia()
@@ -212,12 +212,12 @@ void TestFinestraStatistiche::overflowDellaMedia()
     f.finti.Svuota();
     QCOMPARE(f.finestra->EstrazioniCaricate().size(), 4);
     f.Lista("ListBox5")->addItem(QStringLiteral("vecchia riga"));
-    const QString logCaricamento = f.Memo("MemoLog")->toPlainText();
+    const QString logCaricamento = f.Log()->toPlainText();
 
     f.Premi("Button7");
     QCOMPARE(f.finti.errori, QStringList{"Integer overflow"});
     QCOMPARE(f.Righe("ListBox5"), (QStringList{Media("Estrazione 1: Media = 3.50"), Media("Estrazione 2: Media = 90.00")}));
-    QCOMPARE(f.Memo("MemoLog")->toPlainText(), logCaricamento);
+    QCOMPARE(f.Log()->toPlainText(), logCaricamento);
 }
 
 void TestFinestraStatistiche::sceltaDellaRiga()
