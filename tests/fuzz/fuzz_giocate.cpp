@@ -1,13 +1,16 @@
 // The play reader of the ticket check on any text: every non-blank line is
 // either a play or a rejected line with its reason, once, by its number;
 // a play has six distinct numbers 1..90 and a SuperStar 1..90 when it has
-// one, and reads back the same from its own plain form.
+// one, and reads back the same as typed plainly and as the program's own
+// generators write it.
 //
 // The bytes are read as UTF-8 (what a file or a paste mostly gives) and,
 // once more, as UTF-16 code units, so that any text the editor can hold
 // comes by, lone surrogates included.
 #include "verifica.h"
 
+#include "generation/filebiglietti.h"
+#include "generation/listainteri.h"
 #include "verification/giocate.h"
 
 #include <QRegularExpression>
@@ -22,18 +25,18 @@ bool InGioco(qint32 n)
     return n >= 1 && n <= 90;
 }
 
-// The play written plainly, the SuperStar after "SS" or as a seventh number.
-QString Scritta(const TGiocata &g, bool conSegno)
+// The play as the user types it, the SuperStar after "SS" or as a seventh
+// number, and as the program's own ticket list, simulator and combined
+// generator write it.
+QStringList Scritture(const TGiocata &g)
 {
-    QStringList pezzi;
-    for (qint32 n : g.Numeri)
-        pezzi.append(QString::number(n));
-    if (g.Superstar) {
-        if (conSegno)
-            pezzi.append(QStringLiteral("SS"));
-        pezzi.append(QString::number(*g.Superstar));
-    }
-    return pezzi.join(u' ');
+    const QList<qint32> numeri(g.Numeri.begin(), g.Numeri.end());
+    const QString digitata = UnisciNumeri(numeri, QStringLiteral(" "));
+    if (!g.Superstar)
+        return {digitata, UnisciNumeri(numeri, QStringLiteral(", ")), RigaBiglietto(g.Riga, numeri),
+                QStringLiteral("Giocata %1: %2").arg(g.Riga).arg(IntToStrArray(numeri))};
+    const QString superstar = QString::number(*g.Superstar);
+    return {digitata + u' ' + superstar, digitata + QStringLiteral(" SS ") + superstar};
 }
 
 void Verifica(const QString &testo)
@@ -55,11 +58,11 @@ void Verifica(const QString &testo)
                 VERIFICA(g.Numeri[k] != g.Numeri[i], QStringLiteral("%1 ripetuto").arg(g.Numeri[i]));
         }
         VERIFICA(!g.Superstar || InGioco(*g.Superstar), QString::number(*g.Superstar));
-        for (bool conSegno : {false, true}) {
-            const auto riletta = LeggiGiocata(Scritta(g, conSegno));
+        for (const QString &scritta : Scritture(g)) {
+            const auto riletta = LeggiGiocata(scritta);
             const TGiocata *r = std::get_if<TGiocata>(&riletta);
             VERIFICA(r && r->Numeri == g.Numeri && r->Superstar == g.Superstar,
-                     Scritta(g, conSegno) + QStringLiteral(" da: ") + g.Testo);
+                     scritta + QStringLiteral(" da: ") + g.Testo);
         }
     }
     for (const RigaNonValida &s : lette.Scartate) {
