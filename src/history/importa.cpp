@@ -7,6 +7,7 @@
 #include "core/testo.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -54,6 +55,17 @@ QString Pulisci(QStringView campo)
     if (testo.size() >= 2 && testo.startsWith(u'"') && testo.endsWith(u'"'))
         testo = testo.sliced(1, testo.size() - 2).trimmed();
     return testo;
+}
+
+// A field quoted in a reason: the report goes whole into a message box, so a
+// field of a megabyte is cut, with its length, as the loader's log cuts a line.
+QString Citato(const QString &testo)
+{
+    if (testo.size() <= LunghezzaMassimaRigaLog)
+        return u'"' + testo + u'"';
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return QStringLiteral("\"%1…\" (%2 caratteri)")
+        .arg(testo.first(LunghezzaMassimaRigaLog), italiano.toString(qlonglong(testo.size())));
 }
 
 QStringList Dividi(const QString &riga, QChar separatore)
@@ -349,20 +361,20 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                 if (const auto data = LeggiData(testo, annoCorrente))
                     e.Data = *data;
                 else
-                    motivo = QStringLiteral("data non valida \"%1\"").arg(testo);
+                    motivo = QStringLiteral("data non valida %1").arg(Citato(testo));
             } else if (const int n = IndiceNumero(campo); n >= 0) {
                 if (const auto valore = LeggiIntero(testo, NumeroMassimo))
                     e.Numeri[n] = *valore;
                 else
-                    motivo = QStringLiteral("numero %1 non valido \"%2\"").arg(n + 1).arg(testo);
+                    motivo = QStringLiteral("numero %1 non valido %2").arg(n + 1).arg(Citato(testo));
             } else if (campo == Campo::Jolly || campo == Campo::SuperStar) {
                 // Older draws had neither: an empty field is written as 0.
                 if (testo.isEmpty())
                     continue;
                 const auto valore = LeggiIntero(testo, NumeroMassimo);
                 if (!valore)
-                    motivo = QStringLiteral("%1 non valido \"%2\"")
-                                 .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", testo);
+                    motivo = QStringLiteral("%1 non valido %2")
+                                 .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", Citato(testo));
                 else if (campo == Campo::Jolly)
                     e.Jolly = *valore;
                 else
@@ -372,7 +384,7 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                     e.Concorso = *valore;
                     concorso = true;
                 } else {
-                    motivo = QStringLiteral("numero di concorso non valido \"%1\"").arg(testo);
+                    motivo = QStringLiteral("numero di concorso non valido %1").arg(Citato(testo));
                 }
             }
         }

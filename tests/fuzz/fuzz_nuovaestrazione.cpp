@@ -1,73 +1,23 @@
 // The new-draw rewrite on any history file: every old line survives byte for
 // byte, and the file re-loads to the old draws plus the new one.
+#include "righe.h"
 #include "verifica.h"
 
 #include "history/caricacsv.h"
 #include "history/nuovaestrazione.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 constexpr int AnnoCorrente = 2026;
 const QString NuovaRiga = QStringLiteral("15/03/2025;4;17;23;45;67;88;12;5;33");
 
-struct Formato
-{
-    QByteArray marca;
-    int unita = 1;       // bytes per code unit
-    bool grandeFine = false;
-};
-
-Formato FormatoDi(TListaRighe::Codifica codifica)
-{
-    switch (codifica) {
-    case TListaRighe::Codifica::Utf8: return {"\xEF\xBB\xBF", 1, false};
-    case TListaRighe::Codifica::Utf16LE: return {"\xFF\xFE", 2, false};
-    case TListaRighe::Codifica::Utf16BE: return {"\xFE\xFF", 2, true};
-    case TListaRighe::Codifica::Ansi: break;
-    }
-    return {};
-}
-
-// The lines of a file as bytes, split at CR LF, LF or CR code units.
-QList<QByteArray> RigheGrezze(QByteArrayView byte, const Formato &f)
-{
-    const auto unita = [&](qsizetype i) -> unsigned {
-        if (f.unita == 1)
-            return static_cast<unsigned char>(byte[i]);
-        const unsigned a = static_cast<unsigned char>(byte[i]);
-        const unsigned b = static_cast<unsigned char>(byte[i + 1]);
-        return f.grandeFine ? (a << 8 | b) : (b << 8 | a);
-    };
-    QList<QByteArray> righe;
-    qsizetype inizio = 0;
-    const qsizetype n = byte.size() - byte.size() % f.unita;
-    for (qsizetype i = 0; i < n; i += f.unita) {
-        const unsigned c = unita(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        righe.append(byte.sliced(inizio, i - inizio).toByteArray());
-        if (c == '\r' && i + f.unita < n && unita(i + f.unita) == '\n')
-            i += f.unita;
-        inizio = i + f.unita;
-    }
-    if (inizio < byte.size())
-        righe.append(byte.sliced(inizio).toByteArray());
-    return righe;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dimensione)
 {
-    // On tmpfs where there is one: the save's fsync costs nothing there.
-    static QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                                      ? QStringLiteral("/dev/shm/gransorte-fuzz-XXXXXX")
-                                      : QDir::tempPath() + QStringLiteral("/gransorte-fuzz-XXXXXX"));
-    const QString nome = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    const QString nome = FileDiLavoro(QStringLiteral("DatiGransorte.csv"));
     const QByteArrayView vecchio = Byte(dati, dimensione);
     {
         QFile file(nome);

@@ -63,6 +63,8 @@ private slots:
     void mappaturaScelta();
     void mappaturaIncompleta();
     void senzaStoricoCreaIntestazione();
+    void motivoCitaIlCampoTagliato_data();
+    void motivoCitaIlCampoTagliato();
 };
 
 void TestImporta::riconosceIlFormato_data()
@@ -263,6 +265,34 @@ void TestImporta::senzaStoricoCreaIntestazione()
     QCOMPARE(cartella.leggi(Storico),
              QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
                         "15/03/2025;4;17;23;45;67;88;12;5;33\r\n"));
+}
+
+void TestImporta::motivoCitaIlCampoTagliato_data()
+{
+    QTest::addColumn<QByteArray>("riga");
+    QTest::addColumn<QString>("motivo");
+    const QString cifre256(256, u'1');
+    const QString x256(256, u'x');
+    QTest::newRow("256 caratteri, interi")
+        << "09/01/2025;1;2;3;4;5;" + cifre256.toLatin1() + ";0;0;1"
+        << QStringLiteral("numero 6 non valido \"%1\"").arg(cifre256);
+    QTest::newRow("257 caratteri, tagliati")
+        << "09/01/2025;1;2;3;4;5;" + QByteArray(257, '1') + ";0;0;1"
+        << QStringLiteral("numero 6 non valido \"%1…\" (257 caratteri)").arg(cifre256);
+    QTest::newRow("un milione, nella data")
+        << QByteArray(1 << 20, 'x') + ";1;2;3;4;5;6;0;0;1"
+        << QStringLiteral("data non valida \"%1…\" (1.048.576 caratteri)").arg(x256);
+}
+
+// The report goes whole into a message box: a huge field must not freeze it.
+void TestImporta::motivoCitaIlCampoTagliato()
+{
+    QFETCH(QByteArray, riga);
+    QFETCH(QString, motivo);
+    const TLettura lettura = Leggi(riga, Mappatura(u';', false, Nostre()), Anno);
+    QCOMPARE(lettura.scartate.size(), 1);
+    QCOMPARE(lettura.scartate[0].riga, 1);
+    QCOMPARE(lettura.scartate[0].motivo, motivo);
 }
 
 QTEST_GUILESS_MAIN(TestImporta)
