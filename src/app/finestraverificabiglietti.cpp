@@ -69,11 +69,13 @@ public:
         QRect area = opzione.rect.adjusted(4, 1, -2, -1);
         pittore->save();
         pittore->setClipRect(opzione.rect);
+        const bool superstarPreso = indice.data(RuoloSuperstarIndovinato).toBool();
         bool superstar = false;
         for (const QString &pezzo : pezzi) {
-            if (pezzo == QLatin1String("SS"))
+            const bool marca = pezzo == QLatin1String("SS");
+            if (marca)
                 superstar = true;
-            const bool preso = !superstar && presi.contains(pezzo.toInt());
+            const bool preso = superstar ? !marca && superstarPreso : presi.contains(pezzo.toInt());
             const int larghezza = metrica.horizontalAdvance(pezzo);
             const QRect casella(area.left(), area.top(), larghezza + 4, area.height());
             if (preso) {

@@ -335,6 +335,8 @@ QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
         return Allineamento(colonna == Riga || colonna == Concorso);
     if (ruolo == RuoloIndovinati)
         return colonna == Giocata ? QVariant::fromValue(r.Indovinati) : QVariant();
+    if (ruolo == RuoloSuperstarIndovinato)
+        return colonna == Giocata ? QVariant(r.Superstar) : QVariant();
     if (ruolo != Qt::DisplayRole && ruolo != RuoloValore)
         return {};
     const bool testo = ruolo == Qt::DisplayRole;

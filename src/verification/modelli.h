@@ -11,6 +11,8 @@
 inline constexpr int RuoloValore = Qt::UserRole;
 // The matched numbers of a play, for the view to highlight them.
 inline constexpr int RuoloIndovinati = Qt::UserRole + 1;
+// Whether the play's SuperStar is the draw's, for the view to highlight it too.
+inline constexpr int RuoloSuperstarIndovinato = Qt::UserRole + 2;
 
 // A flat table with fixed column titles (and their tooltips).
 class ModelloVerifica : public QAbstractTableModel

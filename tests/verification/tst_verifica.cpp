@@ -643,7 +643,9 @@ void TestVerifica::modelli()
     QCOMPARE(riscontri.index(0, ModelloRiscontri::Superstar).data().toString(), "sì");
     QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloIndovinati).value<QList<qint32>>(),
              (QList<qint32>{1, 2, 3, 4, 5}));
+    QVERIFY(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloSuperstarIndovinato).toBool());
     QCOMPARE(riscontri.index(3, ModelloRiscontri::Indovinati).data().toString(), "7 8");
+    QVERIFY(!riscontri.index(3, ModelloRiscontri::Giocata).data(RuoloSuperstarIndovinato).toBool());
     QCOMPARE(riscontri.index(3, ModelloRiscontri::Riga).data().toInt(), 3);
     QVERIFY(!riscontri.index(3, ModelloRiscontri::Superstar).data().isValid());
 
