@@ -140,7 +140,7 @@ void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
         pulsanti.append(QStringLiteral("Parti dall'esempio"));
     pulsanti.append(QStringLiteral("Più tardi"));
     const int scelta = dialoghi.Scelta(
-        QStringLiteral("Benvenuto in Gransorte!\n\nNon c'è ancora uno storico delle estrazioni in %1.\n"
+        QStringLiteral("Benvenuto in Gransorte!\n\nNon c'è ancora uno storico delle estrazioni nella cartella\n%1\n\n"
                        "Importare un file di estrazioni o partire dall'esempio?")
             .arg(QDir::toNativeSeparators(QDir::currentPath())),
         pulsanti);
