@@ -1,48 +1,23 @@
 // Times of the statistics on a large history: each report's logic, then the
 // fill and echo of the largest list (the pairs) as the window does them.
 #include "app/listbox.h"
+#include "app/memorighe.h"
 #include "stats/ambi.h"
-#include "stats/eco.h"
 #include "stats/frequenze.h"
+#include "storiacasuale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <numeric>
-#include <random>
 
 namespace {
 
 constexpr int Estrazioni = 1'000'000;
 constexpr int Ripetizioni = 5;
-
-// Six distinct numbers per draw from a fixed seed, so every run sees the same history.
-TEstrazioni StoriaCasuale()
-{
-    std::mt19937 generatore(20250315);
-    std::array<qint32, 90> urna;
-    std::iota(urna.begin(), urna.end(), 1);
-    TEstrazioni storia;
-    storia.reserve(Estrazioni);
-    for (int i = 0; i < Estrazioni; ++i) {
-        TEstrazione e;
-        for (int j = 0; j < 6; ++j) {
-            std::uniform_int_distribution<int> scelta(j, 89);
-            std::swap(urna[j], urna[scelta(generatore)]);
-            e.Numeri[j] = urna[j];
-        }
-        e.Jolly = urna[6];
-        e.Superstar = urna[7];
-        e.Concorso = i % 150 + 1;
-        storia.append(e);
-    }
-    return storia;
-}
 
 struct Misura
 {
@@ -87,7 +62,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer orologio;
     orologio.start();
-    const TEstrazioni storia = StoriaCasuale();
+    const TEstrazioni storia = StoriaCasuale(Estrazioni, QDate(2015, 1, 1));
     std::printf("%d estrazioni generate in %.0f ms\n\n", Estrazioni, orologio.nsecsElapsed() / 1e6);
     std::printf("%-34s %9s %10s %10s %8s\n", "report", "righe", "min ms", "mediana ms", "limite");
 
@@ -102,6 +77,13 @@ int main(int argc, char *argv[])
     report("num + frequenti x posiz.", [&] { return Statistiche::FrequentiPerPosizione(storia); });
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     report("Media numerica ", [&] { return Statistiche::MediaNumerica(storia, italiano).righe; });
+    // The window keeps the sums and formats a line only when it is shown.
+    qsizetype righeDifferite = 0;
+    const Misura differite = Cronometra([&] {
+        righeDifferite = Statistiche::MediaNumericaDifferita(storia, italiano).righe->Conta();
+        return QStringList();
+    });
+    Riga("Media numerica  (come la finestra)", righeDifferite, differite, 200);
     report("Ambi frequenti", [&] { return Statistiche::AmbiFrequenti(storia); });
 
     // The pair list as the window fills and echoes it, on visible controls.
@@ -110,14 +92,15 @@ int main(int argc, char *argv[])
     finestra.resize(400, 300);
     auto *lista = new TListBox(15, &finestra);
     lista->setGeometry(0, 0, 184, 112);
-    auto *memo = new QPlainTextEdit(&finestra);
+    auto *memo = new MemoRighe(&finestra);
     memo->setGeometry(0, 150, 380, 77);
     finestra.show();
     QApplication::processEvents();
 
     const auto riempiEdEco = [&](const QStringList &righe) {
         lista->ImpostaRighe(righe);
-        memo->setPlainText(Statistiche::TestoEco(lista->Righe()));
+        // The echo hands the list's own lines to the memo, as the window does.
+        memo->ImpostaRighe(lista->Sorgente(), lista->count() > 0);
         return QStringList();
     };
     Riga("riempimento ed eco di ListBox6", coppie.size(), Cronometra([&] { return riempiEdEco(coppie); }), 100);
