@@ -1,7 +1,7 @@
 // Times of the analyses on a large generated history (and on 5,000 draws):
 // their logic, then their windows opened and painted. bench_analisi [draws]
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"

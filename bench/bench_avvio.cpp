@@ -10,7 +10,7 @@
 #include "app/memorighe.h"
 #include "app/principale.h"
 #include "history/caricacsv.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QApplication>
 #include <QDir>

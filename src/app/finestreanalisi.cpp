@@ -3,10 +3,10 @@
 #include "app/finestreanalisi.h"
 
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/storianumero.h"
 #include "app/dialoghi.h"
-#include "app/modellotabella.h"
+#include "app/modelli/modellotabella.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "analysis/uniformita.h"
 #include "history/estrazione.h"
 

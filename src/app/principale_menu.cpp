@@ -3,13 +3,13 @@
 // the about box.
 #include "app/principale.h"
 
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/finestreanalisi.h"
 #include "app/listbox.h"
 #include "app/memorighe.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QAction>
 #include <QCoreApplication>

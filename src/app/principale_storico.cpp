@@ -6,7 +6,7 @@
 #include "app/grigliastorico.h"
 #include "app/memorighe.h"
 #include "history/caricacsv.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QDate>
 #include <QFileInfo>

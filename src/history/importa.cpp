@@ -1,5 +1,7 @@
 #include "history/importa.h"
 
+#include "core/errori.h"
+
 #include "core/gioco.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
@@ -460,9 +462,16 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
     }
 
     // Read as the loader reads it: only the draws it accepts count as present.
+    // A history that cannot be read is told like any other failure here:
+    // this function reports by its result and never throws.
     TEstrazioni presenti;
     QString log;
-    CaricaStorico(storico, presenti, log, annoCorrente);
+    try {
+        CaricaStorico(storico, presenti, log, annoCorrente);
+    } catch (const Errore &errore) {
+        esito.errore = errore.messaggio();
+        return esito;
+    }
     std::set<TChiave> visti;
     QMap<int, QList<QDate>> dateAnno;
     for (const TEstrazione &e : std::as_const(presenti)) {
@@ -500,7 +509,12 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
     }
 
     TListaRighe lista;
-    CaricaRighe(storico, lista);
+    try {
+        CaricaRighe(storico, lista);
+    } catch (const Errore &errore) {
+        esito.errore = errore.messaggio();
+        return esito;
+    }
     if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, primaDelCommit)) {
         esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
         return esito;

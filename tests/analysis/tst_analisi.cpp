@@ -2,7 +2,7 @@
 // Expected figures come from the fixtures by hand or, for the distributions,
 // from an independent 40-digit computation (noted beside each value).
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/probabilita.h"
 #include "analysis/ritardi.h"

@@ -1,6 +1,7 @@
 // gransorte-cli as a shell sees it: the same report lines, analyses and
 // checks as the windows on one history, its formats, its imports and its
 // exit codes.
+#include "common/controlliprova.h"
 #include "analysis/periodo.h"
 #include "analysis/uniformita.h"
 #include "app/finestraverificabiglietti.h"
@@ -11,7 +12,7 @@
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -120,14 +121,6 @@ QStringList Sezione(const QStringList &righe, const QString &titolo)
     return righe.mid(inizio + 1, fine - inizio - 1);
 }
 
-template<class T>
-T *Figlio(const QObject *genitore, const QString &nome)
-{
-    auto *figlio = genitore->findChild<T *>(nome);
-    if (!figlio)
-        qFatal("manca %s", qPrintable(nome));
-    return figlio;
-}
 
 // The window's own menu opens the window of an analysis.
 template<class T>
@@ -407,9 +400,9 @@ void TestCli::verificaBigliettiComeLaFinestra()
     QStringList errori;
     for (int r = 0; r < scartate->model()->rowCount(); ++r)
         errori << QStringLiteral("Riga %1: «%2»: %3")
-                      .arg(scartate->model()->index(r, ModelloScartate::Riga).data().toString(),
-                           scartate->model()->index(r, ModelloScartate::Testo).data().toString(),
-                           scartate->model()->index(r, ModelloScartate::Motivo).data().toString());
+                      .arg(scartate->model()->index(r, ColonneScartate::Riga).data().toString(),
+                           scartate->model()->index(r, ColonneScartate::Testo).data().toString(),
+                           scartate->model()->index(r, ColonneScartate::Motivo).data().toString());
     QCOMPARE(Righe(esito.err), errori);
     QCOMPARE(errori.size(), 1);
 

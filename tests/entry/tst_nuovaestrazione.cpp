@@ -144,12 +144,6 @@ private:
     bool m_montato = false;
 };
 
-QByteArray Leggi(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestNuovaEstrazione : public QObject

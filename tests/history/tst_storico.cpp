@@ -9,7 +9,7 @@
 #include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
