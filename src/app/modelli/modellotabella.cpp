@@ -63,7 +63,9 @@ QVariant ModelloTabella::data(const QModelIndex &index, int role) const
         }
     }
     case Qt::TextAlignmentRole:
-        return cella.typeId() == QMetaType::QString || cella.typeId() == qMetaTypeId<CellaConTesto>()
+        // Words to the left, numbers and dates to the right.
+        return cella.typeId() == QMetaType::QString || cella.typeId() == QMetaType::Bool
+                       || cella.typeId() == qMetaTypeId<CellaConTesto>()
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
