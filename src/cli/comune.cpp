@@ -2,6 +2,7 @@
 
 #include "analysis/tabella.h"
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 
 #include <QAbstractItemModel>
 #include <QCommandLineParser>
@@ -88,7 +89,7 @@ QString StoricoScelto(const QCommandLineParser &parser)
                                                    : QStringLiteral("DatiGransorte.csv");
 }
 
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)
 {
     const QString storico = StoricoScelto(c.parser);
     if (!QFileInfo(storico).isFile()) {
@@ -96,7 +97,7 @@ std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
         return std::nullopt;
     }
     TEstrazioni estrazioni;
-    QString registro;
+    LogCaricamento registro;
     CaricaStorico(storico, estrazioni, registro, QDate::currentDate().year());
     if (log)
         *log = std::move(registro);

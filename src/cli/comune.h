@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+class LogCaricamento;
+
 class QAbstractItemModel;
 class QCommandLineParser;
 class QTextStream;
@@ -41,7 +43,7 @@ QString StoricoScelto(const QCommandLineParser &parser);
 
 // The history of --storico (DatiGransorte.csv by default) with the loader's
 // log; nothing, with the message written, when there is no such file.
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log = nullptr);
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log = nullptr);
 
 // A table as the command line writes it: the texts the window shows, for
 // the text format, and the plain values behind them, for csv and json.

@@ -57,14 +57,13 @@ int FiglioAggiungi(const char *cartella)
 {
     if (!QDir::setCurrent(QString::fromLocal8Bit(cartella)))
         return 2;
-    TListaRighe lista;
-    lista.Righe = QStringList{QStringLiteral("precedente")};
+    TListaRighe lista(QStringList{QStringLiteral("precedente")});
     try {
         Scrivi(AggiungiEstrazione(lista, NomeFile, Riga));
     } catch (const Errore &e) {
         Scrivi(QStringLiteral("ERRORE: ") + e.messaggio());
     }
-    Scrivi(QStringLiteral("LISTA: ") + lista.Righe.join(u'|'));
+    Scrivi(QStringLiteral("LISTA: ") + lista.Righe().join(u'|'));
     return 0;
 }
 
@@ -457,8 +456,7 @@ void TestNuovaEstrazione::destinazioneNonRegolare()
     struct stat prima {};
     QCOMPARE(::lstat(QFile::encodeName(NomeFile).constData(), &prima), 0);
 
-    TListaRighe lista;
-    lista.Righe = QStringList{QStringLiteral("precedente")};
+    TListaRighe lista(QStringList{QStringLiteral("precedente")});
     const TListaRighe primaDelSalvataggio = lista;
     QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga),
              QStringLiteral("Errore durante il salvataggio: Impossibile scrivere il file DatiGransorte.csv: %1")
@@ -538,8 +536,8 @@ void TestNuovaEstrazione::discoPieno()
              qPrintable(messaggio));
     QVERIFY2(messaggio.endsWith(QStringLiteral(": spazio su disco esaurito")), qPrintable(messaggio));
     QVERIFY(Leggi(percorso) == storico);
-    QVERIFY(!lista.Righe.contains(Riga));
-    QCOMPARE(lista.Righe.size(), righe + 1);
+    QVERIFY(!lista.Righe().contains(Riga));
+    QCOMPARE(lista.Conta(), righe + 1);
 }
 
 void TestNuovaEstrazione::nonScrivibile_data()
