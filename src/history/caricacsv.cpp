@@ -78,7 +78,9 @@ public:
     void Fine(qsizetype caricate)
     {
         m_log.m_caricate = caricate;
-        m_log.m_righe.shrink_to_fit();
+        // Room made for lines that a file of mixed line ends did not have.
+        if (m_log.m_righe.capacity() > m_log.m_righe.size() + m_log.m_righe.size() / 8 + 16)
+            m_log.m_righe.shrink_to_fit();
     }
 
 private:

@@ -144,7 +144,6 @@ void TListaRighe::Dividi(QByteArray testo, Forma forma)
         // Mostly about 40 bytes a line: room made once.
         m_righe.reserve(size_t(m_testo.size() / 32 + 1));
         Scorri(m_testo.constData(), m_testo.size(), 1);
-        m_righe.shrink_to_fit();
     }
 }
 

@@ -162,6 +162,7 @@ private slots:
 
     void fileDopoIlSalvataggio_data();
     void fileDopoIlSalvataggio();
+    void rigaFuoriDallaCodifica();
     void utf16Rotto_data();
     void utf16Rotto();
     void senzaFileRiscriveLeRigheDelSalvataggioPrecedente();
@@ -341,6 +342,26 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
     TListaRighe riletta;
     QVERIFY(CaricaRighe(NomeFile, riletta));
     QCOMPARE(riletta, lista);
+}
+
+// A line that the file's encoding cannot hold is saved as that encoding
+// writes it, and the list keeps it whole until the next load.
+void TestNuovaEstrazione::rigaFuoriDallaCodifica()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, QByteArray("H\r\ncaff\xE8\n")));
+    TListaRighe lista;
+    QVERIFY(CaricaRighe(NomeFile, lista));
+    QVERIFY(!AccodaRighe(lista, NomeFile, {QStringLiteral("a \u263A")}).has_value());
+    QCOMPARE(cartella.leggi(NomeFile), QByteArray("H\r\ncaff\xE8\r\na ?\r\n"));
+    QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
+    QCOMPARE(lista, TListaRighe(QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
+
+    // A failed save takes the line back off the list.
+    QVERIFY(QFile::remove(NomeFile));
+    QVERIFY(QDir().mkdir(NomeFile));
+    QVERIFY(AccodaRighe(lista, NomeFile, {QStringLiteral("b")}).has_value());
+    QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
 }
 
 void TestNuovaEstrazione::utf16Rotto_data()
