@@ -21,8 +21,6 @@
 #include <numeric>
 #include <random>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int Estrazioni = 1'000'000;
@@ -93,9 +91,6 @@ int main(int argc, char *argv[])
     std::printf("%-48s %10.1f\n", "gransorte-cli report ambi (whole process)", processo);
     std::printf("%-48s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
                 processo <= 2 * inProcesso ? "ok" : "OLTRE");
-    // The largest of the processes above: each ran the same command.
-    rusage figli{};
-    getrusage(RUSAGE_CHILDREN, &figli);
-    std::printf("%-48s %10.1f MiB\n", "gransorte-cli peak memory (VmHWM)", figli.ru_maxrss / 1024.0);
+
     return 0;
 }

@@ -97,10 +97,10 @@ std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento
         return std::nullopt;
     }
     TEstrazioni estrazioni;
-    LogCaricamento registro;
-    CaricaStorico(storico, estrazioni, registro, QDate::currentDate().year());
     if (log)
-        *log = std::move(registro);
+        CaricaStorico(storico, estrazioni, *log, QDate::currentDate().year());
+    else
+        CaricaEstrazioni(storico, estrazioni, QDate::currentDate().year());
     return estrazioni;
 }
 

@@ -54,53 +54,57 @@ qsizetype DopoFineRiga(QByteArrayView byte, qsizetype fine)
 class ScritturaLogCaricamento
 {
 public:
-    explicit ScritturaLogCaricamento(LogCaricamento &log) : m_log(log) { m_log = LogCaricamento(); }
-
-    void Solo(const QString &riga) { m_log.m_solo = riga; }
-    void Inizia(QByteArray byte, qsizetype righe)
+    // Without a log (draws only) every record is skipped.
+    explicit ScritturaLogCaricamento(LogCaricamento *log) : m_log(log ? log : &m_nessuno), m_tieni(log)
     {
-        m_log.m_byte = std::move(byte);
-        m_log.m_letto = true;
-        m_log.m_righe.reserve(size_t(righe));
+        *m_log = LogCaricamento();
+    }
+
+    void Solo(const QString &riga) { m_log->m_solo = riga; }
+    // The log shares the bytes, which stay where they are.
+    void Inizia(const QByteArray &byte, qsizetype righe)
+    {
+        m_log->m_letto = true;
+        if (!m_tieni)
+            return;
+        m_log->m_byte = byte;
+        m_log->m_righe.reserve(size_t(righe));
     }
     void Riga(qsizetype inizio, qsizetype lunghezza)
     {
-        m_log.m_righe.push_back({quint32(inizio), quint32(lunghezza)});
+        if (m_tieni)
+            m_log->m_righe.push_back({quint32(inizio), quint32(lunghezza)});
     }
     // The last line added.
     void Esito(LogCaricamento::Esito esito, QString messaggio = {})
     {
-        const auto riga = quint32(m_log.m_righe.size() - 1);
+        if (!m_tieni)
+            return;
+        const auto riga = quint32(m_log->m_righe.size() - 1);
         if (esito != LogCaricamento::Esito::Ignorata)
-            m_log.m_doppie.push_back(quint32(m_log.m_particolari.size()));
-        m_log.m_particolari.push_back({riga, esito, std::move(messaggio)});
+            m_log->m_doppie.push_back(quint32(m_log->m_particolari.size()));
+        m_log->m_particolari.push_back({riga, esito, std::move(messaggio)});
     }
     void Fine(qsizetype caricate)
     {
-        m_log.m_caricate = caricate;
+        m_log->m_caricate = caricate;
         // Room made for lines that a file of mixed line ends did not have.
-        if (m_log.m_righe.capacity() > m_log.m_righe.size() + m_log.m_righe.size() / 8 + 16)
-            m_log.m_righe.shrink_to_fit();
+        if (m_log->m_righe.capacity() > m_log->m_righe.size() + m_log->m_righe.size() / 8 + 16)
+            m_log->m_righe.shrink_to_fit();
     }
 
 private:
-    LogCaricamento &m_log;
+    LogCaricamento m_nessuno;
+    LogCaricamento *m_log;
+    bool m_tieni;
 };
 
-void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, LogCaricamento &log,
-                   int annoCorrente)
-{
-    if (!QFileInfo::exists(FileName)) {
-        ScritturaLogCaricamento(log).Solo(QStringLiteral("Il file %1 non esiste!").arg(FileName));
-        return;
-    }
-    LeggiStorico(LeggiFile(FileName), estrazioni, log, annoCorrente);
-}
+namespace {
 
 // One pass over the bytes, a line at a time: fields, dates and numbers are
 // read from the bytes themselves and the log keeps where each line is, so
 // a million draws load in a blink.
-void LeggiStorico(QByteArray file, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente)
+void Leggi(QByteArray file, TEstrazioni &estrazioni, LogCaricamento *log, int annoCorrente)
 {
     ScritturaLogCaricamento scrivi(log);
     if (file.isEmpty()) {
@@ -128,7 +132,7 @@ void LeggiStorico(QByteArray file, TEstrazioni &estrazioni, LogCaricamento &log,
     estrazioni.reserve(estrazioni.size() + righe + 1);
     PagineGrandi(estrazioni.data() + estrazioni.size(),
                  (estrazioni.capacity() - estrazioni.size()) * qsizetype(sizeof(TEstrazione)));
-    scrivi.Inizia(std::move(file), righe + 1);
+    scrivi.Inizia(file, righe + 1);
 
     static constexpr std::array<bool, 256> Separatore = [] {
         std::array<bool, 256> tabella{};
@@ -189,6 +193,28 @@ void LeggiStorico(QByteArray file, TEstrazioni &estrazioni, LogCaricamento &log,
         }
     }
     scrivi.Fine(estrazioni.size());
+}
+
+} // namespace
+
+void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, LogCaricamento &log,
+                   int annoCorrente)
+{
+    if (!QFileInfo::exists(FileName)) {
+        ScritturaLogCaricamento(&log).Solo(QStringLiteral("Il file %1 non esiste!").arg(FileName));
+        return;
+    }
+    Leggi(LeggiFile(FileName), estrazioni, &log, annoCorrente);
+}
+
+void LeggiStorico(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente)
+{
+    Leggi(std::move(byte), estrazioni, &log, annoCorrente);
+}
+
+void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int annoCorrente)
+{
+    Leggi(LeggiFile(FileName), estrazioni, nullptr, annoCorrente);
 }
 
 void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log, int annoCorrente)

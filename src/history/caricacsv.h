@@ -17,6 +17,9 @@ void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, LogCaricame
 // log keeps the bytes.
 void LeggiStorico(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente);
 
+// Only the draws of an existing file, with no log: what a report needs.
+void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int annoCorrente);
+
 // The same, the log's lines appended to log as text (separated by '\n',
 // none at the end; an empty log when log was empty and nothing was written).
 void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log,
