@@ -11,6 +11,7 @@
 #include "core/gioco.h"
 #include "core/impostazioni.h"
 #include "history/data.h"
+#include "history/logcaricamento.h"
 #include "verification/generatori.h"
 #include "verification/tabelle.h"
 
@@ -227,7 +228,7 @@ int StoriaDelNumero(const Contesto &c)
 
 int ControlloDelloStorico(const Contesto &c)
 {
-    QString log;
+    LogCaricamento log;
     const std::optional<TEstrazioni> storia = CaricaStoricoScelto(c, &log);
     if (!storia)
         return DatiErrati;

@@ -2,6 +2,7 @@
 
 #include "core/tabella.h"
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -73,7 +74,7 @@ QString StoricoScelto(const QCommandLineParser &parser)
                                                    : QStringLiteral("DatiGransorte.csv");
 }
 
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)
 {
     const QString storico = StoricoScelto(c.parser);
     if (!QFileInfo(storico).isFile()) {
@@ -81,10 +82,10 @@ std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
         return std::nullopt;
     }
     TEstrazioni estrazioni;
-    QString registro;
-    CaricaStorico(storico, estrazioni, registro, QDate::currentDate().year());
     if (log)
-        *log = std::move(registro);
+        CaricaStorico(storico, estrazioni, *log, QDate::currentDate().year());
+    else
+        CaricaEstrazioni(storico, estrazioni, QDate::currentDate().year());
     return estrazioni;
 }
 

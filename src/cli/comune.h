@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+class LogCaricamento;
 class QCommandLineParser;
 class QTextStream;
 struct Tabella;
@@ -39,7 +40,7 @@ QString StoricoScelto(const QCommandLineParser &parser);
 
 // The history of --storico (DatiGransorte.csv by default) with the loader's
 // log; nothing, with the message written, when there is no such file.
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log = nullptr);
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log = nullptr);
 
 // A table is written with the texts the window shows, for the text format,
 // and with its plain values, for csv and json.
