@@ -35,9 +35,6 @@ public:
 private:
     TEstrazioni m_dati; // never changed, so never detached
     friend Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
-
-// A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
-QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
 };
 
 Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
