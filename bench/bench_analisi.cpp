@@ -7,6 +7,7 @@
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
+#include "app/gestorestorico.h"
 #include "history/caricacsv.h"
 
 #include <QApplication>
@@ -173,12 +174,14 @@ template<typename Finestra>
 void Apertura(const char *nome, const TEstrazioni &storia, const QString &log, double limite)
 {
     Riga(nome, Cronometra([&] {
-             auto finestra = std::make_unique<Finestra>(nullptr, nullptr);
-             finestra->ImpostaStorico(storia, log);
+             auto storico = std::make_unique<GestoreStorico>();
+             storico->Imposta(storia, log);
+             auto finestra = std::make_unique<Finestra>(storico.get(), nullptr, nullptr);
+             finestra->RileggiStorico();
              finestra->show();
              QApplication::processEvents();
              finestra->repaint();
-             return finestra;
+             return std::pair(std::move(storico), std::move(finestra));
          }), limite);
 }
 

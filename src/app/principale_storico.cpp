@@ -5,7 +5,7 @@
 #include "app/dialoghi.h"
 #include "app/grigliastorico.h"
 #include "app/memorighe.h"
-#include "history/caricacsv.h"
+#include "app/gestorestorico.h"
 #include "history/modellostorico.h"
 
 #include <QDate>
@@ -14,10 +14,14 @@
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
-    QString log;
-    CaricaStorico(FileName, Estrazioni, log, QDate::currentDate().year());
-    m_logCaricamento = log;
-    MostraLog(log);
+    m_storico->Carica(FileName);
+    MostraLog(m_storico->LogCaricamento());
+}
+
+// The grid follows the history wherever the change comes from.
+void T_PRINCIPALE::StoricoCambiato()
+{
+    m_modelloStorico->Riempi(Estrazioni());
 }
 
 void T_PRINCIPALE::MostraLog(const QString &log)
@@ -44,11 +48,11 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 
 void T_PRINCIPALE::VisualizzaStorico()
 {
-    if (Estrazioni.isEmpty()) {
+    if (Estrazioni().isEmpty()) {
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi(Estrazioni);
+    m_modelloStorico->Riempi(Estrazioni());
 }
 
 void T_PRINCIPALE::Button10Click()
@@ -58,7 +62,7 @@ void T_PRINCIPALE::Button10Click()
 
 void T_PRINCIPALE::Button11Click()
 {
-    const QFileInfo file(QStringLiteral("DatiGransorte.csv"));
+    const QFileInfo file(m_storico->Percorso());
     if (!file.exists() || !m_dialoghi->Apri(QUrl::fromLocalFile(file.absoluteFilePath())))
         m_dialoghi->Messaggio(QStringLiteral(
             "Impossibile aprire il file. Assicurati di avere Excel o un programma compatibile installato."));
