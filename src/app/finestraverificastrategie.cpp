@@ -31,7 +31,7 @@
 FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, std::optional<quint32> seme,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaStrategie"), QStringLiteral("Verifica strategie"), storico,
-                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1100, 680}}),
+                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1340, 680}}),
       m_semeImpostato(seme)
 {
 

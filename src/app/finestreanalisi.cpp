@@ -39,7 +39,7 @@ QLabel *Testo(QWidget *genitore, const QString &nome)
 
 FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
                                  bool conPeriodo, QWidget *parent)
-    : FinestraStrumento(nome, titolo, storico, dialoghi, parent, {.conPeriodo = conPeriodo, .dimensione = {900, 560}})
+    : FinestraStrumento(nome, titolo, storico, dialoghi, parent, {.conPeriodo = conPeriodo, .dimensione = {1120, 620}})
 {
 }
 
