@@ -7,6 +7,7 @@
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
+#include "app/gestorestorico.h"
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
 
@@ -174,12 +175,14 @@ template<typename Finestra>
 void Apertura(const char *nome, const TEstrazioni &storia, const std::shared_ptr<const LogCaricamento> &log, double limite)
 {
     Riga(nome, Cronometra([&] {
-             auto finestra = std::make_unique<Finestra>(nullptr, nullptr);
-             finestra->ImpostaStorico(storia, log);
+             auto storico = std::make_unique<GestoreStorico>();
+             storico->Imposta(storia, log);
+             auto finestra = std::make_unique<Finestra>(storico.get(), nullptr, nullptr);
+             finestra->RileggiStorico();
              finestra->show();
              QApplication::processEvents();
              finestra->repaint();
-             return finestra;
+             return std::pair(std::move(storico), std::move(finestra));
          }), limite);
 }
 

@@ -1,6 +1,7 @@
 #include "app/avvio.h"
 
 #include "app/dialoghi.h"
+#include "app/gestorestorico.h"
 #include "core/errori.h"
 #include "history/importa.h"
 #include "core/testo.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString Storico = QStringLiteral("DatiGransorte.csv");
+const QString Storico = GestoreStorico::NomeFile();
 
 } // namespace
 
@@ -31,7 +32,7 @@ OpzioniAvvio LeggiRigaDiComando(const QStringList &argomenti, QTextStream &out, 
                                       QStringLiteral("Mostra la versione."));
     const QCommandLineOption cartella(
         QStringLiteral("cartella"),
-        QStringLiteral("Lavora nella cartella DIR (lo storico DatiGransorte.csv e i biglietti)."),
+        QStringLiteral("Lavora nella cartella DIR (lo storico %1 e i biglietti).").arg(Storico),
         QStringLiteral("DIR"));
     const QCommandLineOption datiUtente(
         QStringLiteral("dati-utente"),

@@ -33,8 +33,8 @@ const QColor ColoreFuori(205, 40, 40);
 
 } // namespace
 
-FinestraGrafico::FinestraGrafico(Dialoghi *dialoghi, QWidget *parent)
-    : FinestraAnalisi(QStringLiteral("FinestraGrafico"), QStringLiteral("Grafico frequenze"), dialoghi, true, parent)
+FinestraGrafico::FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
+    : FinestraAnalisi(QStringLiteral("FinestraGrafico"), QStringLiteral("Grafico frequenze"), storico, dialoghi, true, parent)
 {
     auto *riga = new QHBoxLayout;
     auto *etichetta = new QLabel(QStringLiteral("&Mostra:"), this);
@@ -205,7 +205,7 @@ Tabella FinestraGrafico::TabellaDaEsportare() const
     return TabellaRitardi(m_dati);
 }
 
-QString FinestraGrafico::NomeFileProposto() const
+QString FinestraGrafico::NomeFile() const
 {
-    return QStringLiteral("frequenze.csv");
+    return QStringLiteral("frequenze");
 }

@@ -1,8 +1,10 @@
 #include "app/finestraverificabiglietti.h"
 
 #include "app/dialoghi.h"
+#include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "app/verificacomune.h"
+#include "core/esporta.h"
 #include "verification/giocate.h"
 #include "verification/tabelle.h"
 #include "verification/riscontro.h"
@@ -125,13 +127,12 @@ private:
 
 } // namespace
 
-FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazioni,
-                                                     std::function<QStringList()> biglietti, Dialoghi *dialoghi,
-                                                     QWidget *genitore)
-    : QWidget(genitore, Qt::Window), m_biglietti(std::move(biglietti)), m_dialoghi(dialoghi)
+FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti,
+                                                     Dialoghi *dialoghi, QWidget *genitore)
+    : FinestraStrumento(QStringLiteral("FinestraVerificaBiglietti"), QStringLiteral("Verifica biglietti"), storico,
+                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1000, 680}}),
+      m_biglietti(std::move(biglietti))
 {
-    setObjectName(QStringLiteral("FinestraVerificaBiglietti"));
-    setWindowTitle(QStringLiteral("Verifica biglietti"));
 
     auto *gruppoGiocate = new QGroupBox(QStringLiteral("Giocate da verificare"), this);
     m_giocate = new QPlainTextEdit(gruppoGiocate);
@@ -211,7 +212,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
     m_soloVincite = new SoloVincite(this);
     m_soloVincite->setSourceModel(m_riscontri);
-    m_tabellaRiscontri = TabellaOrdinabile(m_soloVincite, this, "TabellaRiscontri");
+    m_tabellaRiscontri = NuovaTabella(m_soloVincite, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaRiscontri"), this);
     m_tabellaRiscontri->setItemDelegateForColumn(ColonneRiscontri::Giocata, new DelegatoIndovinati(this));
     m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
     m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
@@ -221,19 +222,17 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     layoutRisultati->addWidget(m_vincenti);
     layoutRisultati->addWidget(m_tabellaRiscontri, 1);
     m_schede->addTab(paginaRisultati, QStringLiteral("Risultati"));
-    m_schede->addTab(TabellaOrdinabile(m_conteggi, this, "TabellaConteggi"), QStringLiteral("Riepilogo"));
-    m_schede->addTab(TabellaOrdinabile(m_scartate, this, "TabellaScartate"), QStringLiteral("Righe scartate"));
-
-    auto *fondo = RigaInBasso(this, m_esporta);
+    m_schede->addTab(NuovaTabella(m_conteggi, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConteggi"), this),
+                     QStringLiteral("Riepilogo"));
+    m_schede->addTab(NuovaTabella(m_scartate, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaScartate"), this),
+                     QStringLiteral("Righe scartate"));
 
     auto *alto = new QHBoxLayout;
     alto->addWidget(gruppoGiocate, 3);
     alto->addWidget(gruppoEstrazioni, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(alto);
-    layout->addLayout(rigaVerifica);
-    layout->addWidget(m_schede, 1);
-    layout->addLayout(fondo);
+    Contenuto()->addLayout(alto);
+    Contenuto()->addLayout(rigaVerifica);
+    Contenuto()->addWidget(m_schede, 1);
 
     connect(biglietto, &QPushButton::clicked, this, &FinestraVerificaBiglietti::AggiungiBiglietti);
     connect(file, &QPushButton::clicked, this, &FinestraVerificaBiglietti::ApriFileScelto);
@@ -242,31 +241,42 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
         static_cast<SoloVincite *>(m_soloVincite)->Imposta(solo);
     });
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
-    connect(m_esporta, &QPushButton::clicked, this, [this] {
-        EsportaCsvScelto(TabellaMostrata(), QStringLiteral("verifica_biglietti.csv"), m_dialoghi);
-    });
 
-    ImpostaEstrazioni(estrazioni);
-    RipristinaDimensioni(this, QSize(1000, 680));
+    StoricoCambiato();
 }
 
-FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
+void FinestraVerificaBiglietti::StoricoCambiato()
 {
-    SalvaDimensioni(this);
-}
-
-void FinestraVerificaBiglietti::ImpostaEstrazioni(const TEstrazioni &estrazioni)
-{
-    m_estrazioni = estrazioni;
+    const TEstrazioni prima = m_estrazioni;
+    m_estrazioni = storico() ? storico()->Estrazioni() : TEstrazioni();
     if (m_estrazioni.isEmpty())
         return;
-    // The latest draw by default, and the whole history as the period.
+    // The latest draw by default, and the whole history as the period; a
+    // choice the user changed from the old default stays as chosen.
+    const bool primaVolta = prima.isEmpty();
     const TEstrazione &ultima = m_estrazioni.constLast();
-    m_data->setDate(ultima.Data);
-    m_concorso->setValue(ultima.Concorso);
-    m_anno->setValue(ultima.Data.year());
-    m_dal->setDate(m_estrazioni.constFirst().Data);
-    m_al->setDate(ultima.Data);
+    if (primaVolta || m_data->date() == prima.constLast().Data)
+        m_data->setDate(ultima.Data);
+    if (primaVolta || m_concorso->value() == prima.constLast().Concorso)
+        m_concorso->setValue(ultima.Concorso);
+    if (primaVolta || m_anno->value() == prima.constLast().Data.year())
+        m_anno->setValue(ultima.Data.year());
+    if (primaVolta || m_dal->date() == prima.constFirst().Data)
+        m_dal->setDate(m_estrazioni.constFirst().Data);
+    if (primaVolta || m_al->date() == prima.constLast().Data)
+        m_al->setDate(ultima.Data);
+}
+
+QString FinestraVerificaBiglietti::NomeFile() const
+{
+    // Named after the draws the plays are checked against.
+    const QString giorno = QStringLiteral("yyyy-MM-dd");
+    if (m_periodo->isChecked())
+        return QStringLiteral("verifica_biglietti_%1_%2").arg(m_dal->date().toString(giorno),
+                                                               m_al->date().toString(giorno));
+    if (m_perConcorso->isChecked())
+        return QStringLiteral("verifica_biglietti_concorso_%1_%2").arg(m_concorso->value()).arg(m_anno->value());
+    return QStringLiteral("verifica_biglietti_%1").arg(m_data->date().toString(giorno));
 }
 
 void FinestraVerificaBiglietti::AggiungiTesto(const QString &testo)
@@ -281,7 +291,7 @@ void FinestraVerificaBiglietti::AggiungiBiglietti()
 {
     const QStringList righe = m_biglietti ? m_biglietti() : QStringList();
     if (righe.isEmpty()) {
-        m_dialoghi->Messaggio(QStringLiteral("Non ci sono biglietti generati: usare \"Genera Numeri\"."));
+        dialoghi()->Messaggio(QStringLiteral("Non ci sono biglietti generati: usare \"Genera Numeri\"."));
         return;
     }
     AggiungiTesto(righe.join(u'\n'));
@@ -289,7 +299,7 @@ void FinestraVerificaBiglietti::AggiungiBiglietti()
 
 void FinestraVerificaBiglietti::ApriFileScelto()
 {
-    const QString percorso = m_dialoghi->FileDaAprire(QStringLiteral("Giocate da verificare"),
+    const QString percorso = dialoghi()->FileDaAprire(QStringLiteral("Giocate da verificare"),
                                                             QStringLiteral("Testo (*.txt *.csv);;Tutti i file (*)"));
     if (!percorso.isEmpty())
         ApriFile(percorso);
@@ -299,7 +309,7 @@ void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 {
     const Esito<QString> letto = LeggiFileGiocate(percorso);
     if (!letto)
-        m_dialoghi->Messaggio(letto.Messaggio());
+        dialoghi()->Messaggio(letto.Messaggio());
     else
         AggiungiTesto(*letto);
 }
@@ -350,7 +360,12 @@ const QAbstractItemModel &FinestraVerificaBiglietti::TabellaMostrata() const
     return *vista->model();
 }
 
-void FinestraVerificaBiglietti::EsportaCsv(const QString &percorso)
+QByteArray FinestraVerificaBiglietti::CsvDaEsportare() const
 {
-    ScriviCsv(TabellaMostrata(), percorso, m_dialoghi);
+    return Esporta::Csv(TabellaInVista(TabellaMostrata()));
+}
+
+bool FinestraVerificaBiglietti::EsportaIn(const QString &percorso)
+{
+    return ScriviCsvVerifica(CsvDaEsportare(), percorso, dialoghi());
 }

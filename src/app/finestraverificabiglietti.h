@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/finestrastrumento.h"
 #include "history/estrazione.h"
-
-#include <QWidget>
 
 #include <functional>
 
 class Dialoghi;
+class GestoreStorico;
 class QAbstractItemModel;
 class ModelloTabella;
 class QCheckBox;
@@ -21,23 +21,29 @@ class QTabWidget;
 class QTableView;
 
 // "Verifica biglietti": the user's plays against one draw or a period.
-class FinestraVerificaBiglietti final : public QWidget
+class FinestraVerificaBiglietti final : public FinestraStrumento
 {
     Q_OBJECT
 
 public:
     // biglietti gives the quick tickets of lstEstrazioni when asked.
-    FinestraVerificaBiglietti(const TEstrazioni &estrazioni, std::function<QStringList()> biglietti,
-                              Dialoghi *dialoghi, QWidget *genitore = nullptr);
-    ~FinestraVerificaBiglietti() override;
-
-    void ImpostaEstrazioni(const TEstrazioni &estrazioni);
+    FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti, Dialoghi *dialoghi,
+                              QWidget *genitore = nullptr);
 
     // The buttons' work, callable by tests.
     void AggiungiBiglietti();
     void ApriFile(const QString &percorso);
     void Verifica();
-    void EsportaCsv(const QString &percorso);
+    void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
+
+    QByteArray CsvDaEsportare() const override;
+    bool EsportaIn(const QString &percorso) override;
+
+protected:
+    // The latest draw and the whole history as the choices, where the user
+    // has left the previous ones.
+    void StoricoCambiato() override;
+    QString NomeFile() const override;
 
 private:
     void ApriFileScelto();
@@ -47,7 +53,6 @@ private:
 
     TEstrazioni m_estrazioni;
     std::function<QStringList()> m_biglietti;
-    Dialoghi *m_dialoghi;
 
     QPlainTextEdit *m_giocate = nullptr;
     QRadioButton *m_perData = nullptr;
@@ -63,7 +68,6 @@ private:
     QTableView *m_tabellaRiscontri = nullptr;
     QCheckBox *m_vincenti = nullptr;
     QSortFilterProxyModel *m_soloVincite = nullptr;
-    QPushButton *m_esporta = nullptr;
     ModelloTabella *m_riscontri = nullptr;
     ModelloTabella *m_conteggi = nullptr;
     ModelloTabella *m_scartate = nullptr;

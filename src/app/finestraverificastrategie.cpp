@@ -1,8 +1,10 @@
 #include "app/finestraverificastrategie.h"
 
 #include "app/dialoghi.h"
+#include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "app/verificacomune.h"
+#include "core/esporta.h"
 #include "verification/generatori.h"
 #include "verification/tabelle.h"
 
@@ -28,12 +30,12 @@
 
 #include <cmath>
 
-FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazioni, std::optional<quint32> seme,
+FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, std::optional<quint32> seme,
                                                      Dialoghi *dialoghi, QWidget *genitore)
-    : QWidget(genitore, Qt::Window), m_semeImpostato(seme), m_dialoghi(dialoghi)
+    : FinestraStrumento(QStringLiteral("FinestraVerificaStrategie"), QStringLiteral("Verifica strategie"), storico,
+                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1340, 680}}),
+      m_semeImpostato(seme)
 {
-    setObjectName(QStringLiteral("FinestraVerificaStrategie"));
-    setWindowTitle(QStringLiteral("Verifica strategie"));
 
     m_giocatePerEstrazione = new QSpinBox(this);
     m_giocatePerEstrazione->setObjectName(QStringLiteral("EditGiocatePerEstrazione"));
@@ -60,7 +62,7 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
     m_info->setWordWrap(true);
 
     m_modello = new ModelloTabella(this);
-    m_tabella = TabellaOrdinabile(m_modello, this, "TabellaConfronti");
+    m_tabella = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConfronti"), this);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto *grafico = new QChart;
@@ -86,53 +88,77 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
     divisore->setStretchFactor(0, 1);
     divisore->setStretchFactor(1, 1);
 
-    auto *fondo = RigaInBasso(this, m_esporta);
-    m_esporta->setEnabled(false);
+    PulsanteEsporta()->setEnabled(false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(comandi);
-    layout->addWidget(m_info);
-    layout->addWidget(divisore, 1);
-    layout->addLayout(fondo);
+    Contenuto()->addLayout(comandi);
+    Contenuto()->addWidget(m_info);
+    Contenuto()->addWidget(divisore, 1);
 
     connect(m_avvia, &QPushButton::clicked, this, &FinestraVerificaStrategie::Avvia);
     connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraVerificaStrategie::Annulla);
-    connect(m_esporta, &QPushButton::clicked, this, [this] {
-        EsportaCsvScelto(*m_tabella->model(), QStringLiteral("verifica_strategie.csv"), m_dialoghi);
-    });
     connect(m_tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &attuale) { MostraGeneratore(attuale.row()); });
 
-    ImpostaEstrazioni(estrazioni);
-    RipristinaDimensioni(this, QSize(1100, 760));
+    m_estrazioni = storico ? storico->Estrazioni() : TEstrazioni();
+    m_info->setText(TestoEstrazioniDaProvare(m_estrazioni.size()));
 }
 
 FinestraVerificaStrategie::~FinestraVerificaStrategie()
 {
     Ferma();
-    SalvaDimensioni(this);
 }
 
-void FinestraVerificaStrategie::ImpostaEstrazioni(const TEstrazioni &estrazioni)
+void FinestraVerificaStrategie::StoricoCambiato()
 {
-    m_estrazioni = estrazioni;
+    m_estrazioni = storico()->Estrazioni();
+    if (m_lavoro) {
+        // The run in progress keeps its own copy; its results will say so.
+        m_corsa.storicoCambiato = true;
+        return;
+    }
+    Svuota();
     m_info->setText(TestoEstrazioniDaProvare(m_estrazioni.size()));
+}
+
+void FinestraVerificaStrategie::Svuota()
+{
+    m_modello->Imposta(Tabella());
+    m_confronti.clear();
+    QChart *grafico = m_grafico->chart();
+    grafico->removeAllSeries();
+    for (QAbstractAxis *asse : grafico->axes())
+        grafico->removeAxis(asse);
+    grafico->setTitle(QStringLiteral("Numeri indovinati per giocata: osservate e attese dal caso"));
+    m_verdetto->clear();
+    AggiornaEsporta();
+}
+
+bool FinestraVerificaStrategie::EsportaPossibile() const
+{
+    return !m_lavoro && m_modello->rowCount() > 0;
 }
 
 void FinestraVerificaStrategie::Avvia()
 {
     if (m_lavoro)
         return;
-    m_seme = SemeVerifica(m_semeImpostato);
+    // The parameters travel with the run: what the window shows later is
+    // the run's own, whatever changes meanwhile.
+    m_corsa = Corsa();
+    m_corsa.seme = SemeVerifica(m_semeImpostato);
+    m_corsa.estrazioni = m_estrazioni.size();
+    m_corsa.giocatePerEstrazione = m_giocatePerEstrazione->value();
     m_annulla = false;
+    // The previous results are not this run's: they go.
+    Svuota();
     m_avvia->setEnabled(false);
     m_annullaPulsante->setEnabled(true);
-    m_esporta->setEnabled(false);
+    PulsanteEsporta()->setEnabled(false);
     m_avanzamento->setValue(0);
 
-    const int quante = m_giocatePerEstrazione->value();
+    const int quante = m_corsa.giocatePerEstrazione;
     const TEstrazioni estrazioni = m_estrazioni;
-    const quint32 seme = m_seme;
+    const quint32 seme = m_corsa.seme;
     m_lavoro = QThread::create([this, estrazioni, quante, seme] {
         OpzioniBacktest opzioni;
         opzioni.GiocatePerEstrazione = quante;
@@ -142,7 +168,7 @@ void FinestraVerificaStrategie::Avvia()
             QMetaObject::invokeMethod(m_avanzamento, [barra = m_avanzamento, valore] { barra->setValue(valore); },
                                       Qt::QueuedConnection);
         };
-        m_esito = EseguiBacktestProgramma(estrazioni, seme, opzioni);
+        m_corsa.esito = EseguiBacktestProgramma(estrazioni, seme, opzioni);
     });
     connect(m_lavoro, &QThread::finished, this, &FinestraVerificaStrategie::Concludi);
     m_lavoro->start();
@@ -166,6 +192,7 @@ void FinestraVerificaStrategie::Ferma()
     m_annullaPulsante->setEnabled(false);
     m_avanzamento->setValue(0);
     m_info->setText(QStringLiteral("Verifica annullata."));
+    AggiornaEsporta();
 }
 
 void FinestraVerificaStrategie::Concludi()
@@ -179,23 +206,28 @@ void FinestraVerificaStrategie::Concludi()
     m_avvia->setEnabled(true);
     m_annullaPulsante->setEnabled(false);
 
-    if (m_esito.Annullato) {
+    if (m_corsa.esito.Annullato) {
         m_avanzamento->setValue(0);
         m_info->setText(QStringLiteral("Verifica annullata."));
+        AggiornaEsporta();
         emit Terminata();
         return;
     }
     m_avanzamento->setValue(m_avanzamento->maximum());
-    m_confronti = m_esito.Confronti;
-    m_modello->Imposta(TabellaConfronti(m_esito));
+    m_confronti = m_corsa.esito.Confronti;
+    m_modello->Imposta(TabellaConfronti(m_corsa.esito));
     QList<QVariant> giudizi;
     for (const Confronto &c : m_confronti)
         giudizi.append(TestoGiudizio(c.Giudizio));
     m_modello->ImpostaRuolo(Qt::ToolTipRole, -1, giudizi);
     m_tabella->resizeColumnsToContents();
-    m_esporta->setEnabled(true);
+    AggiornaEsporta();
 
-    m_info->setText(TestoEsitoBacktest(m_esito, m_estrazioni.size(), m_giocatePerEstrazione->value(), m_seme));
+    QString info = TestoEsitoBacktest(m_corsa.esito, m_corsa.estrazioni, m_corsa.giocatePerEstrazione, m_corsa.seme);
+    if (m_corsa.storicoCambiato)
+        info.prepend(QStringLiteral("Risultati dello storico com'era all'avvio: è stato ricaricato durante la "
+                                    "verifica, premere \"Avvia\" per rifarla. "));
+    m_info->setText(info);
     m_tabella->selectRow(0);
     MostraGeneratore(0);
     emit Terminata();
@@ -264,14 +296,19 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     m_verdetto->setText(testo);
 }
 
-void FinestraVerificaStrategie::EsportaCsv(const QString &percorso)
+QByteArray FinestraVerificaStrategie::CsvDaEsportare() const
 {
-    ScriviCsv(*m_tabella->model(), percorso, m_dialoghi);
+    return Esporta::Csv(TabellaInVista(*m_tabella->model()));
+}
+
+bool FinestraVerificaStrategie::EsportaIn(const QString &percorso)
+{
+    return ScriviCsvVerifica(CsvDaEsportare(), percorso, dialoghi());
 }
 
 void FinestraVerificaStrategie::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a run: the window does not wait for work nobody will see.
     Ferma();
-    QWidget::closeEvent(evento);
+    FinestraStrumento::closeEvent(evento);
 }

@@ -3,12 +3,15 @@
 #include "history/estrazione.h"
 #include "verification/backtest.h"
 
+#include "app/finestrastrumento.h"
+
 #include <QWidget>
 
 #include <atomic>
 #include <optional>
 
 class Dialoghi;
+class GestoreStorico;
 class ModelloTabella;
 class QBarSeries;
 class QChartView;
@@ -21,24 +24,26 @@ class QThread;
 
 // "Verifica strategie": every generator of the program replayed over the
 // history, draw by draw, and compared with chance.
-class FinestraVerificaStrategie final : public QWidget
+class FinestraVerificaStrategie final : public FinestraStrumento
 {
     Q_OBJECT
 
 public:
     // seme: GRANSORTE_SEED when set; otherwise each run takes one from the clock.
-    FinestraVerificaStrategie(const TEstrazioni &estrazioni, std::optional<quint32> seme, Dialoghi *dialoghi,
+    FinestraVerificaStrategie(GestoreStorico *storico, std::optional<quint32> seme, Dialoghi *dialoghi,
                               QWidget *genitore = nullptr);
     ~FinestraVerificaStrategie() override;
-
-    void ImpostaEstrazioni(const TEstrazioni &estrazioni);
 
     // The buttons' work, callable by tests.
     void Avvia();
     void Annulla();
-    void EsportaCsv(const QString &percorso);
+    void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
     bool InCorso() const { return m_lavoro != nullptr; }
     const ModelloTabella *Modello() const { return m_modello; }
+
+    QByteArray CsvDaEsportare() const override;
+    bool EsportaPossibile() const override;
+    bool EsportaIn(const QString &percorso) override;
 
 signals:
     // A run has ended, completed or cancelled.
@@ -46,25 +51,37 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    // Results of another history are cleared; a run goes on, labelled when it ends.
+    void StoricoCambiato() override;
+    QString NomeFile() const override { return QStringLiteral("verifica_strategie"); }
 
 private:
+    // A run's results with what they were computed from.
+    struct Corsa
+    {
+        EsitoBacktest esito;
+        qsizetype estrazioni = 0;
+        int giocatePerEstrazione = 0;
+        quint32 seme = 0;
+        bool storicoCambiato = false; // the history was reloaded while it ran
+    };
+
     void Concludi();
     void MostraGeneratore(int riga);
     void Ferma();
+    // Empties the table, the chart and the verdict.
+    void Svuota();
 
     TEstrazioni m_estrazioni;
     std::optional<quint32> m_semeImpostato;
-    Dialoghi *m_dialoghi;
 
     QThread *m_lavoro = nullptr;
     std::atomic_bool m_annulla = false;
-    EsitoBacktest m_esito;
-    quint32 m_seme = 0;
+    Corsa m_corsa;
 
     QSpinBox *m_giocatePerEstrazione = nullptr;
     QPushButton *m_avvia = nullptr;
     QPushButton *m_annullaPulsante = nullptr;
-    QPushButton *m_esporta = nullptr;
     QProgressBar *m_avanzamento = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_verdetto = nullptr;

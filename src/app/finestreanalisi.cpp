@@ -6,22 +6,16 @@
 #include "core/esporta.h"
 #include "analysis/storianumero.h"
 #include "app/dialoghi.h"
+#include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "history/logcaricamento.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,17 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-QSettings Impostazioni()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Gransorte"),
-                     QStringLiteral("Gransorte"));
-}
-
-QString ChiaveDimensione(const QString &nome)
-{
-    return QStringLiteral("Finestre/%1/Dimensione").arg(nome);
-}
 
 QLabel *Testo(QWidget *genitore, const QString &nome)
 {
@@ -55,167 +38,27 @@ QLabel *Testo(QWidget *genitore, const QString &nome)
 
 // ---------------------------------------------------------------- base
 
-FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, Dialoghi *dialoghi, bool conPeriodo,
-                                 QWidget *parent)
-    : QWidget(parent, Qt::Window), m_titolo(titolo), m_dialoghi(dialoghi)
+FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
+                                 bool conPeriodo, QWidget *parent)
+    : FinestraStrumento(nome, titolo, storico, dialoghi, parent, {.conPeriodo = conPeriodo, .dimensione = {1120, 620}})
 {
-    setObjectName(nome);
-    setWindowTitle(titolo);
-    auto *layout = new QVBoxLayout(this);
-
-    if (conPeriodo) {
-        auto *barra = new QHBoxLayout;
-        auto *etichetta = new QLabel(QStringLiteral("&Periodo:"), this);
-        m_tipoPeriodo = new QComboBox(this);
-        m_tipoPeriodo->setObjectName(QStringLiteral("TipoPeriodo"));
-        m_tipoPeriodo->addItems({QStringLiteral("Tutto lo storico"), QStringLiteral("Ultime estrazioni"),
-                                 QStringLiteral("Intervallo di date")});
-        etichetta->setBuddy(m_tipoPeriodo);
-        m_ultime = new QSpinBox(this);
-        m_ultime->setObjectName(QStringLiteral("UltimeEstrazioni"));
-        m_ultime->setRange(1, 100'000'000);
-        m_ultime->setValue(100);
-        m_ultime->setSuffix(QStringLiteral(" estrazioni"));
-        m_dal = new QDateEdit(this);
-        m_dal->setObjectName(QStringLiteral("DataDal"));
-        m_al = new QDateEdit(this);
-        m_al->setObjectName(QStringLiteral("DataAl"));
-        for (QDateEdit *data : {m_dal, m_al}) {
-            data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            data->setCalendarPopup(true);
-        }
-        barra->addWidget(etichetta);
-        barra->addWidget(m_tipoPeriodo);
-        barra->addWidget(m_ultime);
-        barra->addWidget(new QLabel(QStringLiteral("dal"), this));
-        barra->addWidget(m_dal);
-        barra->addWidget(new QLabel(QStringLiteral("al"), this));
-        barra->addWidget(m_al);
-        barra->addStretch(1);
-        layout->addLayout(barra);
-        connect(m_tipoPeriodo, &QComboBox::currentIndexChanged, this, [this] {
-            AggiornaControlliPeriodo();
-            Ricalcola();
-        });
-        connect(m_ultime, &QSpinBox::valueChanged, this, &FinestraAnalisi::Ricalcola);
-        connect(m_dal, &QDateEdit::dateChanged, this, &FinestraAnalisi::Ricalcola);
-        connect(m_al, &QDateEdit::dateChanged, this, &FinestraAnalisi::Ricalcola);
-        AggiornaControlliPeriodo();
-    }
-
-    m_nota = Testo(this, QStringLiteral("Nota"));
-    m_nota->setStyleSheet(QStringLiteral("color: #a00000;"));
-    m_nota->hide();
-    layout->addWidget(m_nota);
-
-    m_contenuto = new QVBoxLayout;
-    layout->addLayout(m_contenuto, 1);
-
-    m_pulsanti = new QHBoxLayout;
-    m_pulsanti->addStretch(1);
-    auto *esporta = new QPushButton(QStringLiteral("Esporta &CSV…"), this);
-    esporta->setObjectName(QStringLiteral("EsportaCsv"));
-    connect(esporta, &QPushButton::clicked, this, &FinestraAnalisi::EsportaCsv);
-    m_pulsanti->addWidget(esporta);
-    auto *chiudi = new QPushButton(QStringLiteral("C&hiudi"), this);
-    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
-    m_pulsanti->addWidget(chiudi);
-    layout->addLayout(m_pulsanti);
-
-    resize(Impostazioni().value(ChiaveDimensione(nome), QSize(900, 560)).toSize());
 }
 
-FinestraAnalisi::~FinestraAnalisi()
+void FinestraAnalisi::StoricoCambiato()
 {
-    SalvaDimensione();
-}
-
-void FinestraAnalisi::closeEvent(QCloseEvent *evento)
-{
-    SalvaDimensione();
-    QWidget::closeEvent(evento);
-}
-
-void FinestraAnalisi::SalvaDimensione() const
-{
-    Impostazioni().setValue(ChiaveDimensione(objectName()), size());
-}
-
-void FinestraAnalisi::AggiornaControlliPeriodo()
-{
-    const int tipo = m_tipoPeriodo->currentIndex();
-    m_ultime->setEnabled(tipo == 1);
-    m_dal->setEnabled(tipo == 2);
-    m_al->setEnabled(tipo == 2);
+    m_estrazioni = storico()->Estrazioni();
+    m_log = storico()->LogDelCaricamento();
+    SelezionaPeriodo(m_estrazioni);
 }
 
 const LogCaricamento &FinestraAnalisi::log() const
 {
-    static const LogCaricamento vuoto;
-    return m_log ? *m_log : vuoto;
+    return *m_log;
 }
 
-void FinestraAnalisi::ImpostaStorico(const TEstrazioni &estrazioni, LogCondiviso log)
+QByteArray FinestraAnalisi::CsvDaEsportare() const
 {
-    m_estrazioni = estrazioni;
-    m_log = std::move(log);
-    if (m_dal && !estrazioni.isEmpty()) {
-        // A date range starts as the whole history, unless one was chosen.
-        const bool sceltoDate = m_tipoPeriodo->currentIndex() == 2;
-        if (!sceltoDate) {
-            m_inAggiornamento = true;
-            const auto [prima, ultima] = std::minmax_element(estrazioni.cbegin(), estrazioni.cend(),
-                                                             [](const TEstrazione &a, const TEstrazione &b) {
-                                                                 return a.Data < b.Data;
-                                                             });
-            m_dal->setDate(prima->Data);
-            m_al->setDate(ultima->Data);
-            m_inAggiornamento = false;
-        }
-    }
-    Ricalcola();
-}
-
-Periodo FinestraAnalisi::PeriodoScelto() const
-{
-    Periodo p;
-    if (!m_tipoPeriodo)
-        return p;
-    p.tipo = static_cast<Periodo::Tipo>(m_tipoPeriodo->currentIndex());
-    p.ultime = m_ultime->value();
-    p.dal = m_dal->date();
-    p.al = m_al->date();
-    return p;
-}
-
-void FinestraAnalisi::ImpostaPeriodo(const Periodo &periodo)
-{
-    if (!m_tipoPeriodo)
-        return;
-    m_inAggiornamento = true;
-    m_tipoPeriodo->setCurrentIndex(static_cast<int>(periodo.tipo));
-    m_ultime->setValue(static_cast<int>(std::min<qsizetype>(periodo.ultime, m_ultime->maximum())));
-    if (periodo.dal.isValid())
-        m_dal->setDate(periodo.dal);
-    if (periodo.al.isValid())
-        m_al->setDate(periodo.al);
-    m_inAggiornamento = false;
-    AggiornaControlliPeriodo();
-    Ricalcola();
-}
-
-void FinestraAnalisi::Ricalcola()
-{
-    if (m_inAggiornamento)
-        return;
-    m_selezione = Seleziona(m_estrazioni, PeriodoScelto());
-    m_nota->clear();
-    m_nota->hide();
-    if (m_selezione.errore)
-        AggiungiNota(*m_selezione.errore);
-    if (m_tipoPeriodo)
-        setWindowTitle(TitoloConPeriodo(m_titolo, m_selezione));
-    Aggiorna();
+    return Esporta::Csv(TabellaDaEsportare());
 }
 
 void FinestraAnalisi::NotaIgnorati(qint64 ignorati)
@@ -224,62 +67,33 @@ void FinestraAnalisi::NotaIgnorati(qint64 ignorati)
         AggiungiNota(nota);
 }
 
-void FinestraAnalisi::AggiungiNota(const QString &testo)
-{
-    m_nota->setText(m_nota->text().isEmpty() ? testo : m_nota->text() + u' ' + testo);
-    m_nota->show();
-}
-
 QTableView *FinestraAnalisi::NuovaTabella(ModelloTabella *modello, const QString &nome, QWidget *genitore)
 {
-    auto *ordine = new QSortFilterProxyModel(genitore);
-    ordine->setSourceModel(modello);
-    ordine->setSortRole(ModelloTabella::RuoloOrdine);
-    auto *vista = new QTableView(genitore);
-    vista->setObjectName(nome);
-    vista->setModel(ordine);
-    vista->setSortingEnabled(true);
-    vista->sortByColumn(-1, Qt::AscendingOrder); // file order until a header is clicked
-    vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto *vista = FinestraStrumento::NuovaTabella(modello, ModelloTabella::RuoloOrdine, nome, genitore);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
-    vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vista->setAlternatingRowColors(true);
-    vista->verticalHeader()->hide();
-    vista->verticalHeader()->setDefaultSectionSize(vista->fontMetrics().height() + 6);
-    vista->horizontalHeader()->setStretchLastSection(true);
-    connect(modello, &QAbstractItemModel::modelReset, vista, [vista] {
-        vista->resizeColumnsToContents();
-    });
     return vista;
 }
 
 bool FinestraAnalisi::Salva(const QString &titolo, const QString &proposto, const QString &filtri,
                             const std::function<std::optional<QByteArray>(const QString &)> &contenuto)
 {
-    const QString nome = m_dialoghi->NomeFileDaSalvare(titolo, proposto, filtri);
+    const QString nome = dialoghi()->NomeFileDaSalvare(titolo, proposto, filtri);
     if (nome.isEmpty())
         return false;
     const std::optional<QByteArray> byte = contenuto(nome);
     if (!byte)
         return false;
     if (const std::optional<QString> errore = Esporta::ScriviFile(nome, *byte)) {
-        m_dialoghi->Messaggio(*errore);
+        dialoghi()->Messaggio(*errore);
         return false;
     }
     return true;
 }
 
-void FinestraAnalisi::EsportaCsv()
-{
-    const Tabella tabella = TabellaDaEsportare();
-    Salva(QStringLiteral("Esporta in CSV"), NomeFileProposto(), QStringLiteral("File CSV (*.csv)"),
-          [&](const QString &) { return std::optional<QByteArray>(Esporta::Csv(tabella)); });
-}
-
 // ---------------------------------------------------------------- delays
 
-FinestraRitardi::FinestraRitardi(Dialoghi *dialoghi, QWidget *parent)
-    : FinestraAnalisi(QStringLiteral("FinestraRitardi"), QStringLiteral("Ritardi e frequenze"), dialoghi, true, parent)
+FinestraRitardi::FinestraRitardi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
+    : FinestraAnalisi(QStringLiteral("FinestraRitardi"), QStringLiteral("Ritardi e frequenze"), storico, dialoghi, true, parent)
 {
     m_schede = new QTabWidget(this);
     m_schede->setObjectName(QStringLiteral("SchedeRitardi"));
@@ -322,16 +136,16 @@ Tabella FinestraRitardi::TabellaDaEsportare() const
     return m_modelli[static_cast<size_t>(m_schede->currentIndex())]->tabella();
 }
 
-QString FinestraRitardi::NomeFileProposto() const
+QString FinestraRitardi::NomeFile() const
 {
-    const char *nomi[] = {"ritardi_numeri.csv", "ritardi_jolly.csv", "ritardi_superstar.csv"};
+    const char *nomi[] = {"ritardi_numeri", "ritardi_jolly", "ritardi_superstar"};
     return QLatin1String(nomi[m_schede->currentIndex()]);
 }
 
 // ---------------------------------------------------------------- test
 
-FinestraUniformita::FinestraUniformita(Dialoghi *dialoghi, QWidget *parent)
-    : FinestraAnalisi(QStringLiteral("FinestraUniformita"), QStringLiteral("Test di uniformità"), dialoghi, true, parent)
+FinestraUniformita::FinestraUniformita(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
+    : FinestraAnalisi(QStringLiteral("FinestraUniformita"), QStringLiteral("Test di uniformità"), storico, dialoghi, true, parent)
 {
     QLabel *spiegazione = Testo(this, QStringLiteral("Spiegazione"));
     spiegazione->setText(SpiegazioneUniformita());
@@ -382,15 +196,15 @@ Tabella FinestraUniformita::TabellaDaEsportare() const
     return TabellaUniformita(m_test);
 }
 
-QString FinestraUniformita::NomeFileProposto() const
+QString FinestraUniformita::NomeFile() const
 {
-    return QStringLiteral("test_uniformita.csv");
+    return QStringLiteral("test_uniformita");
 }
 
 // ---------------------------------------------------------------- one number
 
-FinestraStoriaNumero::FinestraStoriaNumero(Dialoghi *dialoghi, QWidget *parent)
-    : FinestraAnalisi(QStringLiteral("FinestraStoriaNumero"), QStringLiteral("Storia di un numero"), dialoghi, true,
+FinestraStoriaNumero::FinestraStoriaNumero(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
+    : FinestraAnalisi(QStringLiteral("FinestraStoriaNumero"), QStringLiteral("Storia di un numero"), storico, dialoghi, true,
                       parent)
 {
     auto *riga = new QHBoxLayout;
@@ -434,15 +248,15 @@ Tabella FinestraStoriaNumero::TabellaDaEsportare() const
     return m_modello->tabella();
 }
 
-QString FinestraStoriaNumero::NomeFileProposto() const
+QString FinestraStoriaNumero::NomeFile() const
 {
-    return QStringLiteral("storia_%1.csv").arg(m_numero->value());
+    return QStringLiteral("storia_%1").arg(m_numero->value());
 }
 
 // ---------------------------------------------------------------- audit
 
-FinestraControllo::FinestraControllo(Dialoghi *dialoghi, QWidget *parent)
-    : FinestraAnalisi(QStringLiteral("FinestraControllo"), QStringLiteral("Controllo storico"), dialoghi, false, parent)
+FinestraControllo::FinestraControllo(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
+    : FinestraAnalisi(QStringLiteral("FinestraControllo"), QStringLiteral("Controllo storico"), storico, dialoghi, false, parent)
 {
     m_riepilogo = Testo(this, QStringLiteral("RiepilogoControllo"));
     Contenuto()->addWidget(m_riepilogo);
@@ -469,7 +283,7 @@ Tabella FinestraControllo::TabellaDaEsportare() const
     return m_modello->tabella();
 }
 
-QString FinestraControllo::NomeFileProposto() const
+QString FinestraControllo::NomeFile() const
 {
-    return QStringLiteral("controllo_storico.csv");
+    return QStringLiteral("controllo_storico");
 }

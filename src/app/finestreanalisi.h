@@ -6,7 +6,7 @@
 #include "analysis/uniformita.h"
 #include "history/estrazione.h"
 
-#include <QWidget>
+#include "app/finestrastrumento.h"
 
 #include <array>
 #include <functional>
@@ -14,6 +14,7 @@
 #include <optional>
 
 class Dialoghi;
+class GestoreStorico;
 class LogCaricamento;
 class ModelloTabella;
 class QBarSet;
@@ -29,70 +30,41 @@ class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
-// A window of one analysis: its own top-level window over the main one,
-// non-modal, built with layouts, remembering its size. It holds a shared
-// copy of the draws (free to take) and recomputes when the period or the
-// history changes.
-class FinestraAnalisi : public QWidget
+// A window of one analysis over the history's owner: it recomputes when
+// the period or the history changes.
+class FinestraAnalisi : public FinestraStrumento
 {
     Q_OBJECT
 
 public:
-    FinestraAnalisi(const QString &nome, const QString &titolo, Dialoghi *dialoghi, bool conPeriodo,
-                    QWidget *parent);
-    ~FinestraAnalisi() override;
+    FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
+                    bool conPeriodo, QWidget *parent);
 
-    // The history as loaded, with the loader's log; recomputes.
-    void ImpostaStorico(const TEstrazioni &estrazioni, std::shared_ptr<const LogCaricamento> log);
-    void ImpostaPeriodo(const Periodo &periodo);
-    Periodo PeriodoScelto() const;
-    const QString &Titolo() const { return m_titolo; }
-
-    // Asks for a file name and writes the window's table there as CSV.
-    void EsportaCsv();
-    // The table that "Esporta CSV…" writes.
+    // Reads the history from its owner and recomputes, keeping the period.
+    void RileggiStorico() { StoricoCambiato(); }
+    // The table that "Esporta…" writes.
     virtual Tabella TabellaDaEsportare() const = 0;
+    QByteArray CsvDaEsportare() const override;
 
 protected:
     virtual void Aggiorna() = 0;
-    virtual QString NomeFileProposto() const = 0;
+    void StoricoCambiato() override;
+    void PeriodoCambiato() override { Aggiorna(); }
 
-    QVBoxLayout *Contenuto() const { return m_contenuto; }
-    QHBoxLayout *Pulsanti() const { return m_pulsanti; }
-    const Selezione &selezione() const { return m_selezione; }
     const TEstrazioni &estrazioni() const { return m_estrazioni; }
     const LogCaricamento &log() const;
-    Dialoghi *dialoghi() const { return m_dialoghi; }
     // Writes bytes through the save dialog; false when cancelled or failed
     // (the failure is shown).
     bool Salva(const QString &titolo, const QString &proposto, const QString &filtri,
                const std::function<std::optional<QByteArray>(const QString &)> &contenuto);
-    // Adds a sentence to the note under the period (bad values skipped, …).
-    void AggiungiNota(const QString &testo);
     // The note on values outside 1..90 left out of the counts.
     void NotaIgnorati(qint64 ignorati);
     QTableView *NuovaTabella(ModelloTabella *modello, const QString &nome, QWidget *genitore);
 
-    void closeEvent(QCloseEvent *evento) override;
-
 private:
-    void Ricalcola();
-    void SalvaDimensione() const;
-    void AggiornaControlliPeriodo();
-
-    QString m_titolo;
-    Dialoghi *m_dialoghi;
+    // Shared with the owner's, so a reload cannot pull them from under a selection.
     TEstrazioni m_estrazioni;
     std::shared_ptr<const LogCaricamento> m_log;
-    Selezione m_selezione;
-    QComboBox *m_tipoPeriodo = nullptr;
-    QSpinBox *m_ultime = nullptr;
-    QDateEdit *m_dal = nullptr;
-    QDateEdit *m_al = nullptr;
-    QLabel *m_nota = nullptr;
-    QVBoxLayout *m_contenuto = nullptr;
-    QHBoxLayout *m_pulsanti = nullptr;
-    bool m_inAggiornamento = false;
 };
 
 // "Ritardi e frequenze": one sortable table per kind (numbers, Jolly,
@@ -102,7 +74,7 @@ class FinestraRitardi final : public FinestraAnalisi
     Q_OBJECT
 
 public:
-    FinestraRitardi(Dialoghi *dialoghi, QWidget *parent);
+    FinestraRitardi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     Tabella TabellaDaEsportare() const override;
 
 signals:
@@ -110,7 +82,7 @@ signals:
 
 protected:
     void Aggiorna() override;
-    QString NomeFileProposto() const override;
+    QString NomeFile() const override;
 
 private:
     QTabWidget *m_schede = nullptr;
@@ -124,7 +96,7 @@ class FinestraGrafico final : public FinestraAnalisi
     Q_OBJECT
 
 public:
-    FinestraGrafico(Dialoghi *dialoghi, QWidget *parent);
+    FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     Tabella TabellaDaEsportare() const override;
     // What hovering bar index (the number) shows.
     QString TestoBarra(int numero) const;
@@ -132,7 +104,7 @@ public:
 
 protected:
     void Aggiorna() override;
-    QString NomeFileProposto() const override;
+    QString NomeFile() const override;
 
 private:
     void Passaggio(bool sopra, int indice);
@@ -151,12 +123,12 @@ class FinestraUniformita final : public FinestraAnalisi
     Q_OBJECT
 
 public:
-    FinestraUniformita(Dialoghi *dialoghi, QWidget *parent);
+    FinestraUniformita(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     Tabella TabellaDaEsportare() const override;
 
 protected:
     void Aggiorna() override;
-    QString NomeFileProposto() const override;
+    QString NomeFile() const override;
 
 private:
     struct Riquadro
@@ -174,14 +146,14 @@ class FinestraStoriaNumero final : public FinestraAnalisi
     Q_OBJECT
 
 public:
-    FinestraStoriaNumero(Dialoghi *dialoghi, QWidget *parent);
+    FinestraStoriaNumero(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     void ImpostaNumero(int numero);
     int Numero() const;
     Tabella TabellaDaEsportare() const override;
 
 protected:
     void Aggiorna() override;
-    QString NomeFileProposto() const override;
+    QString NomeFile() const override;
 
 private:
     QSpinBox *m_numero = nullptr;
@@ -195,12 +167,12 @@ class FinestraControllo final : public FinestraAnalisi
     Q_OBJECT
 
 public:
-    FinestraControllo(Dialoghi *dialoghi, QWidget *parent);
+    FinestraControllo(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     Tabella TabellaDaEsportare() const override;
 
 protected:
     void Aggiorna() override;
-    QString NomeFileProposto() const override;
+    QString NomeFile() const override;
 
 private:
     QLabel *m_riepilogo = nullptr;

@@ -1,4 +1,5 @@
 #include "app/principale.h"
+#include "app/gestorestorico.h"
 
 #include "ai/richiestachat.h"
 #include "app/dialoghi.h"
@@ -198,6 +199,8 @@ T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent)
         m_dialoghi = m_dialoghiPropri.get();
     }
     setObjectName(QStringLiteral("_PRINCIPALE"));
+    m_storico = new GestoreStorico(this);
+    m_storico->setObjectName(QStringLiteral("Storico"));
     CreaControlli();
     CollegaGestori();
     Esegui([this] { FormCreate(); });
@@ -211,8 +214,21 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     FermaAggiorna();
-    Estrazioni.clear();
-    EstrazioniList.reset();
+}
+
+const TEstrazioni &T_PRINCIPALE::Estrazioni() const
+{
+    return m_storico->Estrazioni();
+}
+
+const TEstrazioni &T_PRINCIPALE::EstrazioniCaricate() const
+{
+    return m_storico->Estrazioni();
+}
+
+const TabelleGeneratore &T_PRINCIPALE::Tabelle() const
+{
+    return m_storico->Tabelle();
 }
 
 void T_PRINCIPALE::Esegui(const std::function<void()> &gestore)
@@ -472,6 +488,8 @@ void T_PRINCIPALE::CreaScheda6()
 
 void T_PRINCIPALE::CollegaGestori()
 {
+    connect(m_storico, &GestoreStorico::StoricoCambiato, this, &T_PRINCIPALE::StoricoCambiato);
+    connect(m_storico, &GestoreStorico::Aggiunta, this, &T_PRINCIPALE::AggiornaConcluso);
     const auto collega = [this](QPushButton *pulsante, void (T_PRINCIPALE::*gestore)()) {
         connect(pulsante, &QPushButton::clicked, this, [this, gestore] { Esegui([this, gestore] { (this->*gestore)(); }); });
     };
@@ -528,14 +546,12 @@ void T_PRINCIPALE::EscPremuto()
 
 void T_PRINCIPALE::FormCreate()
 {
-    m_tabelle = {};
-    Estrazioni.clear();
     FEstrazioneCount = 0;
 
     lstEstrazioni->addItems(LeggiBiglietti(PercorsoFileBiglietti()));
-    CaricaCSV(QStringLiteral("DatiGransorte.csv"));
+    // The owner computes the generator tables with the draws.
+    CaricaCSV(m_storico->Percorso());
     VisualizzaStorico();
-    RiempiTabelleGeneratore();
 
     ListBox[8]->clear();
     ListBox[8]->addItems(ElencoStrategie());

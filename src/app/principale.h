@@ -8,9 +8,10 @@
 #include <QMainWindow>
 
 #include <array>
-#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dialoghi;
 class FinestraVerificaBiglietti;
@@ -19,8 +20,8 @@ class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
 class ModelloStorico;
+class GestoreStorico;
 class TListBox;
-struct TListaRighe;
 class FinestraAnalisi;
 class FinestraStoriaNumero;
 class QAction;
@@ -33,7 +34,6 @@ class QPushButton;
 class QTabWidget;
 class QTextDocument;
 class QTextEdit;
-class QThread;
 class QTimer;
 class QWidget;
 
@@ -50,8 +50,10 @@ public:
     explicit T_PRINCIPALE(Dialoghi *dialoghi = nullptr, QWidget *parent = nullptr);
     ~T_PRINCIPALE() override;
 
-    const TEstrazioni &EstrazioniCaricate() const { return Estrazioni; }
-    const TabelleGeneratore &Tabelle() const { return m_tabelle; }
+    // The history's owner: every window reads the draws from it.
+    GestoreStorico *storico() const { return m_storico; }
+    const TEstrazioni &EstrazioniCaricate() const;
+    const TabelleGeneratore &Tabelle() const;
     qint32 EstrazioneCount() const { return FEstrazioneCount; }
 
     // Start-up and shut-down
@@ -103,7 +105,6 @@ public:
     void Informazioni();
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);
-    const std::shared_ptr<const LogCaricamento> &LogDelCaricamento() const { return m_logCaricamento; }
     // Menu "Verifica": the two windows, created on first use, then shown again.
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
@@ -114,7 +115,7 @@ public:
     // For tests: another threshold, and a step that the worker runs just
     // before the new file takes the old one's place.
     void ImpostaAggiornaDifferito(qsizetype soglia, std::function<void()> primaDelCommit = {});
-    bool AggiornaInCorso() const { return m_aggiorna != nullptr; }
+    bool AggiornaInCorso() const;
 
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
@@ -131,13 +132,14 @@ private:
     void CollegaGestori();
     void EscPremuto();
     void ListBoxClick(TListBox *lista);
-    void RiempiTabelleGeneratore();
-    void AggiornaFinestreVerifica();
+    const TEstrazioni &Estrazioni() const;
+    void StoricoCambiato();
     void MostraLog(std::shared_ptr<const LogCaricamento> log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
     void SostituisciLog(RigheCondivise righe);
-    void AvviaAggiorna(const QString &nomeFile, const QString &riga);
+    void AvviaAggiorna(const QString &riga);
+    void AggiornaConcluso(const std::optional<QString> &messaggio, std::exception_ptr errore);
     void FermaAggiorna();
 
     // The state and controls that the program's design names keep those names
@@ -149,21 +151,15 @@ private:
     // settings, and no press waits on reading the file again.
     Impostazioni m_impostazioni;
 
-    // State owned by the window
-    TabelleGeneratore m_tabelle;
+    // State owned by the window; the history is the owner's.
+    GestoreStorico *m_storico = nullptr;
     qint32 FEstrazioneCount = 0;
-    TEstrazioni Estrazioni;
-    std::shared_ptr<const LogCaricamento> m_logCaricamento; // the loader's own lines, for the memo and the history audit
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
-    std::unique_ptr<TListaRighe> EstrazioniList;
-    // The new draw's save on its worker thread, while it runs.
-    QThread *m_aggiorna = nullptr;
+    // The progress of the new draw's save on the owner's worker, while it runs.
     QProgressDialog *m_progressoAggiorna = nullptr;
-    std::shared_ptr<std::atomic_bool> m_aggiornaAnnullato;
     qsizetype m_sogliaAggiorna = SogliaAggiornaDifferito;
-    std::function<void()> m_primaDelCommitAggiorna;
 
     // Controls
     QWidget *Panel1 = nullptr;

@@ -2,34 +2,25 @@
 #include "app/principale.h"
 
 #include "app/dialoghi.h"
+#include "app/gestorestorico.h"
 #include "history/nuovaestrazione.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 
 #include <array>
-#include <exception>
 
 namespace {
 
 const char *const AzioniSulFile[] = {"AzioneRicarica", "AzioneImporta"};
 
-// What the worker hands back to the window.
-struct EsitoAggiorna
-{
-    TListaRighe lista;
-    std::optional<QString> messaggio; // nothing when called off
-    std::exception_ptr errore;
-};
-
 } // namespace
 
 void T_PRINCIPALE::ButtonAggiornaClick()
 {
-    if (m_aggiorna)
+    if (m_storico->AggiuntaInCorso())
         return;
     if (!m_dialoghi->Conferma(QStringLiteral("ATTENZIONE, SEI SICURO DI NON AVERLO GIA SALVATO")))
         return;
@@ -47,41 +38,29 @@ void T_PRINCIPALE::ButtonAggiornaClick()
         return;
     }
 
-    if (!EstrazioniList)
-        EstrazioniList = std::make_unique<TListaRighe>();
-    // Same bare name that start-up hands to the loader.
-    const QString nomeFile = QStringLiteral("DatiGransorte.csv");
     // Rewriting a history of a million draws takes seconds: the window must
     // not wait for it.
-    if (Estrazioni.size() >= m_sogliaAggiorna) {
-        AvviaAggiorna(nomeFile, nuova.NuovaEstrazione);
+    if (Estrazioni().size() >= m_sogliaAggiorna) {
+        AvviaAggiorna(nuova.NuovaEstrazione);
         return;
     }
-    m_dialoghi->Messaggio(AggiungiEstrazione(*EstrazioniList, nomeFile, nuova.NuovaEstrazione));
+    m_dialoghi->Messaggio(m_storico->AggiungiEstrazione(nuova.NuovaEstrazione));
+}
+
+bool T_PRINCIPALE::AggiornaInCorso() const
+{
+    return m_storico->AggiuntaInCorso();
 }
 
 void T_PRINCIPALE::ImpostaAggiornaDifferito(qsizetype soglia, std::function<void()> primaDelCommit)
 {
     m_sogliaAggiorna = soglia;
-    m_primaDelCommitAggiorna = std::move(primaDelCommit);
+    m_storico->ImpostaPrimaDelCommit(std::move(primaDelCommit));
 }
 
-void T_PRINCIPALE::AvviaAggiorna(const QString &nomeFile, const QString &riga)
+void T_PRINCIPALE::AvviaAggiorna(const QString &riga)
 {
-    // The list goes with the worker, which then frees the old lines itself.
-    auto esito = std::make_shared<EsitoAggiorna>();
-    esito->lista = std::move(*EstrazioniList);
-    m_aggiornaAnnullato = std::make_shared<std::atomic_bool>(false);
-    m_aggiorna = QThread::create([esito, nomeFile, riga, annullato = m_aggiornaAnnullato,
-                                  prima = m_primaDelCommitAggiorna] {
-        try {
-            esito->messaggio = AggiungiEstrazioneAnnullabile(
-                esito->lista, nomeFile, riga, [annullato] { return annullato->load(); }, prima);
-        } catch (...) {
-            esito->errore = std::current_exception();
-        }
-    });
-    m_aggiorna->setParent(this);
+    m_storico->AvviaAggiunta(riga);
 
     // No second save and no reload of the file until this one is over.
     ButtonAggiorna->setEnabled(false);
@@ -89,46 +68,37 @@ void T_PRINCIPALE::AvviaAggiorna(const QString &nomeFile, const QString &riga)
         if (auto *azione = findChild<QAction *>(QLatin1String(nome)))
             azione->setEnabled(false);
 
-    m_progressoAggiorna = new QProgressDialog(QStringLiteral("Salvataggio della nuova estrazione in %1…").arg(nomeFile),
-                                              QStringLiteral("Annulla"), 0, 0, this);
+    m_progressoAggiorna = new QProgressDialog(
+        QStringLiteral("Salvataggio della nuova estrazione in %1…").arg(m_storico->Percorso()),
+        QStringLiteral("Annulla"), 0, 0, this);
     m_progressoAggiorna->setObjectName(QStringLiteral("ProgressoAggiorna"));
     m_progressoAggiorna->setWindowTitle(QStringLiteral("AGGIORNA LA NUOVA ESTRAZIONE"));
     m_progressoAggiorna->setWindowModality(Qt::NonModal);
     m_progressoAggiorna->setAutoClose(false);
     m_progressoAggiorna->setAutoReset(false);
     m_progressoAggiorna->setMinimumDuration(0);
-    connect(m_progressoAggiorna, &QProgressDialog::canceled, this,
-            [annullato = m_aggiornaAnnullato] { *annullato = true; });
+    connect(m_progressoAggiorna, &QProgressDialog::canceled, m_storico, &GestoreStorico::AnnullaAggiunta);
     m_progressoAggiorna->show();
+}
 
-    connect(m_aggiorna, &QThread::finished, this, [this, esito] {
-        // Closing the window has dealt with it already.
-        if (!m_aggiorna)
-            return;
-        FermaAggiorna();
-        // A file that could not be read left the list as it was.
-        *EstrazioniList = std::move(esito->lista);
-        if (esito->errore) {
-            // As on the window's thread: the error goes to the error handler.
-            Esegui([&] { std::rethrow_exception(esito->errore); });
-            return;
-        }
-        m_dialoghi->Messaggio(esito->messaggio.value_or(QStringLiteral("Operazione annullata.")));
-    });
-    m_aggiorna->start();
+void T_PRINCIPALE::AggiornaConcluso(const std::optional<QString> &messaggio, std::exception_ptr errore)
+{
+    FermaAggiorna();
+    if (errore) {
+        // As on the window's thread: the error goes to the error handler.
+        Esegui([&] { std::rethrow_exception(errore); });
+        return;
+    }
+    m_dialoghi->Messaggio(messaggio.value_or(QStringLiteral("Operazione annullata.")));
 }
 
 // Waits for the worker (calling it off first when it is still running) and
 // gives the window back its save and reload.
 void T_PRINCIPALE::FermaAggiorna()
 {
-    if (!m_aggiorna)
+    m_storico->FermaAggiunta();
+    if (!m_progressoAggiorna)
         return;
-    if (m_aggiorna->isRunning())
-        *m_aggiornaAnnullato = true;
-    m_aggiorna->wait();
-    m_aggiorna->deleteLater();
-    m_aggiorna = nullptr;
     delete m_progressoAggiorna;
     m_progressoAggiorna = nullptr;
     ButtonAggiorna->setEnabled(true);

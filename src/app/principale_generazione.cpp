@@ -1,5 +1,6 @@
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale.h"
+#include "app/gestorestorico.h"
 
 #include "app/dialoghi.h"
 #include "app/listbox.h"
@@ -61,13 +62,6 @@ std::optional<Strategia> StrategiaSelezionata(const TListBox *lista)
 
 } // namespace
 
-void T_PRINCIPALE::RiempiTabelleGeneratore()
-{
-    // A bad number in the history must not stop start-up: the simulator
-    // reports it when run.
-    m_tabelle = CalcolaTabelle(Estrazioni, FuoriIntervallo::Ignora);
-}
-
 void T_PRINCIPALE::ListBox8Click()
 {
     const std::optional<Strategia> strategia = StrategiaSelezionata(ListBox[8]);
@@ -87,7 +81,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
         LabelInfo->setText(*descrizione);
     ListBox[7]->clear();
 
-    const EsitoSimulazione esito = Simula(Estrazioni, strategia, SimulazioneGiocate);
+    const EsitoSimulazione esito = Simula(Estrazioni(), strategia, SimulazioneGiocate);
     if (!esito.Registro.isEmpty())
         AccodaLog(esito.Registro.join(QLatin1Char('\n')));
     ListBox[7]->addItems(esito.Giocate);
@@ -101,7 +95,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
 void T_PRINCIPALE::BtnIrrClick()
 {
     const GiocataCombinata giocata =
-        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
+        GeneraCombinata(m_storico->Tabelle(), StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Dettagliato);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 }
 
@@ -120,7 +114,7 @@ void T_PRINCIPALE::Button12Click()
     Serie->clear();
 
     const GiocataCombinata giocata =
-        GeneraCombinata(m_tabelle, StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
+        GeneraCombinata(m_storico->Tabelle(), StrategieInElenco(ListBox[8]->Righe()), ModoCombinato::Grafico);
     MemoIrrazionale->appendPlainText(giocata.Registro.join(QLatin1Char('\n')));
 
     QStringList etichette;

@@ -11,10 +11,10 @@
 #include "history/logcaricamento.h"
 #include "app/memorighe.h"
 #include "app/modelli/modellostorico.h"
+#include "app/gestorestorico.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -45,7 +45,7 @@ void T_PRINCIPALE::CreaMenu()
     voce(file, "AzioneRicarica", QStringLiteral("&Ricarica storico"), QKeySequence(Qt::Key_F5), [this] { RicaricaStorico(); });
     // Draws added from an archive show at once, as after F5.
     voce(file, "AzioneImporta", QStringLiteral("&Importa storico…"), {}, [this] {
-        if (ImportaStorico(*m_dialoghi, QStringLiteral("DatiGransorte.csv")))
+        if (ImportaStorico(*m_dialoghi, m_storico->Percorso()))
             RicaricaStorico();
     });
     voce(file, "AzioneEsporta", QStringLiteral("&Esporta…"), {}, [this] { Esporta(); });
@@ -84,25 +84,25 @@ FinestraAnalisi *T_PRINCIPALE::ApriAnalisi(Analisi analisi)
     if (!finestra) {
         switch (analisi) {
         case Analisi::Ritardi: {
-            auto *ritardi = new FinestraRitardi(m_dialoghi, this);
+            auto *ritardi = new FinestraRitardi(m_storico, m_dialoghi, this);
             connect(ritardi, &FinestraRitardi::StoriaRichiesta, this, [this](int numero) { ApriStoriaNumero(numero); });
             finestra = ritardi;
             break;
         }
         case Analisi::Grafico:
-            finestra = new FinestraGrafico(m_dialoghi, this);
+            finestra = new FinestraGrafico(m_storico, m_dialoghi, this);
             break;
         case Analisi::Uniformita:
-            finestra = new FinestraUniformita(m_dialoghi, this);
+            finestra = new FinestraUniformita(m_storico, m_dialoghi, this);
             break;
         case Analisi::StoriaNumero:
-            finestra = new FinestraStoriaNumero(m_dialoghi, this);
+            finestra = new FinestraStoriaNumero(m_storico, m_dialoghi, this);
             break;
         case Analisi::Controllo:
-            finestra = new FinestraControllo(m_dialoghi, this);
+            finestra = new FinestraControllo(m_storico, m_dialoghi, this);
             break;
         }
-        finestra->ImpostaStorico(Estrazioni, m_logCaricamento);
+        finestra->RileggiStorico();
     }
     finestra->show();
     finestra->raise();
@@ -122,30 +122,13 @@ void T_PRINCIPALE::ApriStoriaNumero(int numero)
 void T_PRINCIPALE::RicaricaStorico()
 {
     // The file is being rewritten: its menu entries wait, and so does this.
-    if (m_aggiorna)
+    if (m_storico->AggiuntaInCorso())
         return;
-    // Whatever happens while reading, the open analyses show what was loaded.
-    struct AggiornaFinestre
-    {
-        T_PRINCIPALE *p;
-        ~AggiornaFinestre()
-        {
-            for (FinestraAnalisi *finestra : p->m_finestreAnalisi)
-                if (finestra)
-                    finestra->ImpostaStorico(p->Estrazioni, p->m_logCaricamento);
-            p->AggiornaFinestreVerifica();
-        }
-    } aggiorna{this};
-
-    // As at start-up: the list emptied, the grid with it, then the log,
-    // the grid and the combined generator's tables.
-    Estrazioni.clear();
-    m_logCaricamento.reset();
-    m_modelloStorico->Riempi(Estrazioni);
+    // As at start-up: the log, then the grid; the owner empties the history
+    // first, fills the generator's tables, and tells every open window.
     MemoLog->clear();
-    CaricaCSV(QStringLiteral("DatiGransorte.csv"));
+    CaricaCSV(m_storico->Percorso());
     VisualizzaStorico();
-    RiempiTabelleGeneratore();
 }
 
 void T_PRINCIPALE::Esporta()
@@ -154,7 +137,7 @@ void T_PRINCIPALE::Esporta()
     {
         QString nome;
         QString file;
-        std::function<Tabella()> tabella;
+        std::function<QByteArray()> csv;
     };
     QList<Voce> voci;
     const struct
@@ -177,13 +160,14 @@ void T_PRINCIPALE::Esporta()
         if (lista->count() == 0)
             continue;
         voci.append({QString::fromUtf8(l.nome), QLatin1String(l.file), [lista, report = l.report] {
-                         return ::Esporta::TabellaReport(report, lista->Righe());
+                         return ::Esporta::Csv(::Esporta::TabellaReport(report, lista->Righe()));
                      }});
     }
-    for (const FinestraAnalisi *finestra : m_finestreAnalisi)
-        if (finestra && finestra->isVisible())
-            voci.append({finestra->windowTitle(), finestra->objectName().mid(8).toLower() + QStringLiteral(".csv"),
-                         [finestra] { return finestra->TabellaDaEsportare(); }});
+    // Every open tool window, under the name its own "Esporta…" offers.
+    for (const FinestraStrumento *finestra : findChildren<FinestraStrumento *>(Qt::FindDirectChildrenOnly))
+        if (finestra->isVisible() && finestra->EsportaPossibile())
+            voci.append({finestra->windowTitle(), finestra->NomeFileEsportazione(),
+                         [finestra] { return finestra->CsvDaEsportare(); }});
 
     if (voci.isEmpty()) {
         m_dialoghi->Messaggio(QStringLiteral("Niente da esportare: eseguire prima un report della scheda "
@@ -200,7 +184,7 @@ void T_PRINCIPALE::Esporta()
         m_dialoghi->NomeFileDaSalvare(QStringLiteral("Esporta in CSV"), voci.at(scelta).file, QStringLiteral("File CSV (*.csv)"));
     if (nome.isEmpty())
         return;
-    if (const std::optional<QString> errore = ::Esporta::ScriviFile(nome, ::Esporta::Csv(voci.at(scelta).tabella())))
+    if (const std::optional<QString> errore = ::Esporta::ScriviFile(nome, voci.at(scelta).csv()))
         m_dialoghi->Messaggio(*errore);
 }
 

@@ -1,5 +1,6 @@
 // Handlers of the report lists and of the statistics buttons.
 #include "app/principale.h"
+#include "app/gestorestorico.h"
 
 #include "app/dialoghi.h"
 #include "app/listbox.h"
@@ -46,19 +47,19 @@ void T_PRINCIPALE::ListBox7Click() { ListBoxClick(ListBox[7]); }
 
 void T_PRINCIPALE::Button3Click()
 {
-    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(Estrazioni));
+    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(Estrazioni()));
     CopyListBoxToStringList(ListBox[1]);
 }
 
 void T_PRINCIPALE::Button4Click()
 {
-    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(Estrazioni));
+    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(Estrazioni()));
     CopyListBoxToStringList(ListBox[2]);
 }
 
 void T_PRINCIPALE::Button5Click()
 {
-    Riempi(ListBox[3], Statistiche::MaiEstratti(Estrazioni));
+    Riempi(ListBox[3], Statistiche::MaiEstratti(Estrazioni()));
     // The message comes before the echo, so the memo empties only once it is closed.
     if (ListBox[3]->count() == 0)
         m_dialoghi->Messaggio(Statistiche::TestoTuttiEstratti());
@@ -67,7 +68,7 @@ void T_PRINCIPALE::Button5Click()
 
 void T_PRINCIPALE::Button6Click()
 {
-    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(Estrazioni));
+    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(Estrazioni()));
     CopyListBoxToStringList(ListBox[4]);
 }
 
@@ -76,7 +77,7 @@ void T_PRINCIPALE::Button7Click()
     // On overflow the lines before the bad draw stay listed and the memo is
     // not echoed.
     // A line per draw, made only when the list or the memo shows it.
-    const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(Estrazioni, QLocale());
+    const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(Estrazioni(), QLocale());
     ListBox[5]->ImpostaRighe(medie.righe);
     if (medie.errore)
         throw *medie.errore;
@@ -85,6 +86,6 @@ void T_PRINCIPALE::Button7Click()
 
 void T_PRINCIPALE::Button8Click()
 {
-    Riempi(ListBox[6], Statistiche::AmbiFrequenti(Estrazioni));
+    Riempi(ListBox[6], Statistiche::AmbiFrequenti(Estrazioni()));
     CopyListBoxToStringList(ListBox[6]);
 }

@@ -5,7 +5,7 @@
 #include "app/dialoghi.h"
 #include "app/grigliastorico.h"
 #include "app/memorighe.h"
-#include "history/caricacsv.h"
+#include "app/gestorestorico.h"
 #include "app/modelli/modellostorico.h"
 #include "history/logcaricamento.h"
 
@@ -15,10 +15,14 @@
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
-    auto log = std::make_shared<LogCaricamento>();
-    CaricaStorico(FileName, Estrazioni, *log, QDate::currentDate().year());
-    m_logCaricamento = log;
-    MostraLog(std::move(log));
+    m_storico->Carica(FileName);
+    MostraLog(m_storico->LogDelCaricamento());
+}
+
+// The grid follows the history wherever the change comes from.
+void T_PRINCIPALE::StoricoCambiato()
+{
+    m_modelloStorico->Riempi(Estrazioni());
 }
 
 void T_PRINCIPALE::MostraLog(std::shared_ptr<const LogCaricamento> log)
@@ -45,11 +49,11 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 
 void T_PRINCIPALE::VisualizzaStorico()
 {
-    if (Estrazioni.isEmpty()) {
+    if (Estrazioni().isEmpty()) {
         m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
         return;
     }
-    m_modelloStorico->Riempi(Estrazioni);
+    m_modelloStorico->Riempi(Estrazioni());
 }
 
 void T_PRINCIPALE::Button10Click()
@@ -59,7 +63,7 @@ void T_PRINCIPALE::Button10Click()
 
 void T_PRINCIPALE::Button11Click()
 {
-    const QFileInfo file(QStringLiteral("DatiGransorte.csv"));
+    const QFileInfo file(m_storico->Percorso());
     if (!file.exists() || !m_dialoghi->Apri(QUrl::fromLocalFile(file.absoluteFilePath())))
         m_dialoghi->Messaggio(QStringLiteral(
             "Impossibile aprire il file. Assicurati di avere Excel o un programma compatibile installato."));

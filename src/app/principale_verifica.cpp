@@ -1,5 +1,5 @@
 // The "Verifica" windows, opened from the menu bar: created on first use,
-// then shown again, and given the history again when it is reloaded.
+// then shown again; they follow the history's owner themselves.
 #include "app/principale.h"
 
 #include "app/finestraverificabiglietti.h"
@@ -10,7 +10,7 @@ FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {
     if (!m_verificaBiglietti)
         m_verificaBiglietti = new FinestraVerificaBiglietti(
-            Estrazioni, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
+            m_storico, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
     m_verificaBiglietti->show();
     m_verificaBiglietti->raise();
     m_verificaBiglietti->activateWindow();
@@ -21,7 +21,7 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
 {
     const bool nuova = !m_verificaStrategie;
     if (nuova)
-        m_verificaStrategie = new FinestraVerificaStrategie(Estrazioni, m_impostazioni.Seme, m_dialoghi, this);
+        m_verificaStrategie = new FinestraVerificaStrategie(m_storico, m_impostazioni.Seme, m_dialoghi, this);
     m_verificaStrategie->show();
     m_verificaStrategie->raise();
     m_verificaStrategie->activateWindow();
@@ -29,12 +29,4 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
     if (nuova)
         m_verificaStrategie->Avvia();
     return m_verificaStrategie;
-}
-
-void T_PRINCIPALE::AggiornaFinestreVerifica()
-{
-    if (m_verificaBiglietti)
-        m_verificaBiglietti->ImpostaEstrazioni(Estrazioni);
-    if (m_verificaStrategie)
-        m_verificaStrategie->ImpostaEstrazioni(Estrazioni);
 }

@@ -267,7 +267,7 @@ void TestFinestreAnalisi::storiaNumero()
     QVERIFY(Figlio<QLabel>(f, u"RiepilogoNumero"_s)->text().startsWith(u"Il numero 10 è uscito 1 volte"_s));
 
     p.finti.nomiFile = {p.cartella.percorso(u"storia.csv"_s)};
-    Figlio<QPushButton>(f, u"EsportaCsv"_s)->click();
+    Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();
     QCOMPARE(p.finti.salvataggi, QStringList({u"Esporta in CSV"_s}));
     QCOMPARE(p.cartella.leggi(u"storia.csv"_s),
              QByteArray("\xEF\xBB\xBF"
@@ -404,8 +404,8 @@ void TestFinestreAnalisi::esportaImpossibile()
     auto *f = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     QDir(p.cartella.percorso({})).mkdir(u"cartella"_s);
     p.finti.nomiFile = {p.cartella.percorso(u"cartella"_s), p.cartella.percorso(u"manca/ritardi.csv"_s)};
-    Figlio<QPushButton>(f, u"EsportaCsv"_s)->click();
-    Figlio<QPushButton>(f, u"EsportaCsv"_s)->click();
+    Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();
+    Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();
     QCOMPARE(p.finti.messaggi.size(), 2);
     QCOMPARE(p.finti.messaggi.at(0), u"Impossibile salvare cartella: è una cartella."_s);
     QVERIFY(p.finti.messaggi.at(1).startsWith(u"Impossibile salvare ritardi.csv: "_s));

@@ -25,6 +25,7 @@ public:
     bool rifiutaMappatura = false;
     QStringList salvataggi;     // titles of the save dialogs
     QStringList nomiFile;       // their answers, in order; cancelled when empty
+    QStringList nomiProposti;   // the names they offered
     QStringList domandeScelta;
     QList<int> scelte;          // answers to Scegli; cancelled when empty
     // Called at every box or question, e.g. to read the window meanwhile.
@@ -74,9 +75,10 @@ public:
             return std::nullopt;
         return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
-    QString NomeFileDaSalvare(const QString &titolo, const QString &, const QString &) override
+    QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &) override
     {
         salvataggi.append(titolo);
+        nomiProposti.append(proposto);
         return nomiFile.isEmpty() ? QString() : nomiFile.takeFirst();
     }
     int Scegli(const QString &, const QString &domanda, const QStringList &) override

@@ -5,6 +5,7 @@
 #include "app/finestraverificastrategie.h"
 #include "app/modelli/modellotabella.h"
 #include "core/esporta.h"
+#include "app/gestorestorico.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
 #include "generation/casuale.h"
@@ -69,7 +70,9 @@ void TestFinestreVerifica::initTestCase()
 
 void TestFinestreVerifica::bigliettiUltimaEstrazione()
 {
-    FinestraVerificaBiglietti finestra(TreEstrazioni(), {}, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
     Figlio<QPlainTextEdit>(finestra, "EditGiocate")
         ->setPlainText(QStringLiteral("5 12 33 41 67 20 SS 7\n1 2 3\n5 12 1 2 3 4\n"));
     QVERIFY(Figlio<QRadioButton>(finestra, "RadioData")->isChecked());
@@ -93,7 +96,9 @@ void TestFinestreVerifica::bigliettiUltimaEstrazione()
 
 void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
 {
-    FinestraVerificaBiglietti finestra(TreEstrazioni(), {}, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
     Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("1 2 3 10 20 30"));
     Figlio<QRadioButton>(finestra, "RadioConcorso")->setChecked(true);
     Figlio<QSpinBox>(finestra, "EditConcorso")->setValue(149);
@@ -125,7 +130,9 @@ void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
 void TestFinestreVerifica::bigliettiGeneratiEFile()
 {
     QStringList biglietti;
-    FinestraVerificaBiglietti finestra(TreEstrazioni(), [&] { return biglietti; }, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, [&] { return biglietti; }, &m_dialoghi);
     m_dialoghi.Svuota();
     Figlio<QPushButton>(finestra, "ButtonBiglietti")->click();
     QCOMPARE(m_dialoghi.messaggi, QStringList{"Non ci sono biglietti generati: usare \"Genera Numeri\"."});
@@ -152,7 +159,9 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
 
 void TestFinestreVerifica::bigliettiEsporta()
 {
-    FinestraVerificaBiglietti finestra(TreEstrazioni(), {}, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
     Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("5 12 33 41 67 20 SS 7"));
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
     const QString percorso = m_cartella.filePath(QStringLiteral("riscontri.csv"));
@@ -172,7 +181,9 @@ void TestFinestreVerifica::bigliettiEsporta()
 void TestFinestreVerifica::strategieCompleta()
 {
     const quint32 prima = RandSeed;
-    FinestraVerificaStrategie finestra(StoricoEquo(400, 21), 12345u, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(400, 21));
+    FinestraVerificaStrategie finestra(&storico, 12345u, &m_dialoghi);
     QSignalSpy fine(&finestra, &FinestraVerificaStrategie::Terminata);
     Figlio<QSpinBox>(finestra, "EditGiocatePerEstrazione")->setValue(5);
     Figlio<QPushButton>(finestra, "ButtonAvvia")->click();
@@ -204,7 +215,9 @@ void TestFinestreVerifica::strategieCompleta()
 
 void TestFinestreVerifica::strategieAnnulla()
 {
-    FinestraVerificaStrategie finestra(StoricoEquo(60'000, 22), 1u, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(60'000, 22));
+    FinestraVerificaStrategie finestra(&storico, 1u, &m_dialoghi);
     QSignalSpy fine(&finestra, &FinestraVerificaStrategie::Terminata);
     finestra.Avvia();
     QVERIFY(finestra.InCorso());
@@ -219,7 +232,9 @@ void TestFinestreVerifica::strategieAnnulla()
 
 void TestFinestreVerifica::strategieChiusuraAnnulla()
 {
-    FinestraVerificaStrategie finestra(StoricoEquo(60'000, 23), 1u, &m_dialoghi);
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(60'000, 23));
+    FinestraVerificaStrategie finestra(&storico, 1u, &m_dialoghi);
     finestra.show();
     finestra.Avvia();
     QVERIFY(finestra.InCorso());
