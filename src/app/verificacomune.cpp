@@ -1,12 +1,12 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
+#include "core/salvafile.h"
 #include "verification/modelli.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSize>
 #include <QSortFilterProxyModel>
@@ -69,13 +69,8 @@ void SalvaDimensioni(const QWidget *finestra)
 
 void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialoghi *dialoghi)
 {
-    QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(CsvModello(modello));
-        if (file.commit())
-            return;
-    }
-    dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, file.errorString()));
+    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, CsvModello(modello)))
+        dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, *motivo));
 }
 
 void EsportaCsvScelto(const QAbstractItemModel &modello, const QString &nomeProposto, Dialoghi *dialoghi)

@@ -2,6 +2,7 @@
 // what the history file holds after a save, and saves that fail or are cut
 // short leaving the old file whole.
 #include "common/cartellatemporanea.h"
+#include "common/discopiccolo.h"
 #include "common/storicoprova.h"
 #include "core/errori.h"
 #include "core/testo.h"
@@ -114,35 +115,6 @@ QFileDevice::Permissions Permessi(int modo)
     return QFileDevice::Permissions(((modo & 0700) << 6) | ((modo & 0700) << 2)
                                     | ((modo & 070) << 1) | (modo & 07));
 }
-
-// A small tmpfs, for a disk that fills up. Unmounted at the end.
-class DiscoPiccolo
-{
-public:
-    explicit DiscoPiccolo(int kibibyte)
-    {
-        if (geteuid() != 0 || !m_dir.isValid())
-            return;
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("size=%1k").arg(kibibyte), QStringLiteral("tmpfs"),
-                     m_dir.path()});
-        m_montato = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit
-            && mount.exitCode() == 0;
-    }
-    ~DiscoPiccolo()
-    {
-        if (m_montato)
-            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
-    }
-    bool montato() const { return m_montato; }
-    QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_montato = false;
-};
 
 QByteArray Leggi(const QString &percorso)
 {
