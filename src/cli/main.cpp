@@ -11,8 +11,14 @@
 #include <exception>
 #include <new>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
+    // A closed output is told as such, not as the "Invalid argument" of the
+    // write that fails on it; asked first, before Qt opens a file in its place.
+    const bool uscitaChiusa = ::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
     QCoreApplication applicazione(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gransorte-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GRANSORTE_VERSIONE));
@@ -43,6 +49,8 @@ int main(int argc, char *argv[])
                                                                          : qt_error_string(codice);
         if (codice == 0 && !(file && file->error() != QFileDevice::NoError))
             motivo = QStringLiteral("scrittura non riuscita");
+        if (uscitaChiusa)
+            motivo = qt_error_string(EBADF);
         err << "gransorte-cli: impossibile scrivere sullo standard output: "
             << MotivoErroreFile(QString(), motivo) << '\n';
         uscita = Cli::DatiErrati;

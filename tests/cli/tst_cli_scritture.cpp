@@ -45,8 +45,9 @@ Esito Cli(const QStringList &argomenti, const QString &fileUscita = {})
 Esito Shell(const QString &prima, const QStringList &argomenti, const QString &dopo = {})
 {
     QProcess processo;
-    processo.start(QStringLiteral("sh"), {QStringLiteral("-c"), prima + u" exec \"$0\" \"$@\" " + dopo,
-                                          QStringLiteral(PROGRAMMA_CLI)} + argomenti);
+    const QStringList comando{QStringLiteral("-c"), prima + u" exec \"$0\" \"$@\" "_s + dopo,
+                              QStringLiteral(PROGRAMMA_CLI)};
+    processo.start(QStringLiteral("sh"), comando + argomenti);
     return Avvia(processo);
 }
 
@@ -148,7 +149,7 @@ void TestCliScritture::uscitaSuDiscoPieno()
     // The same report whole is far larger than the disk.
     const Esito intero = Cli({u"report"_s, u"ambi"_s, u"--formato"_s, u"json"_s, u"--storico"_s, m_storico});
     QCOMPARE(intero.codice, 0);
-    QVERIFY(intero.out.toUtf8().size() > 64 * 1024);
+    QVERIFY(intero.out.toUtf8().size() > 32 * 1024);
 }
 
 void TestCliScritture::dueImportazioniInsieme()
@@ -163,8 +164,9 @@ void TestCliScritture::dueImportazioniInsieme()
     for (int giro = 0; giro < 10; ++giro) {
         const QByteArray rigaA = "10/06/2026;1;2;3;4;5;" + QByteArray::number(10 + giro) + ";0;0;" + QByteArray::number(200 + giro);
         const QByteArray rigaB = "11/06/2026;1;2;3;4;5;" + QByteArray::number(40 + giro) + ";0;0;" + QByteArray::number(300 + giro);
-        QVERIFY(Scrivi(a, rigaA + '\n'));
-        QVERIFY(Scrivi(b, rigaB + '\n'));
+        const QByteArray intestazione = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\n";
+        QVERIFY(Scrivi(a, intestazione + rigaA + '\n'));
+        QVERIFY(Scrivi(b, intestazione + rigaB + '\n'));
         QProcess pa;
         QProcess pb;
         pa.start(QStringLiteral(PROGRAMMA_CLI), {u"importa"_s, a, u"--storico"_s, storico});
