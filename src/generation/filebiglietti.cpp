@@ -68,7 +68,15 @@ void AccodaBiglietto(const QString &percorso, const QString &riga)
     // A whole line or nothing: a write cut short by a full disk is taken
     // back, so the next line does not start glued to half of this one.
     const qint64 prima = file.size();
-    const QByteArray byte = CodificaAnsi(riga) + "\r\n";
+    QByteArray byte = CodificaAnsi(riga) + "\r\n";
+    // A line cut short by an older version stays a line of its own.
+    if (prima > 0) {
+        QFile ultimo(percorso);
+        char fine = '\n';
+        if (ultimo.open(QIODevice::ReadOnly) && ultimo.seek(prima - 1) && ultimo.getChar(&fine)
+            && fine != '\n' && fine != '\r')
+            byte.prepend("\r\n");
+    }
     qint64 scritti = 0;
     while (scritti < byte.size()) {
         const qint64 n = file.write(byte.constData() + scritti, byte.size() - scritti);

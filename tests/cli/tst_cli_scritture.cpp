@@ -7,10 +7,12 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +99,7 @@ private slots:
     void importaConStoricoInUso();
     void motiviDiSistema_data();
     void motiviDiSistema();
+    void archivioIlleggibile();
     void archivioEnormeRifiutatoPrimaDiLeggerlo_data();
     void archivioEnormeRifiutatoPrimaDiLeggerlo();
     void anteprimaDiTroppeColonne();
@@ -233,6 +236,24 @@ void TestCliScritture::motiviDiSistema()
     const Esito report = Cli({u"report"_s, u"frequenti"_s, u"--storico"_s, percorso});
     QCOMPARE(report.codice, 1);
     QCOMPARE(report.err, atteso);
+}
+
+void TestCliScritture::archivioIlleggibile()
+{
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    if (setpriv.isEmpty() || geteuid() != 0)
+        QSKIP("needs root and setpriv to read as an unprivileged user");
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString archivio = cartella.filePath(u"archivio.csv"_s);
+    QVERIFY(Scrivi(archivio, "15/03/2025;4;17;23;45;67;88\n"));
+    QVERIFY(QFile::setPermissions(archivio, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QProcess processo;
+    processo.start(setpriv, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                             QStringLiteral(PROGRAMMA_CLI), u"importa"_s, archivio, u"--anteprima"_s});
+    const Esito esito = Avvia(processo);
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(esito.err, u"Impossibile leggere il file "_s + archivio + u": accesso negato\n"_s);
 }
 
 void TestCliScritture::archivioEnormeRifiutatoPrimaDiLeggerlo_data()

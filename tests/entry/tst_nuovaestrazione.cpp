@@ -518,16 +518,18 @@ void TestNuovaEstrazione::nonScrivibile_data()
 {
     QTest::addColumn<int>("modoCartella");
     QTest::addColumn<int>("modoFile");
+    QTest::addColumn<QString>("motivo");
 
     // Owned by root; the save runs as nobody.
-    QTest::newRow("cartella non scrivibile") << 0755 << 0666;
-    QTest::newRow("file di sola lettura") << 0777 << 0644;
+    QTest::newRow("cartella non scrivibile") << 0755 << 0666 << QStringLiteral(": accesso negato");
+    QTest::newRow("file di sola lettura") << 0777 << 0644 << QStringLiteral(": il file è in sola lettura");
 }
 
 void TestNuovaEstrazione::nonScrivibile()
 {
     QFETCH(int, modoCartella);
     QFETCH(int, modoFile);
+    QFETCH(QString, motivo);
 
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
@@ -547,6 +549,8 @@ void TestNuovaEstrazione::nonScrivibile()
     const QStringList righe = figlio.uscita.split(u'\n');
     QVERIFY2(righe.value(0).startsWith(QStringLiteral("Errore durante il salvataggio: ")),
              qPrintable(figlio.uscita));
+    // In Italian, not Qt's "Existing file … is not writable".
+    QVERIFY2(righe.value(0).endsWith(motivo), qPrintable(righe.value(0)));
     // The list holds the file as loaded, without the line that failed.
     QCOMPARE(righe.value(1),
              QStringLiteral("LISTA: ") + DividiRighe(DecodificaAnsi(StoricoAnsi)).join(u'|'));

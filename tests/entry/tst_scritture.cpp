@@ -100,6 +100,7 @@ private slots:
     void esportaSuFifoRifiutato();
     void scriviFileInteroTieneIlVecchio();
     void bigliettoSuDiscoPienoSoloRigheIntere();
+    void bigliettoDopoUnaRigaTagliata();
 };
 
 void TestScritture::storicoInUsoDaUnAltroProcesso_data()
@@ -284,6 +285,18 @@ void TestScritture::bigliettoSuDiscoPienoSoloRigheIntere()
     QVERIFY_THROWS_EXCEPTION(Errore, AccodaBiglietto(percorso, lunga));
     QCOMPARE(Leggi(percorso), vecchio);
     QCOMPARE(LeggiBiglietti(percorso).size(), vecchio.count('\n'));
+}
+
+void TestScritture::bigliettoDopoUnaRigaTagliata()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(u"Gransorte_Estrazione_1.txt"_s);
+    // What a full disk left behind before lines were written whole.
+    QVERIFY(Scrivi(percorso, "Estrazione 1: 1 2 3 4 5 6\r\nEstrazio"));
+    AccodaBiglietto(percorso, u"Estrazione 2: 7 8 9 10 11 12"_s);
+    QCOMPARE(LeggiBiglietti(percorso),
+             QStringList({u"Estrazione 1: 1 2 3 4 5 6"_s, u"Estrazio"_s, u"Estrazione 2: 7 8 9 10 11 12"_s}));
 }
 
 int main(int argc, char *argv[])
