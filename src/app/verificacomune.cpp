@@ -1,8 +1,9 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
+#include "app/modelli/modellotabella.h"
+#include "core/esporta.h"
 #include "core/salvafile.h"
-#include "verification/modelli.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +17,7 @@ QTableView *TabellaOrdinabile(QAbstractItemModel *modello, QWidget *genitore, co
 {
     auto *ordine = new QSortFilterProxyModel(genitore);
     ordine->setSourceModel(modello);
-    ordine->setSortRole(RuoloValore);
+    ordine->setSortRole(ModelloTabella::RuoloOrdine);
     auto *vista = new QTableView(genitore);
     vista->setObjectName(QLatin1String(nome));
     vista->setModel(ordine);
@@ -69,7 +70,7 @@ void SalvaDimensioni(const QWidget *finestra)
 
 void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialoghi *dialoghi)
 {
-    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, CsvModello(modello)))
+    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, Esporta::Csv(TabellaInVista(modello))))
         dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, *motivo));
 }
 

@@ -97,7 +97,8 @@ QString RigaStorico(const TEstrazione &estrazione);
 // the history's lock and only if nobody changed the file meanwhile. A draw
 // without a contest number takes its place among the year's draws (refused
 // past 999). Nothing is written when the archive holds no draw or nothing is
-// new.
+// new. It never throws: a history that cannot be read or saved comes back in
+// errore.
 TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
                         const QString &storico, int annoCorrente,
                         const std::function<void()> &primaDelCommit = {});
