@@ -1,6 +1,6 @@
 // Every writer of a file leaves it whole: the history under its lock and
 // checked before the commit, exports and the ticket file on a full disk.
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "common/discopiccolo.h"
 #include "core/bloccofile.h"
 #include "core/errori.h"
