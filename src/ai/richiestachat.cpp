@@ -366,7 +366,9 @@ EsitoChat InterpretaRispostaChat(const QByteArray &corpo)
     if (errore.error != QJsonParseError::NoError) {
         if (ScalareJson(testo))
             return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));
-        return {};
+        // An empty answer with no word would look like the service had nothing to say.
+        return Fallimento(QStringLiteral("la risposta del server non si è potuta leggere: non è JSON "
+                                         "valido (forse è arrivata interrotta)."));
     }
     if (!documento.isObject())
         return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));

@@ -35,7 +35,7 @@ QString StringaJson(const QString &testo);
 QByteArray CorpoRichiestaChat(const QString &domanda);
 
 // Reads a success reply's body: the first choice's content, "Nessuna
-// risposta ricevuta." for no choices, empty for a body that is not JSON.
+// risposta ricevuta." for no choices, a failure for a body that is not JSON.
 EsitoChat InterpretaRispostaChat(const QByteArray &corpo);
 
 // A reply body above this is refused; no compression is accepted.

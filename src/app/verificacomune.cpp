@@ -1,17 +1,16 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
+#include "core/salvafile.h"
 
-#include <QSaveFile>
+#include <QByteArray>
+#include <QString>
 
 bool ScriviCsvVerifica(const QByteArray &csv, const QString &percorso, Dialoghi *dialoghi)
 {
-    QSaveFile file(percorso);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(csv);
-        if (file.commit())
-            return true;
+    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, csv)) {
+        dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, *motivo));
+        return false;
     }
-    dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, file.errorString()));
-    return false;
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "cli/comune.h"
 
 #include "core/errori.h"
+#include "core/testo.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
@@ -178,16 +179,8 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
     if (posizionali.size() != 2)
         return Sbagliato(err, QStringLiteral("importa vuole un solo FILE."));
     const int anno = QDate::currentDate().year();
-    QFile archivio(posizionali[1]);
-    if (!QFileInfo(archivio.fileName()).isFile() || !archivio.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("Impossibile leggere %1: %2")
-                   .arg(archivio.fileName(), QFileInfo::exists(archivio.fileName())
-                                                 ? archivio.errorString()
-                                                 : QStringLiteral("il file non esiste"))
-            << '\n';
-        return DatiErrati;
-    }
-    const QByteArray byte = archivio.readAll();
+    // The size cap and the binary check come before the whole file is read.
+    const QByteArray byte = LeggiFile(posizionali[1], &Importa::InizioBinario);
 
     Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
     if (!anteprima.errore.isEmpty()) {

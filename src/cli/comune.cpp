@@ -1,6 +1,8 @@
 #include "cli/comune.h"
 
+#include "core/errorifile.h"
 #include "core/tabella.h"
+#include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
 
@@ -77,8 +79,14 @@ QString StoricoScelto(const QCommandLineParser &parser)
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)
 {
     const QString storico = StoricoScelto(c.parser);
-    if (!QFileInfo(storico).isFile()) {
+    // Only a name with nothing behind it is missing; a FIFO, a device or a
+    // folder there is read by LeggiFile, which says what it is.
+    if (!QFileInfo::exists(storico) && !QFileInfo(storico).isSymLink()) {
         c.err << QStringLiteral("Il file %1 non esiste!").arg(storico) << '\n';
+        return std::nullopt;
+    }
+    if (const std::optional<QString> tipo = NonRegolare(storico)) {
+        c.err << ErroreLettura(storico, *tipo) << '\n';
         return std::nullopt;
     }
     TEstrazioni estrazioni;

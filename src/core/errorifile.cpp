@@ -31,6 +31,8 @@ QString MotivoErroreFile(const QString &percorso, const QString &erroreQt)
         {EBUSY, "risorsa occupata"},
         {ETXTBSY, "file in uso"},
         {EFBIG, "file troppo grande"},
+        {EBADF, "il file o l'uscita è chiuso"},
+        {EPIPE, "chi leggeva l'uscita l'ha chiusa"},
     };
     // Qt's text is the system's one for the code: match it back to the code.
     for (const Motivo &motivo : motivi)

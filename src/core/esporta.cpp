@@ -1,8 +1,9 @@
 #include "core/esporta.h"
 
+#include "core/salvafile.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -85,11 +86,8 @@ std::optional<QString> ScriviFile(const QString &percorso, const QByteArray &byt
     const QString nome = QFileInfo(percorso).fileName();
     if (QFileInfo(percorso).isDir())
         return QStringLiteral("Impossibile salvare %1: è una cartella.").arg(nome);
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Impossibile salvare %1: %2").arg(nome, file.errorString());
-    if (file.write(byte) != byte.size() || !file.commit())
-        return QStringLiteral("Impossibile salvare %1: %2").arg(nome, file.errorString());
+    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, byte))
+        return QStringLiteral("Impossibile salvare %1: %2").arg(nome, *motivo);
     return std::nullopt;
 }
 

@@ -117,6 +117,11 @@ std::optional<QString> NonRegolare(const QString &percorso)
 
 QByteArray LeggiFile(const QString &percorso)
 {
+    return LeggiFile(percorso, {});
+}
+
+QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio)
+{
     // Opened without blocking and checked on the open descriptor: a FIFO
     // would hang the open, a device would be read without end, and a name
     // swapped between a check and the open cannot slip through.
@@ -153,12 +158,20 @@ QByteArray LeggiFile(const QString &percorso)
                 throw Errore(TestoTroppoGrande(percorso, letti));
             byte.resize(std::min<qint64>(letti + 65536, DimensioneMassimaFile + 1));
         }
-        const qint64 n = file.read(byte.data() + letti, byte.size() - letti);
+        // The first block alone while the start is still to be checked.
+        const qint64 voglio = controllaInizio ? std::min<qint64>(byte.size() - letti, 65536)
+                                              : byte.size() - letti;
+        const qint64 n = file.read(byte.data() + letti, voglio);
         if (n < 0)
             throw Errore(ErroreLettura(percorso, file.errorString()));
         if (n == 0)
             break;
         letti += n;
+        if (controllaInizio) {
+            if (const std::optional<QString> rifiuto = controllaInizio(QByteArrayView(byte).first(letti)))
+                throw Errore(*rifiuto);
+            controllaInizio = {};
+        }
     }
     byte.truncate(letti);
     return byte;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The system's ANSI code page, Windows-1252. The five bytes it leaves
@@ -25,6 +26,10 @@ inline constexpr qint64 DimensioneMassimaFile = 512ll * 1024 * 1024;
 // anything but a regular file (FIFO, device, folder) or a file above
 // DimensioneMassimaFile, by name, without reading it.
 QByteArray LeggiFile(const QString &percorso);
+// The same, with the first bytes read (a block) shown to controllaInizio
+// before the rest: a refusal it returns is raised as Errore.
+using ControlloInizio = std::function<std::optional<QString>(QByteArrayView inizio)>;
+QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio);
 
 // Why the name, followed through links, is not a regular file ("è una
 // FIFO"); nothing when it is one or when nothing is there.

@@ -63,11 +63,29 @@ void AccodaBiglietto(const QString &percorso, const QString &riga)
     // A folder that cannot be created shows as the open's failure below.
     QDir().mkpath(QFileInfo(percorso).path());
     QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         ErroreApertura(file);
-    const QByteArray byte = CodificaAnsi(riga) + "\r\n";
-    if (file.write(byte) != byte.size() || !file.flush())
-        ErroreScrittura();
+    // A whole line or nothing: a write cut short by a full disk is taken
+    // back, so the next line does not start glued to half of this one.
+    const qint64 prima = file.size();
+    QByteArray byte = CodificaAnsi(riga) + "\r\n";
+    // A line cut short by an older version stays a line of its own.
+    if (prima > 0) {
+        QFile ultimo(percorso);
+        char fine = '\n';
+        if (ultimo.open(QIODevice::ReadOnly) && ultimo.seek(prima - 1) && ultimo.getChar(&fine)
+            && fine != '\n' && fine != '\r')
+            byte.prepend("\r\n");
+    }
+    qint64 scritti = 0;
+    while (scritti < byte.size()) {
+        const qint64 n = file.write(byte.constData() + scritti, byte.size() - scritti);
+        if (n <= 0) {
+            file.resize(prima);
+            ErroreScrittura();
+        }
+        scritti += n;
+    }
 }
 
 void SvuotaBiglietti(const QString &percorso)

@@ -1,7 +1,7 @@
 #include "history/importa.h"
 
+#include "core/bloccofile.h"
 #include "core/errori.h"
-
 #include "core/gioco.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
@@ -71,12 +71,51 @@ QString Citato(const QString &testo)
         .arg(testo.first(LunghezzaMassimaRigaLog), italiano.toString(qlonglong(testo.size())));
 }
 
-QStringList Dividi(const QString &riga, QChar separatore)
+// The first massimo fields: a line of millions of fields costs no more
+// than the ones looked at. The guess of the columns looks at fields cut to
+// a length no date, number or header name reaches.
+QStringList Dividi(const QString &riga, QChar separatore, qsizetype massimo = MassimoColonne + 1,
+                   qsizetype taglio = -1)
 {
     QStringList campi;
-    for (QStringView campo : QStringView(riga).split(separatore))
-        campi.append(Pulisci(campo));
+    for (QStringView campo : QStringView(riga).tokenize(separatore)) {
+        if (campi.size() == massimo)
+            break;
+        campi.append(Pulisci(taglio >= 0 && campo.size() > taglio ? campo.first(taglio) : campo));
+    }
     return campi;
+}
+
+QStringList DividiPerIndovinare(const QString &riga, QChar separatore)
+{
+    return Dividi(riga, separatore, MassimoColonne + 1, MassimoCaratteriAnteprima);
+}
+
+// A field as the preview shows it: a few hundred characters at most.
+QString CampoAnteprima(QStringView campo)
+{
+    if (campo.size() <= MassimoCaratteriAnteprima)
+        return Pulisci(campo);
+    return Pulisci(campo.first(MassimoCaratteriAnteprima)) + u'…';
+}
+
+QList<QStringList> PrimeRigheDi(const QStringList &righe, QChar separatore, int quante)
+{
+    QList<QStringList> prime;
+    for (const QString &riga : righe) {
+        if (prime.size() == quante)
+            break;
+        if (riga.trimmed().isEmpty())
+            continue;
+        QStringList campi;
+        for (QStringView campo : QStringView(riga).tokenize(separatore)) {
+            if (campi.size() == MassimoColonne)
+                break;
+            campi.append(CampoAnteprima(campo));
+        }
+        prime.append(campi);
+    }
+    return prime;
 }
 
 // gg/mm/aaaa, gg/mm/aa or aaaa-mm-gg; the year is never left out.
@@ -95,13 +134,13 @@ std::optional<QDate> LeggiData(const QString &testo, int annoCorrente)
 }
 
 // Plain decimal digits only: archives have no hexadecimal or signs.
-std::optional<int> LeggiIntero(const QString &testo, int massimo)
+std::optional<int> LeggiIntero(const QString &testo, int massimo, int minimo = 1)
 {
     static const QRegularExpression cifre(QStringLiteral("^\\d{1,4}$"));
     if (!cifre.match(testo).hasMatch())
         return std::nullopt;
     const int valore = testo.toInt();
-    if (valore < 1 || valore > massimo)
+    if (valore < minimo || valore > massimo)
         return std::nullopt;
     return valore;
 }
@@ -279,7 +318,7 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
     int migliore = 0;
     for (QChar separatore : {u';', u'\t', u','}) {
         const int buone = int(std::count_if(campione.begin(), campione.end(), [&](const QString &r) {
-            return SembraEstrazione(Dividi(r, separatore), annoCorrente);
+            return SembraEstrazione(DividiPerIndovinare(r, separatore), annoCorrente);
         }));
         if (buone > migliore) {
             migliore = buone;
@@ -292,7 +331,14 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
     }
 
     const QChar separatore = anteprima.mappatura.separatore;
-    const QStringList prima = Dividi(campione.first(), separatore);
+    for (const QString &riga : std::as_const(campione))
+        if (DividiPerIndovinare(riga, separatore).size() > MassimoColonne) {
+            anteprima.errore = QStringLiteral("Il file non è un archivio di estrazioni: una riga ha "
+                                              "più di %1 colonne.")
+                                   .arg(MassimoColonne);
+            return anteprima;
+        }
+    const QStringList prima = DividiPerIndovinare(campione.first(), separatore);
     anteprima.mappatura.intestazione = !HaData(prima, annoCorrente);
 
     QList<Campo> colonne;
@@ -306,29 +352,39 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
     anteprima.mappatura.colonne = colonne;
     if (!anteprima.mappatura.Completa()) {
         const auto estrazione = std::find_if(campione.begin(), campione.end(), [&](const QString &r) {
-            return SembraEstrazione(Dividi(r, separatore), annoCorrente);
+            return SembraEstrazione(DividiPerIndovinare(r, separatore), annoCorrente);
         });
         anteprima.mappatura.colonne =
-            ColonnePerPosizione(Dividi(*estrazione, separatore), colonne, nomiLetti, annoCorrente);
+            ColonnePerPosizione(DividiPerIndovinare(*estrazione, separatore), colonne, nomiLetti, annoCorrente);
     }
     while (!anteprima.mappatura.colonne.isEmpty()
            && anteprima.mappatura.colonne.last() == Campo::Ignora)
         anteprima.mappatura.colonne.removeLast();
 
-    anteprima.righe = PrimeRighe(byte, separatore, righeAnteprima);
+    anteprima.righe = PrimeRigheDi(lette.righe, separatore, righeAnteprima);
     return anteprima;
 }
 
 QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe)
 {
-    QList<QStringList> prime;
-    for (const QString &riga : Decodifica(byte).righe) {
-        if (prime.size() == righe)
-            break;
-        if (!riga.trimmed().isEmpty())
-            prime.append(Dividi(riga, separatore));
+    return PrimeRigheDi(Decodifica(byte).righe, separatore, righe);
+}
+
+std::optional<QString> InizioBinario(QByteArrayView inizio)
+{
+    // What Decodifica would find in the whole file: a NUL character. In UTF-16
+    // that is a zero code unit; elsewhere a zero byte, in any reading of it.
+    const bool utf16 = inizio.startsWith("\xFF\xFE") || inizio.startsWith("\xFE\xFF");
+    bool binario = false;
+    if (utf16) {
+        for (qsizetype i = 2; i + 1 < inizio.size() && !binario; i += 2)
+            binario = inizio[i] == 0 && inizio[i + 1] == 0;
+    } else {
+        binario = inizio.contains('\0');
     }
-    return prime;
+    if (binario)
+        return QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.");
+    return std::nullopt;
 }
 
 TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
@@ -349,7 +405,7 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
         const auto scarta = [&](const QString &motivo) {
             lettura.scartate.append({numeroRiga, motivo});
         };
-        const QStringList campi = Dividi(riga, mappatura.separatore);
+        const QStringList campi = Dividi(riga, mappatura.separatore, servono);
         if (campi.size() < servono) {
             scarta(QStringLiteral("%1 colonne invece di almeno %2").arg(campi.size()).arg(servono));
             continue;
@@ -372,10 +428,11 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                 else
                     motivo = QStringLiteral("numero %1 non valido %2").arg(n + 1).arg(Citato(testo));
             } else if (campo == Campo::Jolly || campo == Campo::SuperStar) {
-                // Older draws had neither: an empty field is written as 0.
+                // Older draws had neither: an empty field is written as 0, and
+                // 0 read back is the same "not recorded".
                 if (testo.isEmpty())
                     continue;
-                const auto valore = LeggiIntero(testo, NumeroMassimo);
+                const auto valore = LeggiIntero(testo, NumeroMassimo, 0);
                 if (!valore)
                     motivo = QStringLiteral("%1 non valido %2")
                                  .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", Citato(testo));
@@ -463,17 +520,28 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
         return esito;
     }
 
-    // Read as the loader reads it: only the draws it accepts count as present.
-    // A history that cannot be read is told like any other failure here:
-    // this function reports by its result and never throws.
-    TEstrazioni presenti;
-    LogCaricamento log;
+    // Another writer may save between the read and the commit: the lock
+    // keeps out ours, the check before the commit any other.
+    BloccoFile blocco(storico);
+    if (const std::optional<QString> occupato = blocco.Prendi()) {
+        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *occupato;
+        return esito;
+    }
+    TLetturaStorico letto;
     try {
-        CaricaStorico(storico, presenti, log, annoCorrente);
+        letto = LeggiStoricoDaRiscrivere(storico);
     } catch (const Errore &errore) {
         esito.errore = errore.messaggio();
         return esito;
     }
+
+    // Read as the loader reads it: only the draws it accepts count as present.
+    // A history that cannot be read is told like any other failure here:
+    // this function reports by its result and never throws.
+    TEstrazioni presenti;
+    QString log;
+    if (letto.esiste)
+        LeggiStorico(letto.byte, presenti, log, annoCorrente);
     std::set<TChiave> visti;
     QMap<int, QList<QDate>> dateAnno;
     for (const TEstrazione &e : std::as_const(presenti)) {
@@ -505,20 +573,41 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
             // Its place among the year's draws, a later one of the same day after it.
             const QList<QDate> &date = dateAnno[e.Data.year()];
             const auto prima = std::lower_bound(date.begin(), date.end(), e.Data) - date.begin();
-            e.Concorso = int(prima) + 1 + stessoGiorno[e.Data.toJulianDay()]++;
+            const qsizetype numero = prima + 1 + stessoGiorno[e.Data.toJulianDay()]++;
+            // Past the importer's own limit it could not read the draw back.
+            if (numero > MassimoConcorso) {
+                esito.scartate.append({lettura.numeriRiga[i],
+                                       QStringLiteral("numero di concorso %1 oltre %2: l'anno ha "
+                                                      "troppe estrazioni")
+                                           .arg(numero)
+                                           .arg(MassimoConcorso)});
+                continue;
+            }
+            e.Concorso = int(numero);
         }
         righe.append(RigaStorico(e));
     }
+    std::stable_sort(esito.scartate.begin(), esito.scartate.end(),
+                     [](const TScarto &a, const TScarto &b) { return a.riga < b.riga; });
+    if (righe.isEmpty())
+        return esito;
 
     TListaRighe lista;
+    if (letto.esiste)
+        lista = DecodificaRighe(letto.byte);
+    const auto prima = [&] {
+        if (primaDelCommit)
+            primaDelCommit();
+        if (std::optional<QString> cambiato = FileCambiato(storico, letto.impronta))
+            throw Errore(*cambiato);
+    };
     try {
-        CaricaRighe(storico, lista);
+        if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, prima)) {
+            esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
+            return esito;
+        }
     } catch (const Errore &errore) {
-        esito.errore = errore.messaggio();
-        return esito;
-    }
-    if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, primaDelCommit)) {
-        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
+        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio();
         return esito;
     }
     esito.aggiunte = int(righe.size());

@@ -15,6 +15,11 @@
 // file are appended to it.
 namespace Importa {
 
+// No archive of draws has more columns; the preview shows this many at most,
+// and each field up to MassimoCaratteriAnteprima characters.
+inline constexpr int MassimoColonne = 64;
+inline constexpr int MassimoCaratteriAnteprima = 300;
+
 enum class Campo { Ignora, Data, N1, N2, N3, N4, N5, N6, Jolly, SuperStar, Concorso };
 
 // The Italian name shown for a field (also the name the command line takes).
@@ -43,10 +48,16 @@ struct TAnteprima
     QString errore;
 };
 
+// A sample line with more than MassimoColonne fields refuses the archive.
 TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima = 8);
 
+// The refusal when the first bytes of a file already show it is no archive
+// (binary data), to tell before reading the rest.
+std::optional<QString> InizioBinario(QByteArrayView inizio);
+
 // The first non-blank lines of the archive split at separatore, for a
-// preview after the user changes the separator.
+// preview after the user changes the separator: at most MassimoColonne
+// fields a line, each cut to MassimoCaratteriAnteprima characters.
 QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe = 8);
 
 struct TScarto
@@ -82,10 +93,12 @@ QString RigaStorico(const TEstrazione &estrazione);
 
 // Adds to the history file storico the draws of the archive that it does not
 // hold yet (same date, same six numbers in any order), after its lines and in
-// date order, through the same atomic rewrite as the new-draw entry. A draw
-// without a contest number takes its place among the year's draws. Nothing is
-// written when the archive holds no draw or nothing is new. It never throws:
-// a history that cannot be read or saved comes back in errore.
+// date order, through the same atomic rewrite as the new-draw entry, under
+// the history's lock and only if nobody changed the file meanwhile. A draw
+// without a contest number takes its place among the year's draws (refused
+// past 999). Nothing is written when the archive holds no draw or nothing is
+// new. It never throws: a history that cannot be read or saved comes back in
+// errore.
 TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
                         const QString &storico, int annoCorrente,
                         const std::function<void()> &primaDelCommit = {});

@@ -3,6 +3,7 @@
 #include "core/conversioni.h"
 #include "core/errori.h"
 #include "core/errorifile.h"
+#include "core/salvafile.h"
 #include "core/gioco.h"
 #include "core/testo.h"
 #include "history/data.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -52,16 +52,6 @@ QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica)
 // come back on save: hence ConvertInitialBom.
 constexpr auto FlagConversione =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-
-// The reason of a failed write, the temporary file then dropped.
-QString Annulla(QSaveFile &file)
-{
-    QString motivo = ErroreScrittura(file.fileName(), file.errorString());
-    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty())
-        motivo = QStringLiteral("scrittura incompleta");
-    file.cancelWriting();
-    return motivo;
-}
 
 } // namespace
 
@@ -339,34 +329,7 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
 std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
                                   const std::function<void()> &primaDelCommit)
 {
-    // The save follows a link to a regular file and replaces that file; a
-    // FIFO or a device in its place would be replaced by a regular file.
-    if (const std::optional<QString> tipo = NonRegolare(nomeFile))
-        return ErroreScrittura(nomeFile, *tipo);
-
-    const QByteArray byte = CodificaRighe(lista);
-    QSaveFile file(nomeFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return ErroreScrittura(nomeFile, file.errorString());
-
-    // A short write carries no error of its own: the rest is written again,
-    // and a write that then fails tells why.
-    qint64 scritti = 0;
-    while (scritti < byte.size()) {
-        const qint64 n = file.write(byte.constData() + scritti, byte.size() - scritti);
-        if (n <= 0)
-            return Annulla(file);
-        scritti += n;
-    }
-    // commit() ignores a failed final flush and would put a cut file in place.
-    if (!file.flush())
-        return Annulla(file);
-
-    if (primaDelCommit)
-        primaDelCommit();
-    if (!file.commit())
-        return ErroreScrittura(nomeFile, file.errorString());
-    return std::nullopt;
+    return ScriviFileIntero(nomeFile, CodificaRighe(lista), primaDelCommit);
 }
 
 std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
@@ -407,7 +370,14 @@ std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const Q
     struct Annullato
     {
     };
-    CaricaRighe(nomeFile, lista);
+    // Another writer may save between this read and the commit: the lock
+    // keeps out ours, the check before the commit any other.
+    BloccoFile blocco(nomeFile);
+    if (const std::optional<QString> occupato = blocco.Prendi())
+        return QStringLiteral("Errore durante il salvataggio: ") + *occupato;
+    const TLetturaStorico letto = LeggiStoricoDaRiscrivere(nomeFile);
+    if (letto.esiste)
+        lista = DecodificaRighe(letto.byte);
     if (annullato && annullato())
         return std::nullopt;
     try {
@@ -416,11 +386,25 @@ std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const Q
                 primaDelCommit();
             if (annullato && annullato())
                 throw Annullato{};
+            if (std::optional<QString> cambiato = FileCambiato(nomeFile, letto.impronta))
+                throw Errore(*cambiato);
         };
         if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, prima))
             return QStringLiteral("Errore durante il salvataggio: ") + *errore;
     } catch (const Annullato &) {
         return std::nullopt;
+    } catch (const Errore &errore) {
+        return QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio();
     }
     return QStringLiteral("Estrazione salvata con successo!");
+}
+
+TLetturaStorico LeggiStoricoDaRiscrivere(const QString &nomeFile)
+{
+    TLetturaStorico letto;
+    letto.esiste = QFileInfo(nomeFile).isFile();
+    if (letto.esiste)
+        letto.byte = LeggiFile(nomeFile);
+    letto.impronta = Impronta(letto.esiste, letto.byte);
+    return letto;
 }

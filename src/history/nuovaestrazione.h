@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/bloccofile.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -107,8 +109,20 @@ std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
                                    const QStringList &righe,
                                    const std::function<void()> &primaDelCommit = {});
 
+// The history as a writer reads it under its lock: the bytes (none when
+// there is no regular file) and what tells later whether it changed.
+struct TLetturaStorico
+{
+    bool esiste = false;
+    QByteArray byte;
+    ImprontaFile impronta;
+};
+// A file that cannot be read raises Errore.
+TLetturaStorico LeggiStoricoDaRiscrivere(const QString &nomeFile);
+
 // Reloads the file, appends riga (after a header when there is no line yet)
-// and saves; returns the message for the user. A failed save leaves lista
+// and saves, under the history's lock and only if nobody changed the file
+// meanwhile; returns the message for the user. A failed save leaves lista
 // without the new line; a file that cannot be read raises Errore.
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit = {});

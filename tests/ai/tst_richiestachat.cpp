@@ -212,10 +212,15 @@ void TestRichiestaChat::risposte_data()
     QTest::newRow("content true") << ok(Contenuto("true")) << "true" << QString();
     QTest::newRow("content false") << ok(Contenuto("false")) << "false" << QString();
 
+    // An unreadable reply says so rather than leaving an empty answer unexplained.
+    const QString illeggibile = Prefisso + "la risposta del server non si è potuta leggere: non è JSON "
+                                           "valido (forse è arrivata interrotta).";
     QTest::newRow("testo non JSON") << ServerProva::Http(200, "OK", "Servizio attivo", "text/plain")
-                                    << QString() << QString();
-    QTest::newRow("corpo vuoto") << ok("") << QString() << QString();
-    QTest::newRow("JSON troncato") << ok(R"({"choices":[)") << QString() << QString();
+                                    << QString() << illeggibile;
+    QTest::newRow("corpo vuoto") << ok("") << QString() << illeggibile;
+    QTest::newRow("JSON troncato") << ok(R"({"choices":[)") << QString() << illeggibile;
+    QTest::newRow("JSON interrotto alla chiusura")
+        << ServerProva::HttpSenzaLunghezza(Contenuto(R"("risposta")").chopped(5)) << QString() << illeggibile;
 
     QTest::newRow("array in cima") << ok("[1,2]") << QString() << nonOggetto;
     QTest::newRow("numero in cima") << ok("42") << QString() << nonOggetto;

@@ -2,6 +2,7 @@
 // what the history file holds after a save, and saves that fail or are cut
 // short leaving the old file whole.
 #include "common/cartellatemporanea.h"
+#include "common/discopiccolo.h"
 #include "common/storicoprova.h"
 #include "core/errori.h"
 #include "core/testo.h"
@@ -114,34 +115,6 @@ QFileDevice::Permissions Permessi(int modo)
                                     | ((modo & 070) << 1) | (modo & 07));
 }
 
-// A small tmpfs, for a disk that fills up. Unmounted at the end.
-class DiscoPiccolo
-{
-public:
-    explicit DiscoPiccolo(int kibibyte)
-    {
-        if (geteuid() != 0 || !m_dir.isValid())
-            return;
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("size=%1k").arg(kibibyte), QStringLiteral("tmpfs"),
-                     m_dir.path()});
-        m_montato = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit
-            && mount.exitCode() == 0;
-    }
-    ~DiscoPiccolo()
-    {
-        if (m_montato)
-            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
-    }
-    bool montato() const { return m_montato; }
-    QString percorso(const QString &nome) const { return m_dir.filePath(nome); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_montato = false;
-};
 
 } // namespace
 
@@ -559,16 +532,18 @@ void TestNuovaEstrazione::nonScrivibile_data()
 {
     QTest::addColumn<int>("modoCartella");
     QTest::addColumn<int>("modoFile");
+    QTest::addColumn<QString>("motivo");
 
     // Owned by root; the save runs as nobody.
-    QTest::newRow("cartella non scrivibile") << 0755 << 0666;
-    QTest::newRow("file di sola lettura") << 0777 << 0644;
+    QTest::newRow("cartella non scrivibile") << 0755 << 0666 << QStringLiteral(": accesso negato");
+    QTest::newRow("file di sola lettura") << 0777 << 0644 << QStringLiteral(": il file è in sola lettura");
 }
 
 void TestNuovaEstrazione::nonScrivibile()
 {
     QFETCH(int, modoCartella);
     QFETCH(int, modoFile);
+    QFETCH(QString, motivo);
 
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
@@ -588,6 +563,8 @@ void TestNuovaEstrazione::nonScrivibile()
     const QStringList righe = figlio.uscita.split(u'\n');
     QVERIFY2(righe.value(0).startsWith(QStringLiteral("Errore durante il salvataggio: ")),
              qPrintable(figlio.uscita));
+    // In Italian, not Qt's "Existing file … is not writable".
+    QVERIFY2(righe.value(0).endsWith(motivo), qPrintable(righe.value(0)));
     // The list holds the file as loaded, without the line that failed.
     QCOMPARE(righe.value(1),
              QStringLiteral("LISTA: ") + DividiRighe(DecodificaAnsi(StoricoAnsi)).join(u'|'));

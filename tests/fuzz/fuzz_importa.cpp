@@ -3,7 +3,8 @@
 // counts add up, a refused archive changes nothing, every old line survives
 // byte for byte and the file re-loads to the old draws plus exactly the added
 // ones, each of them a draw of the archive. A reason quotes at most a few
-// hundred characters of the field it names.
+// hundred characters of the field it names. What it writes, imported again
+// into an empty history, gives the same draws.
 //
 // The first byte chooses the history merged into (bits 0-2) and whether the
 // columns are guessed, as the import window first shows them, or chosen
@@ -199,14 +200,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     for (qsizetype i = 1; i < lettura.estrazioni.size(); ++i)
         VERIFICA(lettura.estrazioni[i - 1].Data <= lettura.estrazioni[i].Data, QStringLiteral("ordine"));
 
-    VERIFICA(esito.scartate.size() == lettura.scartate.size(), QString());
+    // Past 999 draws in a year a contest number cannot be given: those are
+    // rejected at the import, on top of the lines rejected on reading.
+    const qsizetype oltreIlLimite = esito.scartate.size() - lettura.scartate.size();
+    VERIFICA(oltreIlLimite >= 0, QString());
     if (lettura.estrazioni.isEmpty()) {
         VERIFICA(!esito.errore.isEmpty() && esito.aggiunte == 0 && esito.presenti == 0, QString());
         VERIFICA(invariato(), QStringLiteral("nessuna estrazione, storico cambiato"));
         return 0;
     }
     VERIFICA(esito.errore.isEmpty(), esito.errore);
-    VERIFICA(esito.aggiunte + esito.presenti == lettura.estrazioni.size(),
+    VERIFICA(esito.aggiunte + esito.presenti + oltreIlLimite == lettura.estrazioni.size(),
              QStringLiteral("%1 + %2 di %3").arg(esito.aggiunte).arg(esito.presenti).arg(lettura.estrazioni.size()));
     if (esito.aggiunte == 0) {
         VERIFICA(invariato(), QStringLiteral("nulla di nuovo, storico cambiato"));
@@ -247,7 +251,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
         }
         VERIFICA(trovata, QStringLiteral("aggiunta non nell'archivio: %1").arg(Importa::RigaStorico(e)));
     }
-    for (const TEstrazione &e : lettura.estrazioni)
-        VERIFICA(chiavi.count(Chiave(e)), QStringLiteral("persa: %1").arg(Importa::RigaStorico(e)));
+    if (oltreIlLimite == 0)
+        for (const TEstrazione &e : lettura.estrazioni)
+            VERIFICA(chiavi.count(Chiave(e)), QStringLiteral("persa: %1").arg(Importa::RigaStorico(e)));
+
+    // What the importer wrote, imported into an empty history, gives the same draws.
+    const QStringList scritte = DecodificaRighe(nuovo).Righe().last(esito.aggiunte);
+    const QByteArray copia = (IntestazioneStorico() + u'\n' + scritte.join(u'\n') + u'\n').toUtf8();
+    const QString nomeCopia = FileDiLavoro(QStringLiteral("Copia.csv"));
+    QFile::remove(nomeCopia);
+    const Importa::TEsito riletto = Importa::ImportaInStorico(copia, nomeCopia, AnnoCorrente);
+    VERIFICA(riletto.errore.isEmpty() && riletto.scartate.isEmpty(), riletto.Resoconto().left(300));
+    VERIFICA(riletto.aggiunte == esito.aggiunte,
+             QStringLiteral("%1 scritte, %2 rilette").arg(esito.aggiunte).arg(riletto.aggiunte));
+    VERIFICA(Carica(Contenuto(nomeCopia)) == nuove.sliced(vecchie.size()),
+             QStringLiteral("rilette diverse da quelle scritte"));
     return 0;
 }

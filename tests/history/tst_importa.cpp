@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace Importa;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Importa::TMappatura)
 
@@ -66,6 +67,12 @@ private slots:
     void senzaStoricoCreaIntestazione();
     void motivoCitaIlCampoTagliato_data();
     void motivoCitaIlCampoTagliato();
+    void rileggeCioCheScrive_data();
+    void rileggeCioCheScrive();
+    void concorsoOltreIlLimiteScartato();
+    void anteprimaLimitata();
+    void inizioBinario_data();
+    void inizioBinario();
 };
 
 void TestImporta::riconosceIlFormato_data()
@@ -310,6 +317,106 @@ void TestImporta::motivoCitaIlCampoTagliato()
     QCOMPARE(lettura.scartate.size(), 1);
     QCOMPARE(lettura.scartate[0].riga, 1);
     QCOMPARE(lettura.scartate[0].motivo, motivo);
+}
+
+void TestImporta::rileggeCioCheScrive_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::newRow("senza Jolly e SuperStar") << QByteArray("05/01/2025;10;20;30;40;50;60\n"
+                                                           "01/01/2025;11;21;31;41;51;61\n");
+    QTest::newRow("Jolly e SuperStar vuoti")
+        << QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\n"
+                      "05/01/2025;10;20;30;40;50;60;;;7\n"
+                      "06/01/2025;10;20;30;40;50;61;3;;\n"
+                      "07/01/2025;10;20;30;40;50;62;;9;8\n");
+    QTest::newRow("0 come non registrato")
+        << QByteArray("05/01/2025;10;20;30;40;50;60;0;0;7\n"
+                      "06/01/2025;10;20;30;40;50;61;3;0;8\n");
+}
+
+// What the importer writes, read back into an empty history, is the same.
+void TestImporta::rileggeCioCheScrive()
+{
+    QFETCH(QByteArray, archivio);
+    CartellaDiLavoro cartella;
+    const TEsito prima = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(prima.errore.isEmpty() && prima.scartate.isEmpty(), qPrintable(prima.Resoconto()));
+    const QByteArray scritto = cartella.leggi(Storico);
+
+    const QString altro = QStringLiteral("copia.csv");
+    const TEsito dopo = ImportaInStorico(scritto, altro, Anno);
+    QVERIFY2(dopo.errore.isEmpty() && dopo.scartate.isEmpty(), qPrintable(dopo.Resoconto()));
+    QCOMPARE(dopo.aggiunte, prima.aggiunte);
+    QCOMPARE(cartella.leggi(altro), scritto);
+}
+
+void TestImporta::concorsoOltreIlLimiteScartato()
+{
+    // 1,001 draws of one year without contest numbers: the last two would pass 999.
+    QByteArray archivio;
+    for (int i = 0; i < 1001; ++i) {
+        const QDate data = QDate(2025, 1, 1).addDays(i / 3);
+        archivio += data.toString(u"dd/MM/yyyy").toLatin1() + ';'
+            + QByteArray::number(1 + i % 3) + ";10;20;30;40;50\n";
+    }
+    CartellaDiLavoro cartella;
+    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
+    QCOMPARE(esito.aggiunte, 999);
+    QCOMPARE(esito.scartate.size(), 2);
+    QCOMPARE(esito.scartate[0].riga, 1000);
+    QCOMPARE(esito.scartate[0].motivo, u"numero di concorso 1000 oltre 999: l'anno ha troppe estrazioni"_s);
+    QCOMPARE(esito.scartate[1].riga, 1001);
+
+    const TEsito riletto = ImportaInStorico(cartella.leggi(Storico), QStringLiteral("copia.csv"), Anno);
+    QVERIFY2(riletto.scartate.isEmpty(), qPrintable(riletto.Resoconto()));
+    QCOMPARE(riletto.aggiunte, 999);
+}
+
+void TestImporta::anteprimaLimitata()
+{
+    // A line of more columns than any archive of draws has is refused.
+    QByteArray larga = "15/03/2025;4;17;23;45;67;88";
+    for (int i = 0; i < 100000; ++i)
+        larga += ";1";
+    const TAnteprima rifiutata = Analizza(larga + "\n", Anno);
+    QCOMPARE(rifiutata.errore,
+             u"Il file non è un archivio di estrazioni: una riga ha più di 64 colonne."_s);
+    QVERIFY(rifiutata.righe.isEmpty());
+
+    // A long field shows its first few hundred characters.
+    const QByteArray lungo(1 << 20, 'z');
+    const TAnteprima anteprima = Analizza("15/03/2025;4;17;23;45;67;88;" + lungo + "\n", Anno);
+    QVERIFY(anteprima.errore.isEmpty());
+    QCOMPARE(anteprima.righe.size(), 1);
+    QCOMPARE(anteprima.righe[0].size(), 8);
+    QCOMPARE(anteprima.righe[0][7], QString(300, u'z') + u'…');
+
+    // The preview under another separator shows 64 columns at most.
+    const QList<QStringList> prime = PrimeRighe(larga, u';');
+    QCOMPARE(prime.size(), 1);
+    QCOMPARE(prime[0].size(), 64);
+    QCOMPARE(prime[0].first(), u"15/03/2025"_s);
+}
+
+void TestImporta::inizioBinario_data()
+{
+    QTest::addColumn<QByteArray>("inizio");
+    QTest::addColumn<bool>("binario");
+    QTest::newRow("testo") << QByteArray("15/03/2025;4;17;23;45;67;88\n") << false;
+    QTest::newRow("byte zero") << QByteArray("15/03/2025;4\0;17", 16) << true;
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "1\0" "5\0" ";\0", 8) << false;
+    QTest::newRow("UTF-16LE tagliato a metà") << QByteArray("\xFF\xFE" "1\0" "5", 5) << false;
+    QTest::newRow("UTF-16BE con zero") << QByteArray("\xFE\xFF" "\0" "1" "\0\0", 6) << true;
+}
+
+void TestImporta::inizioBinario()
+{
+    QFETCH(QByteArray, inizio);
+    QFETCH(bool, binario);
+    QCOMPARE(InizioBinario(inizio).has_value(), binario);
+    // Whatever the start refuses, the whole file is refused for too.
+    if (binario)
+        QVERIFY(Analizza(inizio, Anno).errore.contains(u"dati binari"));
 }
 
 QTEST_GUILESS_MAIN(TestImporta)

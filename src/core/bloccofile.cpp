@@ -1,0 +1,71 @@
+#include "core/bloccofile.h"
+
+#include "core/errori.h"
+#include "core/testo.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace {
+
+// Where the lock goes: beside the file a link leads to, so two names of one
+// file share one lock.
+QString NomeBlocco(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    const QString vero = info.canonicalFilePath();
+    return (vero.isEmpty() ? info.absoluteFilePath() : vero) + QStringLiteral(".lock");
+}
+
+} // namespace
+
+BloccoFile::BloccoFile(const QString &percorso)
+    : m_percorso(percorso), m_blocco(std::make_unique<QLockFile>(NomeBlocco(percorso)))
+{
+    // A dead holder on this machine is seen at once; the age only matters for
+    // a holder on another machine (a shared folder), and a big history takes
+    // a while to rewrite.
+    m_blocco->setStaleLockTime(10 * 60 * 1000);
+}
+
+BloccoFile::~BloccoFile() = default;
+
+std::optional<QString> BloccoFile::Prendi(int attesaMs)
+{
+    if (m_blocco->tryLock(attesaMs) || m_blocco->error() != QLockFile::LockFailedError)
+        return std::nullopt;
+    return QStringLiteral("il file %1 è in uso da un'altra finestra o da un altro programma: "
+                          "riprovare tra poco")
+        .arg(m_percorso);
+}
+
+ImprontaFile Impronta(bool esiste, QByteArrayView byte)
+{
+    ImprontaFile impronta;
+    impronta.esiste = esiste;
+    impronta.dimensione = byte.size();
+    impronta.hash = QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
+    return impronta;
+}
+
+std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile &letta)
+{
+    const QString cambiato =
+        QStringLiteral("il file %1 è stato cambiato da un altro programma mentre lo si aggiornava: "
+                       "non è stato scritto nulla, riprovare")
+            .arg(percorso);
+    QFileInfo info(percorso);
+    info.setCaching(false);
+    if (!info.exists())
+        return letta.esiste ? std::optional<QString>(cambiato) : std::nullopt;
+    if (!letta.esiste || info.size() != letta.dimensione)
+        return cambiato;
+    try {
+        if (Impronta(true, LeggiFile(percorso)).hash != letta.hash)
+            return cambiato;
+    } catch (const Errore &errore) {
+        return errore.messaggio();
+    }
+    return std::nullopt;
+}

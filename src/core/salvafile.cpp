@@ -1,0 +1,68 @@
+#include "core/salvafile.h"
+
+#include "core/errorifile.h"
+#include "core/testo.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString Motivo(const QSaveFile &file)
+{
+    if (file.error() == QFileDevice::NoError || file.errorString().isEmpty())
+        return QStringLiteral("scrittura incompleta");
+    return MotivoErroreFile(file.fileName(), file.errorString());
+}
+
+} // namespace
+
+std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArrayView byte,
+                                              const std::function<void()> &primaDelCommit)
+{
+    // The save follows a link to a regular file and replaces that file; a
+    // FIFO or a device in its place would be replaced by a regular file.
+    if (const std::optional<QString> tipo = NonRegolare(percorso))
+        return *tipo;
+
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Qt words a read-only target "Existing file … is not writable".
+        const QFileInfo info(percorso);
+        if (info.isFile() && !info.isWritable())
+            return QStringLiteral("il file è in sola lettura");
+        return MotivoErroreFile(percorso, file.errorString());
+    }
+    // A short write carries no error of its own: the rest is written again,
+    // and a write that then fails tells why.
+    qint64 scritti = 0;
+    while (scritti < byte.size()) {
+        const qint64 n = file.write(byte.data() + scritti, byte.size() - scritti);
+        if (n <= 0) {
+            const QString motivo = Motivo(file);
+            file.cancelWriting();
+            return motivo;
+        }
+        scritti += n;
+    }
+    // Small files stay in Qt's buffer until here, and commit() ignores a
+    // failed final flush: it would put an empty or cut file in place.
+    if (!file.flush()) {
+        const QString motivo = Motivo(file);
+        file.cancelWriting();
+        return motivo;
+    }
+    if (primaDelCommit)
+        primaDelCommit();
+    if (!file.commit())
+        return Motivo(file);
+    return std::nullopt;
+}
+
+std::optional<QString> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
+                                        const std::function<void()> &primaDelCommit)
+{
+    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, byte, primaDelCommit))
+        return QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, *motivo);
+    return std::nullopt;
+}

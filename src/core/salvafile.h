@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Every file the program writes goes through here: the bytes go to a file
+// beside the target, which takes the target's place only once all of them
+// reached the disk, so a failure leaves the old file whole. A FIFO, a device
+// or a folder in the target's place is refused rather than replaced.
+// primaDelCommit runs once everything is written, just before the rename;
+// an exception it raises drops the new file and leaves the function.
+
+// The reason of a failure, in Italian ("spazio su disco esaurito").
+std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArrayView byte,
+                                              const std::function<void()> &primaDelCommit = {});
+
+// The same as a whole message: "Impossibile scrivere il file NAME: reason".
+std::optional<QString> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
+                                        const std::function<void()> &primaDelCommit = {});

@@ -1,0 +1,320 @@
+// Every writer of a file leaves it whole: the history under its lock and
+// checked before the commit, exports and the ticket file on a full disk.
+#include "core/esporta.h"
+#include "common/discopiccolo.h"
+#include "core/bloccofile.h"
+#include "core/errori.h"
+#include "core/salvafile.h"
+#include "generation/filebiglietti.h"
+#include "history/importa.h"
+#include "history/nuovaestrazione.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
+                           "02/01/2024;5;12;33;41;67;88;20;7;1\r\n";
+const QString Riga = QStringLiteral("15/03/2025;4;17;23;45;67;88;12;5;33");
+const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n18/03/2025;9;8;7;6;5;4\n";
+
+QByteArray Leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Scrivi(const QString &percorso, const QByteArray &byte)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(byte) == byte.size()
+        && file.flush();
+}
+
+// Fills the disk to its last byte.
+void Riempi(const DiscoPiccolo &disco)
+{
+    QFile riempitivo(disco.percorso(QStringLiteral("riempitivo")));
+    if (!riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray blocco(1024, 'x');
+    while (riempitivo.write(blocco) == blocco.size()) {
+    }
+    while (riempitivo.write("x", 1) == 1) {
+    }
+}
+
+// Another process that holds the history's lock until it is killed or ends.
+class Detentore
+{
+public:
+    explicit Detentore(const QString &percorso)
+    {
+        m_processo.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--figlio-blocca"), percorso});
+        m_pronto = m_processo.waitForReadyRead(30000) && m_processo.readLine().startsWith("preso");
+    }
+    ~Detentore()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished(30000);
+    }
+    bool pronto() const { return m_pronto; }
+    void uccidi()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_processo;
+    bool m_pronto = false;
+};
+
+} // namespace
+
+class TestScritture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storicoInUsoDaUnAltroProcesso_data();
+    void storicoInUsoDaUnAltroProcesso();
+    void bloccoDiUnProcessoMortoRipreso();
+    void storicoInUsoNelloStessoProcesso();
+    void storicoCambiatoPrimaDelCommit_data();
+    void storicoCambiatoPrimaDelCommit();
+
+    void esportaSuDiscoPieno();
+    void esportaSuFifoRifiutato();
+    void scriviFileInteroTieneIlVecchio();
+    void bigliettoSuDiscoPienoSoloRigheIntere();
+    void bigliettoDopoUnaRigaTagliata();
+};
+
+void TestScritture::storicoInUsoDaUnAltroProcesso_data()
+{
+    QTest::addColumn<bool>("importa");
+    QTest::newRow("nuova estrazione") << false;
+    QTest::newRow("importazione") << true;
+}
+
+void TestScritture::storicoInUsoDaUnAltroProcesso()
+{
+    QFETCH(bool, importa);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QVERIFY(Scrivi(percorso, Storico));
+    Detentore altro(percorso);
+    QVERIFY(altro.pronto());
+
+    QString messaggio;
+    if (importa) {
+        messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).errore;
+    } else {
+        TListaRighe lista;
+        messaggio = AggiungiEstrazione(lista, percorso, Riga);
+    }
+    QVERIFY2(messaggio.startsWith(u"Errore durante il salvataggio: il file ") && messaggio.contains(u"è in uso"),
+             qPrintable(messaggio));
+    QCOMPARE(Leggi(percorso), Storico);
+}
+
+void TestScritture::bloccoDiUnProcessoMortoRipreso()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QVERIFY(Scrivi(percorso, Storico));
+    Detentore altro(percorso);
+    QVERIFY(altro.pronto());
+    altro.uccidi();
+    QVERIFY(QFileInfo::exists(percorso + QStringLiteral(".lock")));
+
+    TListaRighe lista;
+    QCOMPARE(AggiungiEstrazione(lista, percorso, Riga), u"Estrazione salvata con successo!"_s);
+    QCOMPARE(Leggi(percorso), Storico + Riga.toLatin1() + "\r\n");
+    QVERIFY(!QFileInfo::exists(percorso + QStringLiteral(".lock")));
+}
+
+void TestScritture::storicoInUsoNelloStessoProcesso()
+{
+    // The window's thread and its worker are two writers of one process.
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QVERIFY(Scrivi(percorso, Storico));
+    BloccoFile blocco(percorso);
+    QVERIFY(!blocco.Prendi());
+    QString messaggio;
+    QThread *lavoro = QThread::create([&] {
+        TListaRighe lista;
+        messaggio = AggiungiEstrazione(lista, percorso, Riga);
+    });
+    lavoro->start();
+    QVERIFY(lavoro->wait(60000));
+    delete lavoro;
+    QVERIFY2(messaggio.contains(u"è in uso"), qPrintable(messaggio));
+    QCOMPARE(Leggi(percorso), Storico);
+}
+
+void TestScritture::storicoCambiatoPrimaDelCommit_data()
+{
+    QTest::addColumn<bool>("importa");
+    QTest::addColumn<QByteArray>("editore");
+    const QByteArray altraRiga = Storico + "04/01/2024;1;2;3;4;5;6;7;8;2\r\n";
+    QTest::newRow("estrazione, riga aggiunta") << false << altraRiga;
+    QTest::newRow("importazione, riga aggiunta") << true << altraRiga;
+    // Same size, other bytes: only the content tells.
+    QByteArray stessaLunghezza = Storico;
+    stessaLunghezza.replace("20;7;1", "21;7;1");
+    QTest::newRow("estrazione, stessa lunghezza") << false << stessaLunghezza;
+    QTest::newRow("importazione, stessa lunghezza") << true << stessaLunghezza;
+    QTest::newRow("estrazione, file tolto") << false << QByteArray();
+}
+
+void TestScritture::storicoCambiatoPrimaDelCommit()
+{
+    QFETCH(bool, importa);
+    QFETCH(QByteArray, editore);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QVERIFY(Scrivi(percorso, Storico));
+    // An editor that ignores the lock saves between the read and the commit.
+    const auto editoreSalva = [&] {
+        if (editore.isEmpty())
+            QFile::remove(percorso);
+        else
+            Scrivi(percorso, editore);
+    };
+    QString messaggio;
+    if (importa) {
+        const Importa::TAnteprima anteprima = Importa::Analizza(Archivio, 2026);
+        const Importa::TEsito esito =
+            Importa::ImportaInStorico(Archivio, anteprima.mappatura, percorso, 2026, editoreSalva);
+        messaggio = esito.errore;
+        QCOMPARE(esito.aggiunte, 0);
+    } else {
+        TListaRighe lista;
+        messaggio = AggiungiEstrazione(lista, percorso, Riga, editoreSalva);
+    }
+    QVERIFY2(messaggio.startsWith(u"Errore durante il salvataggio: il file ")
+                 && messaggio.contains(u"è stato cambiato da un altro programma"),
+             qPrintable(messaggio));
+    QCOMPARE(QFileInfo::exists(percorso), !editore.isEmpty());
+    QCOMPARE(Leggi(percorso), editore);
+}
+
+void TestScritture::esportaSuDiscoPieno()
+{
+    DiscoPiccolo disco(16);
+    if (!disco.montato())
+        QSKIP("mounting a tmpfs needs root");
+    const QString percorso = disco.percorso(QStringLiteral("ritardi.csv"));
+    const QByteArray vecchio = "numero;ritardo\r\n1;3\r\n2;0\r\n";
+    QVERIFY(Scrivi(percorso, vecchio));
+    Riempi(disco);
+
+    // Small enough to stay in Qt's buffer until the commit.
+    const std::optional<QString> errore = Esporta::ScriviFile(percorso, QByteArray(2000, 'a'));
+    QVERIFY(errore);
+    QCOMPARE(*errore, u"Impossibile salvare ritardi.csv: spazio su disco esaurito"_s);
+    QCOMPARE(Leggi(percorso), vecchio);
+}
+
+void TestScritture::esportaSuFifoRifiutato()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString fifo = cartella.filePath(QStringLiteral("uscita.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::optional<QString> errore = Esporta::ScriviFile(fifo, "a;b\r\n");
+    QVERIFY(errore);
+    QCOMPARE(*errore, u"Impossibile salvare uscita.csv: al suo posto c'è una FIFO"_s);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+
+    const std::optional<QString> dispositivo = ScriviFileIntero(QStringLiteral("/dev/null"), "x");
+    QVERIFY(dispositivo);
+    QCOMPARE(*dispositivo, u"Impossibile scrivere il file /dev/null: al suo posto c'è un dispositivo"_s);
+}
+
+void TestScritture::scriviFileInteroTieneIlVecchio()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("tabella.csv"));
+    QVERIFY(Scrivi(percorso, "vecchio\r\n"));
+    // A failure before the commit leaves the old file and no stray one.
+    QVERIFY_THROWS_EXCEPTION(Errore, ScriviFileIntero(percorso, "nuovo\r\n", [] { throw Errore(u"no"_s); }));
+    QCOMPARE(Leggi(percorso), QByteArray("vecchio\r\n"));
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList{u"tabella.csv"_s});
+    QVERIFY(!ScriviFileIntero(percorso, "nuovo\r\n"));
+    QCOMPARE(Leggi(percorso), QByteArray("nuovo\r\n"));
+}
+
+void TestScritture::bigliettoSuDiscoPienoSoloRigheIntere()
+{
+    DiscoPiccolo disco(16);
+    if (!disco.montato())
+        QSKIP("mounting a tmpfs needs root");
+    const QString percorso = disco.percorso(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt"));
+    QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+    // The file's last page has a little room left: the next line fits in part.
+    QByteArray vecchio;
+    for (int i = 1; vecchio.size() < 4000; ++i)
+        vecchio += RigaBiglietto(i, {1, 2, 3, 4, 5, 6}).toLatin1() + "\r\n";
+    QVERIFY(Scrivi(percorso, vecchio));
+    Riempi(disco);
+
+    const QString lunga = RigaBiglietto(99, QList<qint32>(200, 45));
+    QVERIFY_THROWS_EXCEPTION(Errore, AccodaBiglietto(percorso, lunga));
+    QCOMPARE(Leggi(percorso), vecchio);
+    QCOMPARE(LeggiBiglietti(percorso).size(), vecchio.count('\n'));
+}
+
+void TestScritture::bigliettoDopoUnaRigaTagliata()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(u"Gransorte_Estrazione_1.txt"_s);
+    // What a full disk left behind before lines were written whole.
+    QVERIFY(Scrivi(percorso, "Estrazione 1: 1 2 3 4 5 6\r\nEstrazio"));
+    AccodaBiglietto(percorso, u"Estrazione 2: 7 8 9 10 11 12"_s);
+    QCOMPARE(LeggiBiglietti(percorso),
+             QStringList({u"Estrazione 1: 1 2 3 4 5 6"_s, u"Estrazio"_s, u"Estrazione 2: 7 8 9 10 11 12"_s}));
+}
+
+int main(int argc, char *argv[])
+{
+    // The holder of a lock for storicoInUsoDaUnAltroProcesso.
+    if (argc == 3 && qstrcmp(argv[1], "--figlio-blocca") == 0) {
+        QCoreApplication applicazione(argc, argv);
+        BloccoFile blocco(QString::fromLocal8Bit(argv[2]));
+        if (blocco.Prendi())
+            return 1;
+        std::fputs("preso\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(60);
+        return 0;
+    }
+    QCoreApplication applicazione(argc, argv);
+    TestScritture test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_scritture.moc"
