@@ -255,11 +255,11 @@ void FinestraVerificaBiglietti::ImpostaEstrazioni(const TEstrazioni &estrazioni)
     if (m_estrazioni.isEmpty())
         return;
     // The latest draw by default, and the whole history as the period.
-    const TEstrazione &ultima = m_estrazioni.constLast();
+    const TEstrazione &ultima = m_estrazioni.at(IndiceUltimaEstrazione(m_estrazioni));
     m_data->setDate(ultima.Data);
     m_concorso->setValue(ultima.Concorso);
     m_anno->setValue(ultima.Data.year());
-    m_dal->setDate(m_estrazioni.constFirst().Data);
+    m_dal->setDate(PrimaData(m_estrazioni));
     m_al->setDate(ultima.Data);
 }
 

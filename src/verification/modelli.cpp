@@ -22,12 +22,9 @@ QString Decimale(double valore, int decimali)
     return std::isnan(valore) ? QString() : Italiano().toString(valore, 'f', decimali);
 }
 
-// Four decimals, or three significant digits for the very small.
 QString Probabilita(double p)
 {
-    if (std::isnan(p))
-        return QString();
-    return p >= 0.001 || p == 0 ? Italiano().toString(p, 'f', 4) : Italiano().toString(p, 'g', 3);
+    return TestoProbabilita(p);
 }
 
 QVariant ValoreDecimale(double valore)
@@ -106,6 +103,14 @@ QByteArray CsvModello(const QAbstractItemModel &modello)
     return QByteArrayLiteral("\xEF\xBB\xBF") + testo.toUtf8();
 }
 
+QString TestoProbabilita(double p)
+{
+    if (std::isnan(p))
+        return QString();
+    // Rounded to four decimals a tiny p-value would read as zero.
+    return p < 0.0001 ? QStringLiteral("< 0,0001") : Italiano().toString(p, 'f', 4);
+}
+
 QString GiudizioBreve(TGiudizio giudizio)
 {
     return TestoGiudizio(giudizio).section(u':', 0, 0);
@@ -127,33 +132,92 @@ QString TestoEstrazioniDaProvare(qsizetype estrazioni)
         .arg(Intero(provate), Intero(estrazioni));
 }
 
+QString FraseComplessiva(const EsitoBacktest &esito)
+{
+    QStringList meglio, peggio, diversi;
+    int valutati = 0;
+    for (const Confronto &c : esito.Confronti) {
+        valutati += c.Giudizio != TGiudizio::DatiInsufficienti;
+        if (c.Giudizio == TGiudizio::Meglio)
+            meglio << c.Nome;
+        else if (c.Giudizio == TGiudizio::Peggio)
+            peggio << c.Nome;
+        else if (c.Giudizio == TGiudizio::Diverso)
+            diversi << c.Nome;
+    }
+    if (valutati == 0)
+        return QStringLiteral("Dati insufficienti: servono più estrazioni per confrontare le strategie con il caso.");
+    const auto elenco = [](const QStringList &nomi) {
+        QStringList citati;
+        for (const QString &n : nomi)
+            citati << QStringLiteral("«%1»").arg(n);
+        return citati.size() == 1 ? citati.first() : citati.mid(0, citati.size() - 1).join(QStringLiteral(", "))
+                                                         + QStringLiteral(" e ") + citati.last();
+    };
+    QStringList frasi;
+    if (meglio.isEmpty())
+        frasi << QStringLiteral("Nessuna strategia ha indovinato più del caso");
+    else
+        frasi << QStringLiteral("%1 %2 indovinato più del caso").arg(elenco(meglio),
+                                                                     meglio.size() == 1 ? QStringLiteral("ha")
+                                                                                        : QStringLiteral("hanno"));
+    if (!peggio.isEmpty())
+        frasi << QStringLiteral("%1 %2 indovinato meno del caso").arg(elenco(peggio),
+                                                                      peggio.size() == 1 ? QStringLiteral("ha")
+                                                                                         : QStringLiteral("hanno"));
+    if (!diversi.isEmpty())
+        frasi << QStringLiteral("%1 %2 i numeri indovinati in modo diverso dal caso")
+                     .arg(elenco(diversi), diversi.size() == 1 ? QStringLiteral("distribuisce")
+                                                               : QStringLiteral("distribuiscono"));
+    return frasi.join(QStringLiteral("; ")) + QStringLiteral(".");
+}
+
+QString TestoCorrezione(int generatori)
+{
+    const int confronti = 2 * std::max(generatori, 1);
+    return QStringLiteral("Al livello del 5%, senza correzione, circa un generatore equo su venti risulterebbe "
+                          "diverso dal caso per puro caso. La correzione di Bonferroni divide quel 5% tra i %1 "
+                          "generatori e i due confronti di ciascuno (la media e la distribuzione dei numeri "
+                          "indovinati): ogni confronto va superato al livello di %2 (p corretto sotto 0,05, "
+                          "intervallo della media al %3), così la probabilità che anche uno solo di generatori "
+                          "equi venga segnalato resta al più del 5%.")
+        .arg(generatori)
+        .arg(Italiano().toString(Alfa / confronti, 'f', 6))
+        .arg(Italiano().toString(LivelloIntervallo(generatori) * 100, 'f', 2) + u'%');
+}
+
 QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme)
 {
     qint64 saltate = 0;
     for (const Confronto &c : esito.Confronti)
         saltate += c.Saltate;
     const qsizetype provate = std::max<qsizetype>(0, estrazioni - PrimaEstrazioneProvata);
-    QString testo = QStringLiteral("%1 estrazioni provate (dalla 31ª), %2 giocate per estrazione, seme %3. "
-                                   "Un generatore è diverso dal caso se p corretto è sotto il 5% "
-                                   "(p sotto %4 = 5% diviso %5 generatori).")
-                        .arg(Intero(provate))
-                        .arg(giocatePerEstrazione)
-                        .arg(seme)
-                        .arg(Italiano().toString(esito.SogliaCorretta, 'f', 5))
-                        .arg(esito.Confronti.size());
+    QString testo = FraseComplessiva(esito)
+                    + QStringLiteral(" %1 estrazioni provate (dalla 31ª, in ordine di data), %2 giocate per "
+                                     "estrazione, seme %3.")
+                          .arg(Intero(provate))
+                          .arg(giocatePerEstrazione)
+                          .arg(seme);
     if (saltate > 0)
         testo += QStringLiteral(" Estrazioni saltate perché il generatore non poteva completare una giocata: %1.")
                      .arg(Intero(saltate));
-    return testo;
+    return testo + u' ' + TestoCorrezione(int(esito.Confronti.size()));
 }
 
 QStringList CommentoConfronto(const Confronto &c)
 {
     QStringList paragrafi{c.Nome, TestoGiudizio(c.Giudizio)};
     if (!std::isnan(c.Media))
-        paragrafi << QStringLiteral("Media: %1 numeri indovinati per giocata (intervallo al 95%: %2 – %3); "
-                                    "il caso dà 0,4.")
-                         .arg(Decimale(c.Media, 4), Decimale(c.MediaMin, 4), Decimale(c.MediaMax, 4));
+        paragrafi << QStringLiteral("Media: %1 numeri indovinati per giocata (intervallo corretto, al %2: "
+                                    "%3 – %4); il caso dà 0,4.")
+                         .arg(Decimale(c.Media, 4),
+                              std::isnan(c.LivelloIntervallo) ? QStringLiteral("—")
+                                                              : Decimale(c.LivelloIntervallo * 100, 2) + u'%',
+                              Decimale(c.MediaMin, 4), Decimale(c.MediaMax, 4));
+    if (!std::isnan(c.PValore))
+        paragrafi << QStringLiteral("Distribuzione dei numeri indovinati: p = %1, p corretto = %2.")
+                         .arg(Probabilita(c.PValore), Probabilita(c.PValoreCorretto))
+                         .replace(QStringLiteral("= <"), QStringLiteral("<"));
     if (c.EffettoDisegno > 1.05)
         paragrafi << QStringLiteral("Le giocate di una stessa estrazione si somigliano: il test ne tiene conto "
                                     "(effetto %1).")
@@ -195,7 +259,8 @@ namespace {
 
 QStringList TitoliConfronti()
 {
-    QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Giocate"), QStringLiteral("Estrazioni saltate")};
+    QStringList titoli{QStringLiteral("Generatore"), QStringLiteral("Verdetto"), QStringLiteral("Giocate"),
+                       QStringLiteral("Estrazioni saltate")};
     for (int k = 0; k <= MassimoIndovinati; ++k)
         titoli << QStringLiteral("%1 oss.").arg(k) << QStringLiteral("%1 att.").arg(k);
     return titoli << QStringLiteral("Media indovinati") << QStringLiteral("IC 95% min")
@@ -206,20 +271,28 @@ QStringList TitoliConfronti()
 
 QStringList SpiegazioniConfronti()
 {
-    QStringList spiegazioni{QString(), QString(), QStringLiteral("Estrazioni in cui il generatore non poteva "
-                                                                 "completare una giocata")};
+    QStringList spiegazioni{QString(),
+                            QStringLiteral("Confronto con il caso della media e della distribuzione dei numeri "
+                                           "indovinati, corretto per il numero di generatori"),
+                            QString(), QStringLiteral("Estrazioni in cui il generatore non poteva "
+                                                      "completare una giocata")};
     for (int k = 0; k <= MassimoIndovinati; ++k)
         spiegazioni << QStringLiteral("Giocate che hanno indovinato %1 numeri").arg(k)
                     << QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k);
     return spiegazioni
            << QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4")
-           << QStringLiteral("Limite inferiore dell'intervallo al 95% della media")
-           << QStringLiteral("Limite superiore dell'intervallo al 95% della media")
-           << QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)")
-           << QStringLiteral("Numero di classi del test meno uno")
+           << QStringLiteral("Limite inferiore dell'intervallo della media, al livello corretto per il numero "
+                             "di generatori")
+           << QStringLiteral("Limite superiore dell'intervallo della media, al livello corretto per il numero "
+                             "di generatori")
+           << QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna), "
+                             "diviso per l'effetto disegno")
+           << QStringLiteral("Gradi di libertà del test dopo la correzione di Rao–Scott del secondo ordine")
            << QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso")
-           << QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1")
-           << QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori");
+           << QStringLiteral("p moltiplicato per due confronti per generatore e per il numero di generatori "
+                             "(Bonferroni), al più 1")
+           << QStringLiteral("Quanto le giocate di una stessa estrazione si muovono insieme (1: come "
+                             "giocate indipendenti); il chi quadro ne è diviso");
 }
 
 } // namespace
@@ -277,7 +350,11 @@ QVariant ModelloConfronti::data(const QModelIndex &indice, int ruolo) const
     case ChiQuadro:
         return testo ? QVariant(Decimale(c.ChiQuadro, 2)) : ValoreDecimale(c.ChiQuadro);
     case Gradi:
-        return c.Gradi > 0 ? QVariant(c.Gradi) : QVariant();
+        if (c.Gradi <= 0 || std::isnan(c.GradiEffettivi))
+            return QVariant();
+        return testo ? QVariant(Decimale(c.GradiEffettivi, 2)) : QVariant(c.GradiEffettivi);
+    case Effetto:
+        return c.Gradi <= 0 ? QVariant() : testo ? QVariant(Decimale(c.EffettoDisegno, 2)) : QVariant(c.EffettoDisegno);
     case PValore:
         return testo ? QVariant(Probabilita(c.PValore)) : ValoreDecimale(c.PValore);
     case PCorretto:
@@ -354,7 +431,8 @@ QVariant ModelloRiscontri::data(const QModelIndex &indice, int ruolo) const
     case Indovinati:
         return testo ? QVariant(Elenco(r.Indovinati)) : QVariant(qint32(r.Indovinati.size()));
     case Categoria:
-        return testo ? QVariant(TestoCategoria(r.Categoria)) : QVariant(int(r.Categoria));
+        // The name in the export too: "punti 5+1" sorts after "punti 5" as it should.
+        return TestoCategoria(r.Categoria);
     case Superstar:
         if (!g.Superstar)
             return QVariant();
@@ -413,7 +491,8 @@ QVariant ModelloConteggi::data(const QModelIndex &indice, int ruolo) const
     case Giocata:
         return totale ? QStringLiteral("Totale") : TestoGiocata(m_giocate.at(indice.row()));
     case Controlli:
-        return numero(c.Controlli);
+        // Each play meets every draw once: the total's column is the draws, not plays × draws.
+        return numero(totale ? c.Controlli / std::max<qint64>(1, m_giocate.size()) : c.Controlli);
     case Superstar:
         return numero(c.Superstar);
     default:

@@ -38,7 +38,9 @@ class ModelloConfronti final : public ModelloVerifica
 {
     Q_OBJECT
 public:
-    enum Colonna { Generatore, Giocate, Saltate, PrimaDistribuzione };
+    // The name and the verdict first, so that the technical columns after
+    // them never push them out of sight.
+    enum Colonna { Generatore, Giudizio, Giocate, Saltate, PrimaDistribuzione };
     // After the fourteen distribution columns (observed, expected for k = 0..6):
     static constexpr int Media = PrimaDistribuzione + 2 * (MassimoIndovinati + 1);
     static constexpr int MediaMin = Media + 1;
@@ -47,7 +49,7 @@ public:
     static constexpr int Gradi = Media + 4;
     static constexpr int PValore = Media + 5;
     static constexpr int PCorretto = Media + 6;
-    static constexpr int Giudizio = Media + 7;
+    static constexpr int Effetto = Media + 7;
     static constexpr int NumeroColonne = Media + 8;
 
     explicit ModelloConfronti(QObject *genitore = nullptr);
@@ -138,4 +140,10 @@ QString TestoGiocata(const TGiocata &giocata);
 // play, what a finished run did, and one generator's verdict in paragraphs.
 QString TestoEstrazioniDaProvare(qsizetype estrazioni);
 QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme);
+// The one sentence over all generators that opens a result.
+QString FraseComplessiva(const EsitoBacktest &esito);
+// What the 5% level and the Bonferroni correction mean, said once.
+QString TestoCorrezione(int generatori);
+// A p-value for a table cell: four decimals, "< 0,0001" below that.
+QString TestoProbabilita(double p);
 QStringList CommentoConfronto(const Confronto &confronto);

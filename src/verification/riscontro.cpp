@@ -108,12 +108,33 @@ std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int an
     return std::nullopt;
 }
 
+qsizetype IndiceUltimaEstrazione(const TEstrazioni &estrazioni)
+{
+    qsizetype ultima = -1;
+    for (qsizetype i = 0; i < estrazioni.size(); ++i)
+        if (ultima < 0 || estrazioni.at(i).Data >= estrazioni.at(ultima).Data)
+            ultima = i;
+    return ultima;
+}
+
+QDate PrimaData(const TEstrazioni &estrazioni)
+{
+    QDate prima;
+    for (const TEstrazione &e : estrazioni)
+        if (!prima.isValid() || e.Data < prima)
+            prima = e.Data;
+    return prima;
+}
+
 TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a)
 {
     TEstrazioni scelte;
     for (const TEstrazione &e : estrazioni)
         if (e.Data >= da && e.Data <= a)
             scelte.append(e);
+    // By date whatever the file's order; equal dates keep the file's.
+    std::stable_sort(scelte.begin(), scelte.end(),
+                     [](const TEstrazione &x, const TEstrazione &y) { return x.Data < y.Data; });
     return scelte;
 }
 
@@ -159,7 +180,11 @@ EsitoVerifica VerificaGiocate(const GiocateLette &lette, const TEstrazioni &estr
         if (!rimandoScartate.isEmpty())
             esito.testo += QStringLiteral(" (%1)").arg(rimandoScartate);
     }
-    if (esito.scelte.isEmpty())
+    if (periodo && scelta.dal.isValid() && scelta.al.isValid() && scelta.al < scelta.dal)
+        esito.testo += QStringLiteral("; le date del periodo sono invertite: il %1 viene dopo il %2.")
+                           .arg(scelta.dal.toString(QStringLiteral("dd/MM/yyyy")),
+                                scelta.al.toString(QStringLiteral("dd/MM/yyyy")));
+    else if (esito.scelte.isEmpty())
         esito.testo += periodo ? QStringLiteral("; nessuna estrazione nel periodo.")
                                : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
     else

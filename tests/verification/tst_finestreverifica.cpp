@@ -219,8 +219,10 @@ void TestFinestreVerifica::strategieCompleta()
     Figlio<QPushButton>(finestra, "ButtonEsporta")->click();
     const QList<QByteArray> righe = Leggi(percorso).split('\n');
     QCOMPARE(righe.size(), 10); // header, eight generators, the empty end
-    QVERIFY(righe.at(0).startsWith("\xEF\xBB\xBFGeneratore;Giocate;Estrazioni saltate;0 oss.;0 att.;"));
-    QVERIFY(righe.at(1).startsWith("Numeri più frequenti;1850;0;"));
+    QVERIFY(righe.at(0).startsWith("\xEF\xBB\xBFGeneratore;Verdetto;Giocate;Estrazioni saltate;0 oss.;0 att.;"));
+    QVERIFY(righe.at(1).startsWith("Numeri più frequenti;"
+                                   + GiudizioBreve(finestra.findChild<ModelloConfronti *>()->Confronti().at(0).Giudizio).toUtf8()
+                                   + ";1850;0;"));
 }
 
 void TestFinestreVerifica::strategieAnnulla()
