@@ -179,7 +179,7 @@ QString TestoCorrezione(int generatori)
                           "diverso dal caso per puro caso. La correzione di Bonferroni divide quel 5% tra i %1 "
                           "generatori e i due confronti di ciascuno (la media e la distribuzione dei numeri "
                           "indovinati): ogni confronto va superato al livello di %2 (p corretto sotto 0,05, "
-                          "intervallo della media al %3), così la probabilità che anche uno solo di generatori "
+                          "intervallo della media al %3), così la probabilità che anche uno solo dei generatori "
                           "equi venga segnalato resta al più del 5%.")
         .arg(generatori)
         .arg(Italiano().toString(Alfa / confronti, 'f', 6))
