@@ -1,12 +1,14 @@
 #pragma once
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "history/estrazione.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+class LogCaricamento;
 
 // Where each loaded draw and each rejected line sits in the history file,
 // read back from the loader's log. Line numbers count from 1 at the header,
@@ -25,6 +27,7 @@ struct RigheCaricamento
 };
 
 RigheCaricamento LeggiLogCaricamento(QStringView log);
+RigheCaricamento LeggiLogCaricamento(const LogCaricamento &log);
 
 enum class Problema {
     RigaScartata,

@@ -35,9 +35,6 @@ public:
 private:
     TEstrazioni m_dati; // never changed, so never detached
     friend Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
-
-// A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
-QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
 };
 
 Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
@@ -48,3 +45,7 @@ QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
 // The draws by date, file order kept among equal dates; the list itself
 // (shared, not copied) when it is in order already.
 TEstrazioni InOrdineDiData(const TEstrazioni &storia);
+
+// The draws dated from `da` to `a`, both included, in date order (file order
+// among equal dates); none when `a` precedes `da`.
+TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a);

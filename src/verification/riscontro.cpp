@@ -1,5 +1,7 @@
 #include "verification/riscontro.h"
 
+#include "analysis/periodo.h"
+
 #include <algorithm>
 
 QString TestoCategoria(TCategoria categoria)
@@ -124,18 +126,6 @@ QDate PrimaData(const TEstrazioni &estrazioni)
         if (!prima.isValid() || e.Data < prima)
             prima = e.Data;
     return prima;
-}
-
-TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a)
-{
-    TEstrazioni scelte;
-    for (const TEstrazione &e : estrazioni)
-        if (e.Data >= da && e.Data <= a)
-            scelte.append(e);
-    // By date whatever the file's order; equal dates keep the file's.
-    std::stable_sort(scelte.begin(), scelte.end(),
-                     [](const TEstrazione &x, const TEstrazione &y) { return x.Data < y.Data; });
-    return scelte;
 }
 
 namespace {

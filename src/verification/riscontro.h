@@ -63,9 +63,6 @@ std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int an
 // whatever the file's order. -1 and an invalid date for no draw.
 qsizetype IndiceUltimaEstrazione(const TEstrazioni &estrazioni);
 QDate PrimaData(const TEstrazioni &estrazioni);
-// The draws dated from `da` to `a`, both included, in date order (history
-// order among equal dates).
-TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a);
 
 // The draws the plays are checked against, as the window offers them.
 struct SceltaEstrazioni
