@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,7 +31,7 @@ int Tabella(const QString &percorso, quint32 seme)
         elenco.append(g.get());
     const EsitoBacktest esito = EseguiBacktest(storia, elenco);
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    std::printf("| Generatore | Giocate | Saltate | 0 | 1 | 2 | 3 | 4 | 5 | 6 | Media (IC 95%%) | p | p corretto | Verdetto |\n");
+    std::printf("| Generatore | Giocate | Saltate | 0 | 1 | 2 | 3 | 4 | 5 | 6 | Media (IC corretto) | p | p corretto | Verdetto |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     const auto &primo = esito.Confronti.constFirst();
     std::printf("| *attese dal caso, per %s giocate* | | |", qPrintable(italiano.toString(primo.Giocate)));
@@ -52,9 +53,47 @@ int Tabella(const QString &percorso, quint32 seme)
     return 0;
 }
 
+// The level of the verdicts: `storie` fair histories of `estrazioni` draws,
+// the eight generators on each, and how often each is flagged, against the
+// nominal rates with their binomial standard errors.
+int Simula(int storie, int estrazioni)
+{
+    constexpr int Generatori = 8;
+    const double nominale = Alfa / Generatori;
+    std::array<int, Generatori> sotto5{}, media{}, distribuzione{}, segnalati{};
+    QStringList nomi;
+    QElapsedTimer orologio;
+    orologio.start();
+    for (int s = 0; s < storie; ++s) {
+        const TEstrazioni storia = StoriaCasuale(estrazioni, QDate(2000, 1, 1), quint32(1000 + s));
+        const EsitoBacktest esito = EseguiBacktestProgramma(storia, quint32(77 + s), {});
+        for (int g = 0; g < Generatori; ++g) {
+            const Confronto &c = esito.Confronti.at(g);
+            if (s == 0)
+                nomi.append(c.Nome);
+            sotto5[size_t(g)] += c.PValore < Alfa;
+            distribuzione[size_t(g)] += c.PValoreCorretto < Alfa;
+            media[size_t(g)] += c.MediaMin > MediaCaso || c.MediaMax < MediaCaso;
+            segnalati[size_t(g)] += c.Giudizio != TGiudizio::Compatibile;
+        }
+    }
+    const auto es = [storie](double p) { return 100 * std::sqrt(p * (1 - p) / storie); };
+    std::printf("%d fair histories of %d draws, 8 generators, 10 plays per draw (%.0f s)\n", storie, estrazioni,
+                double(orologio.elapsed()) / 1000);
+    std::printf("| generator | p < 5%% (nominal 5%% ± %.2f) | verdict flags (nominal ≤ %.3f%% ± %.3f) | "
+                "by the mean | by the distribution |\n|---|---|---|---|---|\n",
+                es(Alfa), 100 * nominale, es(nominale));
+    for (int g = 0; g < Generatori; ++g)
+        std::printf("| %s | %.2f%% | %.3f%% | %d | %d |\n", qPrintable(nomi.at(g)), 100.0 * sotto5[size_t(g)] / storie,
+                    100.0 * segnalati[size_t(g)] / storie, media[size_t(g)], distribuzione[size_t(g)]);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication applicazione(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "--simula") == 0)
+        return Simula(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc > 2 && qstrcmp(argv[1], "--tabella") == 0)
         return Tabella(QString::fromLocal8Bit(argv[2]), argc > 3 ? quint32(std::strtoul(argv[3], nullptr, 0)) : 1u);
     const int estrazioni = argc > 1 ? std::atoi(argv[1]) : 5000;

@@ -11,9 +11,9 @@
 
 // A history for the benchmarks, from a fixed seed: six distinct numbers, then
 // a Jolly and a SuperStar from the rest, one draw a day from `inizio`.
-inline TEstrazioni StoriaCasuale(int estrazioni, QDate inizio)
+inline TEstrazioni StoriaCasuale(int estrazioni, QDate inizio, quint32 seme = 20250315)
 {
-    std::mt19937 generatore(20250315);
+    std::mt19937 generatore(seme);
     std::array<qint32, 90> urna;
     std::iota(urna.begin(), urna.end(), 1);
     TEstrazioni storia;

@@ -169,6 +169,20 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
     for (const RigaScartata &s : righe.scartate)
         segnala(s.riga, Problema::RigaScartata, s.testo.isEmpty() ? s.motivo : QStringLiteral("%1: %2").arg(s.motivo, s.testo));
 
+    struct Assenze
+    {
+        qsizetype quante = 0;
+        QDate prima, ultima;
+        void Aggiungi(const QDate &data)
+        {
+            ++quante;
+            if (!prima.isValid() || data < prima)
+                prima = data;
+            if (!ultima.isValid() || data > ultima)
+                ultima = data;
+        }
+    };
+    std::array<Assenze, 2> assenti; // Jolly, SuperStar
     for (qsizetype i = 0; i < estrazioni.size(); ++i) {
         const TEstrazione &e = estrazioni.at(i);
         if (i > 0 && e.Data < estrazioni.at(i - 1).Data)
@@ -188,12 +202,32 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
                     break;
                 }
         }
-        if (e.Jolly < 1 || e.Jolly > NumeroMassimo)
+        // 0 is a Jolly or SuperStar the archive does not record: told once below.
+        if (e.Jolly == 0)
+            assenti[0].Aggiungi(e.Data);
+        else if (e.Jolly < 1 || e.Jolly > NumeroMassimo)
             segnala(rigaDi(i), Problema::NumeroFuoriIntervallo, QStringLiteral("Jolly %1").arg(e.Jolly));
         else if (std::find(e.Numeri.begin(), e.Numeri.end(), e.Jolly) != e.Numeri.end())
             segnala(rigaDi(i), Problema::JollyTraINumeri, QStringLiteral("Jolly %1 è anche tra i sei numeri").arg(e.Jolly));
-        if (e.Superstar < 1 || e.Superstar > NumeroMassimo)
+        if (e.Superstar == 0)
+            assenti[1].Aggiungi(e.Data);
+        else if (e.Superstar < 1 || e.Superstar > NumeroMassimo)
             segnala(rigaDi(i), Problema::NumeroFuoriIntervallo, QStringLiteral("SuperStar %1").arg(e.Superstar));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const Assenze &a = assenti[size_t(k)];
+        if (a.quante == 0)
+            continue;
+        const QString nome = k == 0 ? QStringLiteral("il Jolly") : QStringLiteral("la SuperStar");
+        const QString quando = a.quante == 1 ? QStringLiteral("in 1 estrazione, del %1").arg(DataItaliana(a.prima))
+                                             : QStringLiteral("in %1 estrazioni su %2, dal %3 al %4")
+                                                   .arg(a.quante)
+                                                   .arg(estrazioni.size())
+                                                   .arg(DataItaliana(a.prima), DataItaliana(a.ultima));
+        c.informazioni.append(QStringLiteral("Lo storico non registra %1 (valore 0) %2: le analisi %3 usano "
+                                             "solo le estrazioni che %4 hanno.")
+                                  .arg(nome, quando, k == 0 ? QStringLiteral("del Jolly") : QStringLiteral("della SuperStar"),
+                                       k == 0 ? QStringLiteral("lo") : QStringLiteral("la")));
     }
 
     // Same date twice, anywhere in the file: sort the places by date (they
@@ -270,14 +304,20 @@ Tabella TabellaControllo(const ControlloStorico &controllo)
 
 QString RiepilogoControllo(const ControlloStorico &controllo)
 {
-    if (controllo.segnalazioni.isEmpty())
-        return QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(controllo.estrazioni);
-    QStringList parti;
-    for (int p = 0; p < NumeroProblemi; ++p)
-        if (controllo.conteggi[static_cast<size_t>(p)] > 0)
-            parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p))).arg(controllo.conteggi[static_cast<size_t>(p)]));
-    return QStringLiteral("%1 segnalazioni su %2 estrazioni caricate. %3.")
-        .arg(controllo.segnalazioni.size())
-        .arg(controllo.estrazioni)
-        .arg(parti.join(QStringLiteral("; ")));
+    QString testo;
+    if (controllo.segnalazioni.isEmpty()) {
+        testo = QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(controllo.estrazioni);
+    } else {
+        QStringList parti;
+        for (int p = 0; p < NumeroProblemi; ++p)
+            if (controllo.conteggi[static_cast<size_t>(p)] > 0)
+                parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p))).arg(controllo.conteggi[static_cast<size_t>(p)]));
+        testo = QStringLiteral("%1 segnalazioni su %2 estrazioni caricate. %3.")
+                    .arg(controllo.segnalazioni.size())
+                    .arg(controllo.estrazioni)
+                    .arg(parti.join(QStringLiteral("; ")));
+    }
+    for (const QString &informazione : controllo.informazioni)
+        testo += u' ' + informazione;
+    return testo;
 }

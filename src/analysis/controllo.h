@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class LogCaricamento;
@@ -53,6 +54,9 @@ struct ControlloStorico
     qsizetype estrazioni = 0;
     QList<Segnalazione> segnalazioni;   // by line
     std::array<qsizetype, NumeroProblemi> conteggi{};
+    // What is worth knowing but is no fault of the file: a Jolly or a
+    // SuperStar the archive does not record (0), with how often and when.
+    QStringList informazioni;
     // False when the log does not account for every draw (a log from another
     // file, or none): then draws are named by their place, not their line.
     bool righeNote = true;
@@ -64,5 +68,6 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
 
 Tabella TabellaControllo(const ControlloStorico &controllo);
 
-// "Nessun problema trovato …" or the count of each kind found.
+// "Nessun problema trovato …" or the count of each kind found, then the
+// information sentences.
 QString RiepilogoControllo(const ControlloStorico &controllo);

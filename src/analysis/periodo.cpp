@@ -12,10 +12,22 @@ QString Conteggio(qsizetype n)
 
 } // namespace
 
+TEstrazioni InOrdineDiData(const TEstrazioni &storia)
+{
+    const auto prima = [](const TEstrazione &a, const TEstrazione &b) { return a.Data < b.Data; };
+    if (std::is_sorted(storia.cbegin(), storia.cend(), prima))
+        return storia;
+    TEstrazioni ordinate = storia;
+    std::stable_sort(ordinate.begin(), ordinate.end(), prima);
+    return ordinate;
+}
+
 Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
 {
     Selezione selezione;
-    selezione.m_dati = storia;
+    // A history written newest first, or with a line out of place, is read
+    // in date order: delays and "the last N" mean the latest draws.
+    selezione.m_dati = InOrdineDiData(storia);
     const std::span<const TEstrazione> tutte(selezione.m_dati.constData(), static_cast<size_t>(storia.size()));
     switch (periodo.tipo) {
     case Periodo::Tipo::Tutto:
@@ -39,23 +51,12 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
             selezione.errore = QStringLiteral("Periodo non valido: la data iniziale deve precedere quella finale.");
             return selezione;
         }
-        const auto prima = [](const TEstrazione &a, const TEstrazione &b) { return a.Data < b.Data; };
-        if (std::is_sorted(tutte.begin(), tutte.end(), prima)) {
-            const auto inizio = std::lower_bound(tutte.begin(), tutte.end(), periodo.dal,
-                                                 [](const TEstrazione &e, const QDate &d) { return e.Data < d; });
-            const auto fine = std::upper_bound(inizio, tutte.end(), periodo.al,
-                                               [](const QDate &d, const TEstrazione &e) { return d < e.Data; });
-            selezione.estrazioni = tutte.subspan(static_cast<size_t>(inizio - tutte.begin()),
-                                                 static_cast<size_t>(fine - inizio));
-        } else {
-            TEstrazioni nelPeriodo;
-            for (const TEstrazione &e : tutte)
-                if (e.Data >= periodo.dal && e.Data <= periodo.al)
-                    nelPeriodo.append(e);
-            selezione.m_dati = nelPeriodo;
-            selezione.estrazioni = std::span<const TEstrazione>(selezione.m_dati.constData(),
-                                                                static_cast<size_t>(selezione.m_dati.size()));
-        }
+        const auto inizio = std::lower_bound(tutte.begin(), tutte.end(), periodo.dal,
+                                             [](const TEstrazione &e, const QDate &d) { return e.Data < d; });
+        const auto fine = std::upper_bound(inizio, tutte.end(), periodo.al,
+                                           [](const QDate &d, const TEstrazione &e) { return d < e.Data; });
+        selezione.estrazioni = tutte.subspan(static_cast<size_t>(inizio - tutte.begin()),
+                                             static_cast<size_t>(fine - inizio));
         selezione.titolo = QStringLiteral("dal %1 al %2 (%3)")
                                .arg(DataItaliana(periodo.dal), DataItaliana(periodo.al), Conteggio(static_cast<qsizetype>(selezione.estrazioni.size())));
         break;

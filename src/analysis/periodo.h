@@ -19,10 +19,10 @@ struct Periodo
     QDate al;
 };
 
-// The draws of a period, in history order, and the text that names it in a
-// window's title. It shares the history's list (or, for a date range over
-// dates out of order, holds a copy of the matching draws), so the span stays
-// valid whatever later happens to the list it was chosen from.
+// The draws of a period in date order (file order among draws of the same
+// date), and the text that names it in a window's title. It shares the
+// history's list (or holds a sorted copy of it), so the span stays valid
+// whatever later happens to the list it was chosen from.
 class Selezione
 {
 public:
@@ -42,6 +42,10 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
 // A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
 QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
 
-// The draws dated from `da` to `a`, both included, in history order; none
-// when `a` precedes `da`.
+// The draws by date, file order kept among equal dates; the list itself
+// (shared, not copied) when it is in order already.
+TEstrazioni InOrdineDiData(const TEstrazioni &storia);
+
+// The draws dated from `da` to `a`, both included, in date order (file order
+// among equal dates); none when `a` precedes `da`.
 TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a);

@@ -4,6 +4,7 @@
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/hypergeometric.hpp>
+#include <boost/math/distributions/normal.hpp>
 
 #include <cmath>
 
@@ -20,6 +21,16 @@ double ProbabilitaCorrispondenze(int k)
 }
 
 double PValoreChiQuadro(double statistica, int gradiLiberta)
+{
+    return PValoreChiQuadro(statistica, static_cast<double>(gradiLiberta));
+}
+
+double QuantileNormale(double q)
+{
+    return boost::math::quantile(boost::math::normal_distribution<double>(), q);
+}
+
+double PValoreChiQuadro(double statistica, double gradiLiberta)
 {
     if (!(statistica > 0.0))
         return 1.0;

@@ -13,6 +13,11 @@ double ProbabilitaCorrispondenze(int k);
 // Upper tail P(X ≥ statistica) of a chi-square with gradiLiberta degrees of
 // freedom (gradiLiberta ≥ 1): the p-value of a goodness-of-fit test.
 double PValoreChiQuadro(double statistica, int gradiLiberta);
+// The same for degrees of freedom that need not be whole (> 0).
+double PValoreChiQuadro(double statistica, double gradiLiberta);
+
+// The q-quantile of the standard normal, 0 < q < 1.
+double QuantileNormale(double q);
 
 // Smallest k with P(X ≤ k) ≥ q for X binomial with prove trials and chance p.
 qint64 QuantileBinomiale(qint64 prove, double p, double q);

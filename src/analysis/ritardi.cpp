@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 const RegolaEstratto &Regola(Estratto estratto)
 {
@@ -14,11 +15,30 @@ const RegolaEstratto &Regola(Estratto estratto)
     return regole[static_cast<size_t>(estratto)];
 }
 
-RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni, Estratto estratto)
+RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> tutte, Estratto estratto)
 {
     RitardiFrequenze r;
     r.estratto = estratto;
-    r.estrazioni = static_cast<qsizetype>(estrazioni.size());
+    // A Jolly or SuperStar of 0 is one the archive does not record (none
+    // existed before the game had it): those draws are left out of its run.
+    const auto valore = [estratto](const TEstrazione &e) {
+        return estratto == Estratto::Jolly ? e.Jolly : e.Superstar;
+    };
+    std::vector<qsizetype> indici; // into tutte, of the draws counted
+    if (estratto != Estratto::Numeri) {
+        indici.reserve(tutte.size());
+        for (size_t i = 0; i < tutte.size(); ++i)
+            if (valore(tutte[i]) != 0)
+                indici.push_back(static_cast<qsizetype>(i));
+        r.senzaValore = static_cast<qsizetype>(tutte.size() - indici.size());
+        r.estrazioni = static_cast<qsizetype>(indici.size());
+    } else {
+        r.estrazioni = static_cast<qsizetype>(tutte.size());
+    }
+    r.estrazioniPeriodo = static_cast<qsizetype>(tutte.size());
+    const auto estrazione = [&](qsizetype i) -> const TEstrazione & {
+        return tutte[static_cast<size_t>(estratto == Estratto::Numeri ? i : indici[static_cast<size_t>(i)])];
+    };
     const double p = Regola(estratto).probabilita;
     r.frequenzaAttesa = static_cast<double>(r.estrazioni) * p;
     r.intervalloAtteso = 1.0 / p;
@@ -51,17 +71,15 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni
     };
 
     for (qsizetype i = 0; i < r.estrazioni; ++i) {
-        const TEstrazione &e = estrazioni[static_cast<size_t>(i)];
+        const TEstrazione &e = estrazione(i);
         switch (estratto) {
         case Estratto::Numeri:
             for (qint32 numero : e.Numeri)
                 conta(numero, i);
             break;
         case Estratto::Jolly:
-            conta(e.Jolly, i);
-            break;
         case Estratto::Superstar:
-            conta(e.Superstar, i);
+            conta(valore(e), i);
             break;
         }
     }
@@ -74,7 +92,7 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni
             rn.fineMassimo = -1;
         }
         if (rn.fineMassimo >= 0) {
-            const TEstrazione &fine = estrazioni[static_cast<size_t>(rn.fineMassimo)];
+            const TEstrazione &fine = estrazione(rn.fineMassimo);
             rn.dataFineMassimo = fine.Data;
             rn.concorsoFineMassimo = fine.Concorso;
         }
@@ -93,7 +111,7 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
         {QStringLiteral("Frequenza"), 0, QStringLiteral("Estrazioni che contengono il numero")},
         {QStringLiteral("Attesa"), 2, QStringLiteral("Frequenza attesa con un'estrazione casuale: estrazioni × probabilità")},
         {QStringLiteral("Ritardo attuale"), 0, QStringLiteral("Estrazioni dall'ultima uscita (0 se è nell'ultima; tutte se non è mai uscito)")},
-        {QStringLiteral("Ritardo massimo"), 0, QStringLiteral("Serie più lunga di estrazioni senza il numero")},
+        {QStringLiteral("Ritardo massimo"), 0, TestoRitardoMassimo()},
         {QStringLiteral("Fine ritardo max"), 0, QStringLiteral("Data dell'estrazione che ha chiuso il ritardo massimo"),
          QStringLiteral("in corso")},
         {QStringLiteral("Concorso fine"), 0, QStringLiteral("Concorso di quell'estrazione"), {}},
@@ -122,16 +140,35 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
     return t;
 }
 
-QString RiepilogoRitardi(const RitardiFrequenze &r)
+QString TestoRitardoMassimo()
 {
-    return QStringLiteral("%1 estrazioni. Probabilità di ogni numero per estrazione: %2. Frequenza attesa %3, "
-                          "intervallo medio atteso %4 estrazioni. Banda del 95%: da %5 a %6 uscite "
-                          "(le righe colorate ne sono fuori: con estrazioni casuali capita a circa %7 numeri su 90).")
-        .arg(r.estrazioni)
+    return QStringLiteral("Serie più lunga di estrazioni consecutive senza il numero, comprese quella prima della "
+                          "sua prima uscita e quella in corso");
+}
+
+QString RiepilogoRitardi(const RitardiFrequenze &r, bool righeColorate)
+{
+    QString testo;
+    if (r.senzaValore > 0)
+        testo = QStringLiteral("%1 in %2 estrazioni su %3 (nelle altre manca: valore 0 nello storico); "
+                               "frequenze e ritardi contano solo quelle %2. ")
+                    .arg(r.estratto == Estratto::Jolly ? QStringLiteral("Jolly registrato")
+                                                       : QStringLiteral("SuperStar registrata"))
+                    .arg(r.estrazioni)
+                    .arg(r.estrazioniPeriodo);
+    else
+        testo = QStringLiteral("%1 estrazioni. ").arg(r.estrazioni);
+    return testo + QStringLiteral("Probabilità di ogni numero per estrazione: %1. Frequenza attesa %2, "
+                                  "intervallo medio atteso %3 estrazioni. Banda del 95%: da %4 a %5 uscite "
+                                  "(%6: con estrazioni casuali capita a circa %7 numeri su 90). "
+                                  "Ritardo massimo: la serie più lunga di estrazioni consecutive senza il numero, "
+                                  "comprese quella prima della sua prima uscita e quella in corso.")
         .arg(r.estratto == Estratto::Numeri ? QStringLiteral("6/90 = 1/15") : QStringLiteral("1/90"))
         .arg(NumeroDecimale(r.frequenzaAttesa, 2), NumeroDecimale(r.intervalloAtteso, 0))
         .arg(r.banda.minimo)
         .arg(r.banda.massimo)
+        .arg(righeColorate ? QStringLiteral("le righe colorate ne sono fuori")
+                           : QStringLiteral("i numeri fuori banda sono indicati nella colonna \"Fuori banda\""))
         .arg(NumeroDecimale(90 * (1 - r.banda.copertura), 1));
 }
 

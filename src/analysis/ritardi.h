@@ -46,11 +46,13 @@ struct RitardoNumero
 struct RitardiFrequenze
 {
     Estratto estratto = Estratto::Numeri;
-    qsizetype estrazioni = 0;
+    qsizetype estrazioni = 0;         // draws counted: for the Jolly and the SuperStar, those that record one
+    qsizetype estrazioniPeriodo = 0;  // draws of the period
+    qsizetype senzaValore = 0;        // draws of the period whose Jolly or SuperStar is 0 (not recorded)
     double frequenzaAttesa = 0;   // draws × p
     double intervalloAtteso = 0;  // 1 / p
     Probabilita::Banda banda;     // 95% of the frequencies of a fair draw
-    qint64 ignorati = 0;          // values outside 1..90, left out of every count
+    qint64 ignorati = 0;          // values outside 1..90 (a Jolly or SuperStar 0 aside), left out of every count
     std::array<RitardoNumero, NumeroMassimo> numeri{}; // numero 1 at index 0
 
     bool FuoriBanda(const RitardoNumero &r) const
@@ -59,12 +61,18 @@ struct RitardiFrequenze
     }
 };
 
+// Over the draws given, in that order. For the Jolly and the SuperStar a
+// draw whose value is 0 (not recorded) is not part of the run at all.
 RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> estrazioni, Estratto estratto);
 
 // One row per number, for the window and the export.
 Tabella TabellaRitardi(const RitardiFrequenze &ritardi);
-// The sentence above each table: draws, chance, expected values, the band.
-QString RiepilogoRitardi(const RitardiFrequenze &ritardi);
+// The sentence above each table: draws, chance, expected values, the band,
+// what the longest delay is. The window colours the rows outside the band;
+// the command line names the column instead.
+QString RiepilogoRitardi(const RitardiFrequenze &ritardi, bool righeColorate = true);
+// The one definition of the longest delay, for both windows that show it.
+QString TestoRitardoMassimo();
 
 // The note on values outside 1..90 left out of the counts; empty for none.
 QString TestoIgnorati(qint64 ignorati);

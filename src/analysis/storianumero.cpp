@@ -1,6 +1,9 @@
 #include "analysis/storianumero.h"
 #include "core/gioco.h"
 
+#include "analysis/ritardi.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,6 +42,8 @@ StoriaNumero CalcolaStoriaNumero(std::span<const TEstrazione> estrazioni, int nu
         s.comparse.append(c);
     }
     s.ritardoAttuale = static_cast<qint32>(s.estrazioni - 1 - s.ultima);
+    s.ritardoMassimo = std::max({s.ritardoAttuale, s.intervalloMassimo - 1,
+                                 static_cast<qint32>(s.prima >= 0 ? s.prima : s.estrazioni)});
     s.intervalloMedio = s.frequenza >= 2 ? static_cast<double>(s.ultima - s.prima) / (s.frequenza - 1)
                                          : std::numeric_limits<double>::quiet_NaN();
     return s;
@@ -70,19 +75,23 @@ Tabella TabellaStoriaNumero(const StoriaNumero &storia)
 QString RiepilogoStoriaNumero(const StoriaNumero &s)
 {
     const auto data = [](const QDate &d) { return d.isValid() ? DataItaliana(d) : QStringLiteral("—"); };
-    return QStringLiteral("Il numero %1 è uscito %2 volte tra i sei numeri su %3 estrazioni (attese %4), %5 volte come "
-                          "Jolly e %6 come SuperStar. Prima uscita: %7; ultima: %8; ritardo attuale: %9 estrazioni. "
-                          "Intervallo medio tra due uscite: %10 (atteso 15); il più lungo: %11.")
+    const auto volte = [](qint32 n) {
+        return n == 1 ? QStringLiteral("1 volta") : QStringLiteral("%1 volte").arg(n);
+    };
+    const auto estrazioni = [](qint64 n) {
+        return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(n);
+    };
+    return QStringLiteral("Il numero %1 è uscito %2 tra i sei numeri su %3 (attese %4), %5 come Jolly e %6 come "
+                          "SuperStar. Prima uscita: %7; ultima: %8; ritardo attuale: %9. Intervallo medio tra due "
+                          "uscite: %10 (atteso 15). Ritardo massimo: %11 (%12).")
         .arg(s.numero)
-        .arg(s.frequenza)
-        .arg(s.estrazioni)
+        .arg(volte(s.frequenza), estrazioni(s.estrazioni))
         .arg(NumeroDecimale(s.estrazioni / 15.0, 1))
-        .arg(s.volteJolly)
-        .arg(s.volteSuperstar)
+        .arg(volte(s.volteJolly), volte(s.volteSuperstar))
         .arg(data(s.dataPrima), data(s.dataUltima))
-        .arg(s.ritardoAttuale)
+        .arg(estrazioni(s.ritardoAttuale))
         .arg(std::isnan(s.intervalloMedio) ? QStringLiteral("—") : NumeroDecimale(s.intervalloMedio, 1))
-        .arg(s.intervalloMassimo);
+        .arg(estrazioni(s.ritardoMassimo), TestoRitardoMassimo().toLower());
 }
 
 QString TitoloStoriaNumero(int numero)

@@ -36,7 +36,10 @@ struct StoriaNumero
     QDate dataPrima;
     QDate dataUltima;
     qint32 ritardoAttuale = 0;
-    qint32 intervalloMassimo = 0;
+    qint32 intervalloMassimo = 0;  // longest distance between two appearances
+    // Longest run of draws without it among the six, the one before its
+    // first appearance and the current one included: as "Ritardi e frequenze".
+    qint32 ritardoMassimo = 0;
     double intervalloMedio = 0;  // NaN under two appearances
 };
 

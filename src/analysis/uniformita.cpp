@@ -32,29 +32,43 @@ TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi)
     t.compatibile = t.pValore >= LivelloTest;
     t.approssimazioneDebole = t.attesaPerNumero < 5;
 
-    const QString p = TestoPValore(t.pValore);
-    if (t.compatibile) {
-        t.frase = QStringLiteral(
-                      "Le frequenze %1 sono compatibili con un'estrazione casuale (%2, soglia 0,05). "
-                      "Le differenze tra un numero e l'altro sono della grandezza che il solo caso produce: "
-                      "nessun numero risulta davvero \"caldo\" o \"freddo\", e le frequenze passate non dicono "
-                      "nulla sulle prossime estrazioni.")
-                      .arg(nome, p);
-    } else {
-        t.frase = QStringLiteral(
-                      "Le frequenze %1 non sono compatibili con un'estrazione casuale uniforme al livello del 5% (%2, soglia 0,05): "
-                      "differenze così grandi si vedrebbero per caso meno di una volta su venti. "
-                      "Prima di pensare a un'estrazione non equa, controllare lo storico (righe mancanti, doppie o "
-                      "errate: vedi \"Controllo storico\"); e ricordare che anche con estrazioni perfettamente casuali "
-                      "un test su venti dà questo esito. In ogni caso il risultato non aiuta a prevedere le prossime "
-                      "estrazioni.")
-                      .arg(nome, p);
-    }
+    t.frase = FraseUniformita(nome, t.pValore);
+    if (ritardi.senzaValore > 0)
+        t.frase += QStringLiteral(" Contate le %1 estrazioni su %2 che registrano %3.")
+                       .arg(ritardi.estrazioni)
+                       .arg(ritardi.estrazioniPeriodo)
+                       .arg(ritardi.estratto == Estratto::Jolly ? QStringLiteral("il Jolly")
+                                                                : QStringLiteral("la SuperStar"));
     if (t.approssimazioneDebole)
         t.frase += QStringLiteral(" Attenzione: con meno di 5 uscite attese per numero (qui %1) il test è "
                                   "solo indicativo; serve uno storico più lungo.")
                        .arg(NumeroDecimale(t.attesaPerNumero, 2));
     return t;
+}
+
+QString FraseUniformita(const QString &nome, double pValore)
+{
+    const QString p = TestoPValore(pValore);
+    if (pValore >= LivelloTest)
+        return QStringLiteral(
+                   "Le frequenze %1 si discostano da quelle attese quanto capita spesso per puro caso (%2, soglia "
+                   "0,05): il test non trova differenze dall'estrazione uniforme. Non dimostra però che non ce ne "
+                   "siano: differenze piccole passerebbero inosservate.")
+            .arg(nome, p);
+    if (pValore >= 0.001)
+        return QStringLiteral(
+                   "Le frequenze %1 si discostano da quelle attese più di quanto il caso faccia di solito (%2, "
+                   "soglia 0,05): al livello del 5% non sono compatibili con un'estrazione uniforme. È un segnale "
+                   "debole: anche con estrazioni perfettamente casuali circa un test su venti finisce sotto 0,05. "
+                   "Prima di trarne conclusioni controllare lo storico (righe mancanti, doppie o errate: vedi "
+                   "\"Controllo storico\").")
+            .arg(nome, p);
+    return QStringLiteral(
+               "Le frequenze %1 si discostano da quelle attese molto più di quanto faccia il caso (%2): con "
+               "estrazioni uniformi uno scarto così grande capiterebbe meno di una volta su mille. Indica un "
+               "problema nei dati (righe mancanti, doppie o errate: vedi \"Controllo storico\") o "
+               "un'estrazione non uniforme; il test non dice quale delle due.")
+        .arg(nome, p);
 }
 
 QString TestoPValore(double p)

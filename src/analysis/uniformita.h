@@ -41,5 +41,9 @@ QString SpiegazioneUniformita();
 // One row per test, for the export.
 Tabella TabellaUniformita(const QList<TestUniformita> &test);
 
+// The reading of a test's p-value, for "dei 90 numeri", "del Jolly" ...:
+// what the data show at that p-value, and no more.
+QString FraseUniformita(const QString &nome, double pValore);
+
 // A p-value as the sentences write it.
 QString TestoPValore(double p);

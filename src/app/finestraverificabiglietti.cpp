@@ -251,19 +251,20 @@ void FinestraVerificaBiglietti::StoricoCambiato()
     m_estrazioni = storico() ? storico()->Estrazioni() : TEstrazioni();
     if (m_estrazioni.isEmpty())
         return;
-    // The latest draw by default, and the whole history as the period; a
-    // choice the user changed from the old default stays as chosen.
+    // The latest draw (by date) by default, and the whole history as the
+    // period; a choice the user changed from the old default stays as chosen.
     const bool primaVolta = prima.isEmpty();
-    const TEstrazione &ultima = m_estrazioni.constLast();
-    if (primaVolta || m_data->date() == prima.constLast().Data)
+    const TEstrazione &ultima = m_estrazioni.at(IndiceUltimaEstrazione(m_estrazioni));
+    const TEstrazione *ultimaPrima = primaVolta ? nullptr : &prima.at(IndiceUltimaEstrazione(prima));
+    if (primaVolta || m_data->date() == ultimaPrima->Data)
         m_data->setDate(ultima.Data);
-    if (primaVolta || m_concorso->value() == prima.constLast().Concorso)
+    if (primaVolta || m_concorso->value() == ultimaPrima->Concorso)
         m_concorso->setValue(ultima.Concorso);
-    if (primaVolta || m_anno->value() == prima.constLast().Data.year())
+    if (primaVolta || m_anno->value() == ultimaPrima->Data.year())
         m_anno->setValue(ultima.Data.year());
-    if (primaVolta || m_dal->date() == prima.constFirst().Data)
-        m_dal->setDate(m_estrazioni.constFirst().Data);
-    if (primaVolta || m_al->date() == prima.constLast().Data)
+    if (primaVolta || m_dal->date() == PrimaData(prima))
+        m_dal->setDate(PrimaData(m_estrazioni));
+    if (primaVolta || m_al->date() == ultimaPrima->Data)
         m_al->setDate(ultima.Data);
 }
 

@@ -156,9 +156,9 @@ int Ritardi(const Contesto &c)
     const QString titolo = TitoloConPeriodo(IntestazioneRitardi, s);
     const Tabella tabella = TabellaRitardi(r);
     if (c.formato == Formato::Testo)
-        ScriviTabellaConTesto(c, {}, titolo + u'\n' + Regola(estratto).nome, RiepilogoRitardi(r), tabella);
+        ScriviTabellaConTesto(c, {}, titolo + u'\n' + Regola(estratto).nome, RiepilogoRitardi(r, false), tabella);
     else
-        ScriviTabellaConTesto(c, QStringLiteral("ritardi"), titolo, RiepilogoRitardi(r), tabella,
+        ScriviTabellaConTesto(c, QStringLiteral("ritardi"), titolo, RiepilogoRitardi(r, false), tabella,
                               {{QStringLiteral("estratto"), Regola(estratto).nome}});
     NotaIgnorati(c, r.ignorati);
     return Successo;

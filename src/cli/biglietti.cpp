@@ -55,10 +55,11 @@ Esito<SceltaEstrazioni> LeggiScelta(const Contesto &c, const TEstrazioni &estraz
 
     SceltaEstrazioni scelta;
     if (!estrazioni.isEmpty()) {
-        scelta.data = estrazioni.constLast().Data;
-        scelta.anno = estrazioni.constLast().Data.year();
-        scelta.dal = estrazioni.constFirst().Data;
-        scelta.al = estrazioni.constLast().Data;
+        const TEstrazione &ultima = estrazioni.at(IndiceUltimaEstrazione(estrazioni));
+        scelta.data = ultima.Data;
+        scelta.anno = ultima.Data.year();
+        scelta.dal = PrimaData(estrazioni);
+        scelta.al = ultima.Data;
     }
     QString errore;
     if (perData) {

@@ -25,7 +25,8 @@ const QLocale &SenzaGruppi()
 
 QString Probabilita(double p)
 {
-    return p >= 0.001 || p == 0 ? SenzaGruppi().toString(p, 'f', 4) : SenzaGruppi().toString(p, 'g', 3);
+    // Rounded to four decimals a tiny p-value would read as zero.
+    return p < 0.0001 ? QStringLiteral("< 0,0001") : SenzaGruppi().toString(p, 'f', 4);
 }
 
 } // namespace

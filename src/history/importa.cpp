@@ -387,6 +387,13 @@ std::optional<QString> InizioBinario(QByteArrayView inizio)
     return std::nullopt;
 }
 
+// "primo" … "sesto": "numero 6 non valido" would read as if 6 were the bad value.
+static QString Ordinale(int indice)
+{
+    static const char *const ordinali[] = {"primo", "secondo", "terzo", "quarto", "quinto", "sesto"};
+    return QString::fromLatin1(ordinali[indice]);
+}
+
 TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
 {
     TLettura lettura;
@@ -407,7 +414,9 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
         };
         const QStringList campi = Dividi(riga, mappatura.separatore, servono);
         if (campi.size() < servono) {
-            scarta(QStringLiteral("%1 colonne invece di almeno %2").arg(campi.size()).arg(servono));
+            scarta(QStringLiteral("%1 invece di almeno %2")
+                       .arg(campi.size() == 1 ? QStringLiteral("1 colonna") : QStringLiteral("%1 colonne").arg(campi.size()))
+                       .arg(servono));
             continue;
         }
 
@@ -426,7 +435,7 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
                 if (const auto valore = LeggiIntero(testo, NumeroMassimo))
                     e.Numeri[n] = *valore;
                 else
-                    motivo = QStringLiteral("numero %1 non valido %2").arg(n + 1).arg(Citato(testo));
+                    motivo = QStringLiteral("%1 numero non valido %2").arg(Ordinale(n)).arg(Citato(testo));
             } else if (campo == Campo::Jolly || campo == Campo::SuperStar) {
                 // Older draws had neither: an empty field is written as 0, and
                 // 0 read back is the same "not recorded".
@@ -452,8 +461,8 @@ TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrent
         if (motivo.isEmpty()) {
             std::array<qint32, 6> ordinati = e.Numeri;
             std::sort(ordinati.begin(), ordinati.end());
-            if (std::adjacent_find(ordinati.begin(), ordinati.end()) != ordinati.end())
-                motivo = QStringLiteral("numeri ripetuti");
+            if (const auto doppio = std::adjacent_find(ordinati.begin(), ordinati.end()); doppio != ordinati.end())
+                motivo = QStringLiteral("numero %1 ripetuto").arg(*doppio);
         }
         if (!motivo.isEmpty()) {
             scarta(motivo);

@@ -63,14 +63,22 @@ struct Confronto
     std::array<qint64, MassimoIndovinati + 1> Osservati{};
     std::array<double, MassimoIndovinati + 1> Attesi{};
     double Media = NonDefinito;
-    double MediaMin = NonDefinito; // 95% interval
+    // The interval of the mean at LivelloIntervallo: where it leaves out 0.4
+    // the verdict is "Meglio" or "Peggio".
+    double MediaMin = NonDefinito;
     double MediaMax = NonDefinito;
+    double LivelloIntervallo = NonDefinito;
     QList<ClasseChiQuadro> Classi;
-    double ChiQuadro = NonDefinito;     // already divided by EffettoDisegno
-    double EffettoDisegno = 1;          // how much plays of one draw move together
-    int Gradi = 0;
+    double ChiQuadro = NonDefinito;     // Pearson's, already divided by EffettoDisegno
+    // How much plays of one draw move together: the second-order Rao–Scott
+    // divisor mean(δ)·(1 + a²); 1 for independent plays.
+    double EffettoDisegno = 1;
+    int Gradi = 0;                      // classes − 1
+    double GradiEffettivi = NonDefinito; // Gradi / (1 + a²), those of the p-value
     double PValore = NonDefinito;
-    double PValoreCorretto = NonDefinito; // Bonferroni: times the number of generators, at most 1
+    // Bonferroni: times two tests per generator and the number of
+    // generators, at most 1.
+    double PValoreCorretto = NonDefinito;
     TGiudizio Giudizio = TGiudizio::DatiInsufficienti;
     QString Verdetto;
 };
@@ -96,6 +104,10 @@ private:
 
 // The verdict in plain words.
 QString TestoGiudizio(TGiudizio giudizio);
+
+// The confidence of the interval of the mean: 1 − 5% / (2 × generators), the
+// level at which the mean is judged.
+double LivelloIntervallo(int numeroGeneratori);
 
 struct OpzioniBacktest
 {

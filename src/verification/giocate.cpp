@@ -50,6 +50,11 @@ std::variant<TGiocata, QString> LeggiGiocata(const QString &riga)
         resto.truncate(m.capturedStart());
     }
 
+    // A dash between numbers separates them; one before a number is a minus sign.
+    static const QRegularExpression meno(QStringLiteral("(?:^|[\\s,;])(-\\d+)"));
+    if (const auto m = meno.match(conSegno ? resto + u' ' + testoSuperstar : resto); m.hasMatch())
+        return QStringLiteral("«%1» non è un numero da 1 a 90").arg(m.captured(1));
+
     auto letti = Numeri(resto, QStringLiteral("il numero"));
     if (const auto *motivo = std::get_if<QString>(&letti))
         return *motivo;
@@ -66,10 +71,11 @@ std::variant<TGiocata, QString> LeggiGiocata(const QString &riga)
         if (numeri.size() > 6)
             return QStringLiteral("troppi numeri: %1, ne servono sei").arg(numeri.size());
         giocata.Superstar = valori.constFirst();
-    } else if (numeri.size() == 7) {
-        giocata.Superstar = numeri.takeLast();
-    } else if (numeri.size() > 7) {
-        return QStringLiteral("troppi numeri: %1, ne servono sei più un eventuale SuperStar")
+    } else if (numeri.size() > 6) {
+        // Never guessed: a seventh bare number may as well be part of a system.
+        return QStringLiteral("%1 numeri: una giocata ne ha sei. Se l'ultimo è il SuperStar, scriverlo dopo «SS» "
+                              "(«5 12 33 41 67 88 SS 7»); se è un sistema, scrivere ciascuna delle sue giocate da "
+                              "sei numeri su una riga a sé")
             .arg(numeri.size());
     }
     if (numeri.size() < 6)

@@ -41,8 +41,8 @@ struct GiocateLette
 // One line: a quick ticket ("Estrazione 3: 45 3 78 12 90 33"), a play of the
 // simulator ("Giocata 1: 3,17,25,40,61,88") or six numbers
 // typed with blanks, commas, semicolons or dashes between them, optionally
-// followed by a SuperStar, either as a seventh number or after "SS",
-// "SuperStar", "+" or "|". The play, or the reason it is not one.
+// followed by a SuperStar after "SS", "SuperStar", "+" or "|". Seven or more
+// bare numbers are not a play. The play, or the reason it is not one.
 std::variant<TGiocata, QString> LeggiGiocata(const QString &riga);
 
 // Every line of a text (a pasted block, the ticket list, a file): blank lines

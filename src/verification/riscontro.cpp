@@ -110,6 +110,24 @@ std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int an
     return std::nullopt;
 }
 
+qsizetype IndiceUltimaEstrazione(const TEstrazioni &estrazioni)
+{
+    qsizetype ultima = -1;
+    for (qsizetype i = 0; i < estrazioni.size(); ++i)
+        if (ultima < 0 || estrazioni.at(i).Data >= estrazioni.at(ultima).Data)
+            ultima = i;
+    return ultima;
+}
+
+QDate PrimaData(const TEstrazioni &estrazioni)
+{
+    QDate prima;
+    for (const TEstrazione &e : estrazioni)
+        if (!prima.isValid() || e.Data < prima)
+            prima = e.Data;
+    return prima;
+}
+
 namespace {
 
 // "1 riga scartata", "3 righe scartate".
@@ -152,7 +170,11 @@ EsitoVerifica VerificaGiocate(const GiocateLette &lette, const TEstrazioni &estr
         if (!rimandoScartate.isEmpty())
             esito.testo += QStringLiteral(" (%1)").arg(rimandoScartate);
     }
-    if (esito.scelte.isEmpty())
+    if (periodo && scelta.dal.isValid() && scelta.al.isValid() && scelta.al < scelta.dal)
+        esito.testo += QStringLiteral("; le date del periodo sono invertite: il %1 viene dopo il %2.")
+                           .arg(scelta.dal.toString(QStringLiteral("dd/MM/yyyy")),
+                                scelta.al.toString(QStringLiteral("dd/MM/yyyy")));
+    else if (esito.scelte.isEmpty())
         esito.testo += periodo ? QStringLiteral("; nessuna estrazione nel periodo.")
                                : QStringLiteral("; nessuna estrazione con questa data o questo concorso.");
     else

@@ -58,6 +58,11 @@ RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<cons
 // latest line wins. Contest numbers restart every year.
 std::optional<qsizetype> IndicePerData(const TEstrazioni &estrazioni, QDate data);
 std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int anno, qint32 concorso);
+// The latest draw by date (the last line among equal dates), and the
+// earliest date: what "the latest draw" and "the whole history" mean
+// whatever the file's order. -1 and an invalid date for no draw.
+qsizetype IndiceUltimaEstrazione(const TEstrazioni &estrazioni);
+QDate PrimaData(const TEstrazioni &estrazioni);
 
 // The draws the plays are checked against, as the window offers them.
 struct SceltaEstrazioni
@@ -73,7 +78,7 @@ struct SceltaEstrazioni
 
 struct EsitoVerifica
 {
-    TEstrazioni scelte;        // the draws checked, in history order
+    TEstrazioni scelte;        // the draws checked, in date order
     RiscontroPeriodo riscontro;
     // "2 giocate verificate … contro l'estrazione del …: 2 vincite, …", or
     // the sentence that no draw matched the choice.

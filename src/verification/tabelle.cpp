@@ -40,6 +40,14 @@ QString Elenco(const QList<qint32> &numeri)
 
 } // namespace
 
+QString TestoProbabilita(double p)
+{
+    if (std::isnan(p))
+        return QString();
+    // Rounded to four decimals a tiny p-value would read as zero.
+    return p < 0.0001 ? QStringLiteral("< 0,0001") : Italiano().toString(p, 'f', 4);
+}
+
 QString GiudizioBreve(TGiudizio giudizio)
 {
     return TestoGiudizio(giudizio).section(u':', 0, 0);
@@ -61,33 +69,92 @@ QString TestoEstrazioniDaProvare(qsizetype estrazioni)
         .arg(Intero(provate), Intero(estrazioni));
 }
 
+QString FraseComplessiva(const EsitoBacktest &esito)
+{
+    QStringList meglio, peggio, diversi;
+    int valutati = 0;
+    for (const Confronto &c : esito.Confronti) {
+        valutati += c.Giudizio != TGiudizio::DatiInsufficienti;
+        if (c.Giudizio == TGiudizio::Meglio)
+            meglio << c.Nome;
+        else if (c.Giudizio == TGiudizio::Peggio)
+            peggio << c.Nome;
+        else if (c.Giudizio == TGiudizio::Diverso)
+            diversi << c.Nome;
+    }
+    if (valutati == 0)
+        return QStringLiteral("Dati insufficienti: servono più estrazioni per confrontare le strategie con il caso.");
+    const auto elenco = [](const QStringList &nomi) {
+        QStringList citati;
+        for (const QString &n : nomi)
+            citati << QStringLiteral("«%1»").arg(n);
+        return citati.size() == 1 ? citati.first() : citati.mid(0, citati.size() - 1).join(QStringLiteral(", "))
+                                                         + QStringLiteral(" e ") + citati.last();
+    };
+    QStringList frasi;
+    if (meglio.isEmpty())
+        frasi << QStringLiteral("Nessuna strategia ha indovinato più del caso");
+    else
+        frasi << QStringLiteral("%1 %2 indovinato più del caso").arg(elenco(meglio),
+                                                                     meglio.size() == 1 ? QStringLiteral("ha")
+                                                                                        : QStringLiteral("hanno"));
+    if (!peggio.isEmpty())
+        frasi << QStringLiteral("%1 %2 indovinato meno del caso").arg(elenco(peggio),
+                                                                      peggio.size() == 1 ? QStringLiteral("ha")
+                                                                                         : QStringLiteral("hanno"));
+    if (!diversi.isEmpty())
+        frasi << QStringLiteral("%1 %2 i numeri indovinati in modo diverso dal caso")
+                     .arg(elenco(diversi), diversi.size() == 1 ? QStringLiteral("distribuisce")
+                                                               : QStringLiteral("distribuiscono"));
+    return frasi.join(QStringLiteral("; ")) + QStringLiteral(".");
+}
+
+QString TestoCorrezione(int generatori)
+{
+    const int confronti = 2 * std::max(generatori, 1);
+    return QStringLiteral("Al livello del 5%, senza correzione, circa un generatore equo su venti risulterebbe "
+                          "diverso dal caso per puro caso. La correzione di Bonferroni divide quel 5% tra i %1 "
+                          "generatori e i due confronti di ciascuno (la media e la distribuzione dei numeri "
+                          "indovinati): ogni confronto va superato al livello di %2 (p corretto sotto 0,05, "
+                          "intervallo della media al %3), così la probabilità che anche uno solo dei generatori "
+                          "equi venga segnalato resta al più del 5%.")
+        .arg(generatori)
+        .arg(Italiano().toString(Alfa / confronti, 'f', 6))
+        .arg(Italiano().toString(LivelloIntervallo(generatori) * 100, 'f', 2) + u'%');
+}
+
 QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme)
 {
     qint64 saltate = 0;
     for (const Confronto &c : esito.Confronti)
         saltate += c.Saltate;
     const qsizetype provate = std::max<qsizetype>(0, estrazioni - PrimaEstrazioneProvata);
-    QString testo = QStringLiteral("%1 estrazioni provate (dalla 31ª), %2 giocate per estrazione, seme %3. "
-                                   "Un generatore è diverso dal caso se p corretto è sotto il 5% "
-                                   "(p sotto %4 = 5% diviso %5 generatori).")
-                        .arg(Intero(provate))
-                        .arg(giocatePerEstrazione)
-                        .arg(seme)
-                        .arg(Italiano().toString(esito.SogliaCorretta, 'f', 5))
-                        .arg(esito.Confronti.size());
+    QString testo = FraseComplessiva(esito)
+                    + QStringLiteral(" %1 estrazioni provate (dalla 31ª, in ordine di data), %2 giocate per "
+                                     "estrazione, seme %3.")
+                          .arg(Intero(provate))
+                          .arg(giocatePerEstrazione)
+                          .arg(seme);
     if (saltate > 0)
         testo += QStringLiteral(" Estrazioni saltate perché il generatore non poteva completare una giocata: %1.")
                      .arg(Intero(saltate));
-    return testo;
+    return testo + u' ' + TestoCorrezione(int(esito.Confronti.size()));
 }
 
 QStringList CommentoConfronto(const Confronto &c)
 {
     QStringList paragrafi{c.Nome, TestoGiudizio(c.Giudizio)};
     if (!std::isnan(c.Media))
-        paragrafi << QStringLiteral("Media: %1 numeri indovinati per giocata (intervallo al 95%: %2 – %3); "
-                                    "il caso dà 0,4.")
-                         .arg(Decimale(c.Media, 4), Decimale(c.MediaMin, 4), Decimale(c.MediaMax, 4));
+        paragrafi << QStringLiteral("Media: %1 numeri indovinati per giocata (intervallo corretto, al %2: "
+                                    "%3 – %4); il caso dà 0,4.")
+                         .arg(Decimale(c.Media, 4),
+                              std::isnan(c.LivelloIntervallo) ? QStringLiteral("—")
+                                                              : Decimale(c.LivelloIntervallo * 100, 2) + u'%',
+                              Decimale(c.MediaMin, 4), Decimale(c.MediaMax, 4));
+    if (!std::isnan(c.PValore))
+        paragrafi << QStringLiteral("Distribuzione dei numeri indovinati: p = %1, p corretto = %2.")
+                         .arg(TestoProbabilita(c.PValore), TestoProbabilita(c.PValoreCorretto))
+                         .replace(QStringLiteral("= <"), QStringLiteral("<"));
     if (c.EffettoDisegno > 1.05)
         paragrafi << QStringLiteral("Le giocate di una stessa estrazione si somigliano: il test ne tiene conto "
                                     "(effetto %1).")
@@ -124,7 +191,11 @@ QVariant Decimale(double valore)
 Tabella TabellaConfronti(const EsitoBacktest &esito)
 {
     Tabella t;
-    t.colonne = {Testo(QStringLiteral("Generatore")), Numero(QStringLiteral("Giocate")),
+    t.colonne = {Testo(QStringLiteral("Generatore")),
+                 Testo(QStringLiteral("Verdetto"),
+                       QStringLiteral("Confronto con il caso della media e della distribuzione dei numeri indovinati, "
+                                      "corretto per il numero di generatori")),
+                 Numero(QStringLiteral("Giocate")),
                  Numero(QStringLiteral("Estrazioni saltate"),
                         QStringLiteral("Estrazioni in cui il generatore non poteva completare una giocata"))};
     for (int k = 0; k <= MassimoIndovinati; ++k)
@@ -134,24 +205,32 @@ Tabella TabellaConfronti(const EsitoBacktest &esito)
     Colonna p = Testo(QStringLiteral("p"), QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso"));
     p.forma = Colonna::Forma::Probabilita;
     Colonna pCorretto = Testo(QStringLiteral("p corretto"),
-                              QStringLiteral("p moltiplicato per il numero di generatori (Bonferroni), al più 1"));
+                              QStringLiteral("p moltiplicato per due confronti per generatore e per il numero di "
+                                             "generatori (Bonferroni), al più 1"));
     pCorretto.forma = Colonna::Forma::Probabilita;
     t.colonne << Decimali(QStringLiteral("Media indovinati"), 4, QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4"))
-              << Decimali(QStringLiteral("IC 95% min"), 4, QStringLiteral("Limite inferiore dell'intervallo al 95% della media"))
-              << Decimali(QStringLiteral("IC 95% max"), 4, QStringLiteral("Limite superiore dell'intervallo al 95% della media"))
+              << Decimali(QStringLiteral("IC corretto min"), 4,
+                          QStringLiteral("Limite inferiore dell'intervallo della media, al livello corretto per il "
+                                         "numero di generatori"))
+              << Decimali(QStringLiteral("IC corretto max"), 4,
+                          QStringLiteral("Limite superiore dell'intervallo della media, al livello corretto per il "
+                                         "numero di generatori"))
               << Decimali(QStringLiteral("Chi quadro"), 2,
-                          QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese ciascuna)"))
-              << Numero(QStringLiteral("Gradi di libertà"), QStringLiteral("Numero di classi del test meno uno"))
+                          QStringLiteral("Scarto tra osservate e attese, classi rare unite (almeno 5 attese "
+                                         "ciascuna), diviso per l'effetto disegno"))
+              << Decimali(QStringLiteral("Gradi di libertà"), 2,
+                          QStringLiteral("Gradi di libertà del test dopo la correzione di Rao–Scott del secondo ordine"))
               << p << pCorretto
-              << Testo(QStringLiteral("Verdetto"),
-                       QStringLiteral("Confronto con il caso al livello del 5%, corretto per il numero di generatori"));
+              << Decimali(QStringLiteral("Effetto disegno"), 2,
+                          QStringLiteral("Quanto le giocate di una stessa estrazione si muovono insieme (1: come "
+                                         "giocate indipendenti); il chi quadro ne è diviso"));
     for (const Confronto &c : esito.Confronti) {
-        QList<QVariant> riga{c.Nome, c.Giocate, c.Saltate};
+        QList<QVariant> riga{c.Nome, GiudizioBreve(c.Giudizio), c.Giocate, c.Saltate};
         for (int k = 0; k <= MassimoIndovinati; ++k)
             riga << c.Osservati[k] << c.Attesi[k];
         riga << Decimale(c.Media) << Decimale(c.MediaMin) << Decimale(c.MediaMax) << Decimale(c.ChiQuadro)
-             << (c.Gradi > 0 ? QVariant(c.Gradi) : QVariant()) << Decimale(c.PValore) << Decimale(c.PValoreCorretto)
-             << GiudizioBreve(c.Giudizio);
+             << (c.Gradi > 0 ? Decimale(c.GradiEffettivi) : QVariant()) << Decimale(c.PValore)
+             << Decimale(c.PValoreCorretto) << (c.Gradi > 0 ? QVariant(c.EffettoDisegno) : QVariant());
         t.righe.append(riga);
     }
     return t;
@@ -182,7 +261,8 @@ Tabella TabellaRiscontri(const QList<TGiocata> &giocate, const TEstrazioni &estr
         const TEstrazione &e = estrazioni.at(riga.Estrazione);
         t.righe.append({g.Riga, TestoGiocata(g), e.Data, e.Concorso, NumeriEstrazione(e),
                         ConTesto(qint32(r.Indovinati.size()), Elenco(r.Indovinati)),
-                        ConTesto(int(r.Categoria), TestoCategoria(r.Categoria)),
+                        // By name in the exports too: "punti 5+1" sorts after "punti 5".
+                        TestoCategoria(r.Categoria),
                         g.Superstar ? QVariant(r.Superstar) : QVariant()});
     }
     return t;
@@ -197,15 +277,17 @@ Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &
     t.colonne << Numero(QStringLiteral("SuperStar"));
     if (giocate.isEmpty())
         return t;
-    const auto riga = [](QVariant numero, QVariant giocata, const Conteggio &c) {
-        QList<QVariant> celle{std::move(numero), std::move(giocata), c.Controlli};
+    // Each play meets every draw once: the total's column is the draws, not plays × draws.
+    const qint64 estrazioni = periodo.PerGiocata.isEmpty() ? 0 : periodo.PerGiocata.constFirst().Controlli;
+    const auto riga = [estrazioni](QVariant numero, QVariant giocata, const Conteggio &c, bool totale = false) {
+        QList<QVariant> celle{std::move(numero), std::move(giocata), totale ? estrazioni : c.Controlli};
         for (int k = int(TCategoria::Punti2); k < NumeroCategorie; ++k)
             celle << c.PerCategoria[size_t(k)];
         return celle << c.Superstar;
     };
     for (qsizetype i = 0; i < giocate.size() && i < periodo.PerGiocata.size(); ++i)
         t.righe.append(riga(giocate.at(i).Riga, TestoGiocata(giocate.at(i)), periodo.PerGiocata.at(i)));
-    t.righe.append(riga(QVariant(), QStringLiteral("Totale"), periodo.Totale));
+    t.righe.append(riga(QVariant(), QStringLiteral("Totale"), periodo.Totale, true));
     return t;
 }
 

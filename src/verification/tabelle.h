@@ -13,7 +13,9 @@
 // expected side by side, the mean with its interval, the test and the verdict.
 struct ColonneConfronti
 {
-    enum Colonna { Generatore, Giocate, Saltate, PrimaDistribuzione };
+    // The name and the verdict first, so that the technical columns after
+    // them never push them out of sight.
+    enum Colonna { Generatore, Giudizio, Giocate, Saltate, PrimaDistribuzione };
     // After the fourteen distribution columns (observed, expected for k = 0..6):
     static constexpr int Media = PrimaDistribuzione + 2 * (MassimoIndovinati + 1);
     static constexpr int MediaMin = Media + 1;
@@ -22,7 +24,7 @@ struct ColonneConfronti
     static constexpr int Gradi = Media + 4;
     static constexpr int PValore = Media + 5;
     static constexpr int PCorretto = Media + 6;
-    static constexpr int Giudizio = Media + 7;
+    static constexpr int Effetto = Media + 7;
     static constexpr int NumeroColonne = Media + 8;
 };
 Tabella TabellaConfronti(const EsitoBacktest &esito);
@@ -64,3 +66,9 @@ QString TestoGiocata(const TGiocata &giocata);
 QString TestoEstrazioniDaProvare(qsizetype estrazioni);
 QString TestoEsitoBacktest(const EsitoBacktest &esito, qsizetype estrazioni, int giocatePerEstrazione, quint32 seme);
 QStringList CommentoConfronto(const Confronto &confronto);
+// The one sentence over all generators that opens a result.
+QString FraseComplessiva(const EsitoBacktest &esito);
+// What the 5% level and the Bonferroni correction mean, said once.
+QString TestoCorrezione(int generatori);
+// A p-value for a table cell: four decimals, "< 0,0001" below that.
+QString TestoProbabilita(double p);

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -82,7 +83,7 @@ const char *const FileControllo =
     "04/03/2025;10;20;30;40;50;60;70;80;2\r\n"             // 7
     "02/03/2025;11;12;13;14;15;16;17;18;3\r\n"             // 8 before line 7's date
     "04/03/2025;21;22;23;24;25;26;27;28;5\r\n"             // 9 line 7's date; no contest 4
-    "06/03/2025;31;32;33;34;35;95;36;0;5\r\n"              // 10 95; SuperStar 0; contest 5 again
+    "06/03/2025;31;32;33;34;35;95;36;0;5\r\n"              // 10 95; SuperStar 0 (not recorded); contest 5 again
     "07/03/2025;41;42;41;44;45;46;44;9;6\r\n"              // 11 41 twice; Jolly among the six
     "08/03/2025;51;52;53;54;55;56;57;58;7\r\n";            // 12
 
@@ -113,7 +114,13 @@ private slots:
     void uniformita();
     void uniformitaFrase();
 
+    void uniformitaLettura_data();
+    void uniformitaLettura();
+
     void storiaNumero();
+    void ritardoMassimoUnico();
+    void jollySuperstarNonRegistrati();
+    void analisiInOrdineDiData();
 
     void periodo_data();
     void periodo();
@@ -306,7 +313,11 @@ void TestAnalisi::ritardiValoriFuoriIntervallo()
     QCOMPARE(numeri.ignorati, 2);
     QCOMPARE(numeri.numeri[11].frequenza, 2);
     QCOMPARE(numeri.numeri[11].ritardoMassimo, 0);
-    QCOMPARE(CalcolaRitardiFrequenze(Tutte(storia), Estratto::Jolly).ignorati, 1);
+    // A Jolly of 0 is one not recorded: that draw is left out, not counted as a bad value.
+    const RitardiFrequenze jolly = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Jolly);
+    QCOMPARE(jolly.ignorati, 0);
+    QCOMPARE(jolly.estrazioni, 1);
+    QCOMPARE(jolly.senzaValore, 1);
     QCOMPARE(CalcolaRitardiFrequenze(Tutte(storia), Estratto::Superstar).ignorati, 1);
 }
 
@@ -374,12 +385,12 @@ void TestAnalisi::uniformita()
 void TestAnalisi::uniformitaFrase()
 {
     const TestUniformita no = CalcolaTestUniformita(CalcolaRitardiFrequenze(Tutte(Cicli(10, 15)), Estratto::Numeri));
-    QVERIFY2(no.frase.startsWith(QStringLiteral("Le frequenze dei 90 numeri non sono compatibili con "
-                                                "un'estrazione casuale uniforme al livello del 5% (p = 0,0129, soglia 0,05)")),
+    QVERIFY2(no.frase.startsWith(QStringLiteral("Le frequenze dei 90 numeri si discostano da quelle attese più di "
+                                                "quanto il caso faccia di solito (p = 0,0129, soglia 0,05)")),
              qPrintable(no.frase));
     const TestUniformita si = CalcolaTestUniformita(CalcolaRitardiFrequenze(Tutte(Cicli(10, 14)), Estratto::Numeri));
-    QVERIFY2(si.frase.startsWith(QStringLiteral("Le frequenze dei 90 numeri sono compatibili con un'estrazione "
-                                                "casuale (p = 0,101, soglia 0,05).")),
+    QVERIFY2(si.frase.startsWith(QStringLiteral("Le frequenze dei 90 numeri si discostano da quelle attese quanto "
+                                                "capita spesso per puro caso (p = 0,101, soglia 0,05)")),
              qPrintable(si.frase));
     QVERIFY(!si.frase.contains(QStringLiteral("solo indicativo")));
     const TestUniformita poche = CalcolaTestUniformita(CalcolaRitardiFrequenze(Tutte(Cicli(1, 0)), Estratto::Jolly));
@@ -394,6 +405,162 @@ void TestAnalisi::uniformitaFrase()
     QCOMPARE(ValoriUniformita(minimo).at(6), QStringLiteral("< 0,0001"));
     QCOMPARE(ValoriUniformita(poche).at(3), QStringLiteral("nessuna"));
     QCOMPARE(ValoriUniformita(TestUniformita{}), QStringList(8, QStringLiteral("—")));
+}
+
+void TestAnalisi::uniformitaLettura_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<QStringList>("dice");
+    QTest::addColumn<QStringList>("nonDice");
+    QTest::newRow("p = 0.5") << 0.5
+                             << QStringList{"(p = 0,500, soglia 0,05)", "il test non trova differenze",
+                                            "Non dimostra però che non ce ne siano"}
+                             << QStringList{"caldo", "non dicono nulla sulle prossime", "compatibili"};
+    QTest::newRow("p = 0.03") << 0.03
+                              << QStringList{"(p = 0,0300, soglia 0,05)", "al livello del 5%",
+                                             "circa un test su venti", "Controllo storico"}
+                              << QStringList{"non aiuta a prevedere", "meno di una volta su mille"};
+    QTest::newRow("p < 0.0001") << 0.00001
+                                << QStringList{"(p < 0,0001)", "meno di una volta su mille", "Controllo storico",
+                                               "il test non dice quale delle due"}
+                                << QStringList{"un test su venti", "non aiuta a prevedere", "soglia"};
+}
+
+void TestAnalisi::uniformitaLettura()
+{
+    QFETCH(double, p);
+    QFETCH(QStringList, dice);
+    QFETCH(QStringList, nonDice);
+    const QString frase = FraseUniformita(QStringLiteral("dei 90 numeri"), p);
+    for (const QString &parte : dice)
+        QVERIFY2(frase.contains(parte), qPrintable(parte + u'\n' + frase));
+    for (const QString &parte : nonDice)
+        QVERIFY2(!frase.contains(parte), qPrintable(parte + u'\n' + frase));
+}
+
+void TestAnalisi::ritardoMassimoUnico()
+{
+    // Both windows give each number the same longest delay, under the same
+    // definition: first run and current run included.
+    std::mt19937 motore(7);
+    TEstrazioni storia;
+    for (int i = 0; i < 300; ++i) {
+        std::array<qint32, 6> numeri{};
+        for (int j = 0; j < 6; ++j)
+            numeri[size_t(j)] = qint32(std::uniform_int_distribution<int>(1, 90)(motore));
+        TEstrazione e = Estrazione(numeri, 1, 1, i + 1);
+        e.Data = QDate(2025, 1, 1).addDays(i);
+        storia.append(e);
+    }
+    const RitardiFrequenze r = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Numeri);
+    for (int n = 1; n <= 90; ++n) {
+        const StoriaNumero s = CalcolaStoriaNumero(Tutte(storia), n);
+        QCOMPARE(s.ritardoMassimo, r.numeri[size_t(n - 1)].ritardoMassimo);
+    }
+    // Marzo: 4 appears at indices 0 and 4, so its runs are 0, 3 and the current 1.
+    const StoriaNumero quattro = CalcolaStoriaNumero(Tutte(Marzo()), 4);
+    QCOMPARE(quattro.intervalloMassimo, 4);
+    QCOMPARE(quattro.ritardoMassimo, 3);
+    QCOMPARE(CalcolaRitardiFrequenze(Tutte(Marzo()), Estratto::Numeri).numeri[3].ritardoMassimo, 3);
+    const QString riepilogo = RiepilogoStoriaNumero(quattro);
+    QVERIFY2(riepilogo.contains(QStringLiteral("Ritardo massimo: 3 estrazioni (serie più lunga di estrazioni "
+                                               "consecutive senza il numero, comprese quella prima della sua prima "
+                                               "uscita e quella in corso)")),
+             qPrintable(riepilogo));
+    QVERIFY(RiepilogoRitardi(r).contains(QStringLiteral("Ritardo massimo: la serie più lunga di estrazioni "
+                                                        "consecutive senza il numero, comprese quella prima della "
+                                                        "sua prima uscita e quella in corso.")));
+    QCOMPARE(TabellaRitardi(r).colonne.at(ColRitardoMassimo).spiegazione, TestoRitardoMassimo());
+    // Plurals.
+    QVERIFY2(riepilogo.contains(QStringLiteral("è uscito 2 volte tra i sei numeri su 6 estrazioni")), qPrintable(riepilogo));
+    QVERIFY2(riepilogo.contains(QStringLiteral("0 volte come Jolly e 0 volte come SuperStar")), qPrintable(riepilogo));
+    QVERIFY2(riepilogo.contains(QStringLiteral("ritardo attuale: 1 estrazione.")), qPrintable(riepilogo));
+    QVERIFY2(RiepilogoStoriaNumero(CalcolaStoriaNumero(Tutte(Marzo()), 10)).contains(QStringLiteral("1 volta tra i sei numeri")),
+             qPrintable(RiepilogoStoriaNumero(CalcolaStoriaNumero(Tutte(Marzo()), 10))));
+}
+
+void TestAnalisi::jollySuperstarNonRegistrati()
+{
+    // Three draws without a SuperStar (0), then three with one; the Jolly of
+    // the first draw is missing too.
+    const TEstrazioni storia = {
+        Estrazione({1, 2, 3, 4, 5, 6}, 0, 0, 1, 1),   Estrazione({1, 2, 3, 4, 5, 7}, 8, 0, 2, 2),
+        Estrazione({1, 2, 3, 4, 5, 8}, 9, 0, 3, 3),   Estrazione({1, 2, 3, 4, 5, 9}, 10, 40, 4, 4),
+        Estrazione({1, 2, 3, 4, 5, 10}, 11, 41, 5, 5), Estrazione({1, 2, 3, 4, 5, 11}, 12, 40, 6, 6),
+    };
+    const RitardiFrequenze ss = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Superstar);
+    QCOMPARE(ss.estrazioni, 3);
+    QCOMPARE(ss.estrazioniPeriodo, 6);
+    QCOMPARE(ss.senzaValore, 3);
+    QCOMPARE(ss.ignorati, 0);
+    QCOMPARE(ss.frequenzaAttesa, 3 / 90.0);
+    QCOMPARE(ss.banda.massimo, Probabilita::Banda95(3, 1 / 90.0).massimo);
+    QCOMPARE(ss.numeri[39].frequenza, 2);
+    QCOMPARE(ss.numeri[39].ritardoAttuale, 0);
+    QCOMPARE(ss.numeri[40].ritardoAttuale, 1);
+    QCOMPARE(ss.numeri[0].ritardoAttuale, 3);  // never drawn: the three draws that have one
+    QCOMPARE(ss.numeri[0].ritardoMassimo, 3);
+    QCOMPARE(ss.numeri[40].ritardoMassimo, 1); // the draw before it, not the three without a SuperStar
+    QVERIFY2(RiepilogoRitardi(ss).startsWith(QStringLiteral("SuperStar registrata in 3 estrazioni su 6 (nelle altre "
+                                                            "manca: valore 0 nello storico)")),
+             qPrintable(RiepilogoRitardi(ss)));
+    const RitardiFrequenze jolly = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Jolly);
+    QCOMPARE(jolly.estrazioni, 5);
+    QCOMPARE(jolly.numeri[7].ritardoAttuale, 4);
+    // The six numbers are untouched.
+    const RitardiFrequenze numeri = CalcolaRitardiFrequenze(Tutte(storia), Estratto::Numeri);
+    QCOMPARE(numeri.estrazioni, 6);
+    QCOMPARE(numeri.senzaValore, 0);
+    QVERIFY(RiepilogoRitardi(numeri).startsWith(QStringLiteral("6 estrazioni.")));
+    const TestUniformita u = CalcolaTestUniformita(ss);
+    QCOMPARE(u.osservazioni, 3);
+    QVERIFY(u.frase.contains(QStringLiteral("Contate le 3 estrazioni su 6 che registrano la SuperStar.")));
+
+    // The audit tells it once, as information, with the dates; no line is an error.
+    RigheCaricamento righe;
+    for (int i = 0; i < storia.size(); ++i)
+        righe.righeEstrazioni.append(i + 2);
+    const ControlloStorico c = ControllaStorico(storia, righe);
+    QCOMPARE(c.segnalazioni.size(), 0);
+    QCOMPARE(c.informazioni.size(), 2);
+    QCOMPARE(c.informazioni.at(0), QStringLiteral("Lo storico non registra il Jolly (valore 0) in 1 estrazione, del "
+                                                  "01/03/2025: le analisi del Jolly usano solo le estrazioni che lo "
+                                                  "hanno."));
+    QCOMPARE(c.informazioni.at(1), QStringLiteral("Lo storico non registra la SuperStar (valore 0) in 3 estrazioni su "
+                                                  "6, dal 01/03/2025 al 03/03/2025: le analisi della SuperStar usano "
+                                                  "solo le estrazioni che la hanno."));
+    QVERIFY(RiepilogoControllo(c).startsWith(QStringLiteral("Nessun problema trovato in 6 estrazioni caricate. Lo "
+                                                            "storico non registra il Jolly")));
+}
+
+void TestAnalisi::analisiInOrdineDiData()
+{
+    // The same draws written newest first: every figure as in date order.
+    const TEstrazioni storia = Marzo();
+    TEstrazioni rovesciata = storia;
+    std::reverse(rovesciata.begin(), rovesciata.end());
+    const Selezione diritta = Seleziona(storia, {});
+    const Selezione rovescia = Seleziona(rovesciata, {});
+    QCOMPARE(rovescia.estrazioni.front().Data, QDate(2025, 3, 1));
+    const RitardiFrequenze a = CalcolaRitardiFrequenze(diritta.estrazioni, Estratto::Numeri);
+    const RitardiFrequenze b = CalcolaRitardiFrequenze(rovescia.estrazioni, Estratto::Numeri);
+    for (int n = 0; n < 90; ++n) {
+        QCOMPARE(b.numeri[size_t(n)].ritardoAttuale, a.numeri[size_t(n)].ritardoAttuale);
+        QCOMPARE(b.numeri[size_t(n)].ritardoMassimo, a.numeri[size_t(n)].ritardoMassimo);
+    }
+    QCOMPARE(b.numeri[3].ritardoAttuale, 1); // 4 was last drawn on 09/03, one draw before the latest
+    // "The last 2" are the latest two by date.
+    const Selezione ultime = Seleziona(rovesciata, {Periodo::Tipo::Ultime, 2, {}, {}});
+    QCOMPARE(ultime.estrazioni.front().Data, QDate(2025, 3, 9));
+    QCOMPARE(ultime.estrazioni.back().Data, QDate(2025, 3, 11));
+    // Equal dates keep the file's order.
+    TEstrazioni pari = storia;
+    pari[2].Data = pari[1].Data;
+    std::swap(pari[0], pari[5]);
+    const Selezione stabile = Seleziona(pari, {});
+    QCOMPARE(stabile.estrazioni[1].Concorso, 2);
+    QCOMPARE(stabile.estrazioni[2].Concorso, 3);
+    QCOMPARE(CalcolaStoriaNumero(rovescia.estrazioni, 4).ritardoAttuale, 1);
 }
 
 void TestAnalisi::storiaNumero()
@@ -499,9 +666,10 @@ void TestAnalisi::periodoDateFuoriOrdine()
     std::swap(storia[1], storia[4]); // 09/01 now second
     const Selezione s = Seleziona(storia, {Periodo::Tipo::Date, 0, {2025, 3, 3}, {2025, 3, 7}});
     QCOMPARE(s.estrazioni.size(), 3u);
-    QCOMPARE(s.estrazioni[0].Data, QDate(2025, 3, 4));
-    QCOMPARE(s.estrazioni[1].Data, QDate(2025, 3, 7));
-    QCOMPARE(s.estrazioni[2].Data, QDate(2025, 3, 3));
+    // In date order, whatever the file's.
+    QCOMPARE(s.estrazioni[0].Data, QDate(2025, 3, 3));
+    QCOMPARE(s.estrazioni[1].Data, QDate(2025, 3, 4));
+    QCOMPARE(s.estrazioni[2].Data, QDate(2025, 3, 7));
     QCOMPARE(Seleziona({}, {}).errore.value_or(QString()), QStringLiteral("Lo storico non contiene estrazioni."));
 }
 
@@ -551,7 +719,7 @@ void TestAnalisi::controllo()
         {5, Problema::RigaScartata},          {6, Problema::RigaScartata},
         {8, Problema::DataFuoriOrdine},       {9, Problema::DataRipetuta},
         {9, Problema::ConcorsiMancanti},      {10, Problema::NumeroFuoriIntervallo},
-        {10, Problema::NumeroFuoriIntervallo}, {10, Problema::ConcorsoRipetuto},
+        {10, Problema::ConcorsoRipetuto},
         {11, Problema::NumeroRipetuto},       {11, Problema::JollyTraINumeri},
     };
     QCOMPARE(trovate, attese);
@@ -567,8 +735,16 @@ void TestAnalisi::controllo()
     QCOMPARE(descrizione(10, Problema::ConcorsoRipetuto), QStringLiteral("concorso 5 del 2025, come riga 9"));
     QCOMPARE(descrizione(11, Problema::NumeroRipetuto), QStringLiteral("numero 41 nelle posizioni 1 e 3"));
     QCOMPARE(c.conteggi[size_t(Problema::RigaScartata)], 4);
-    QCOMPARE(RiepilogoControllo(c).left(40), QStringLiteral("12 segnalazioni su 7 estrazioni caricate"));
-    QCOMPARE(TabellaControllo(c).righe.size(), 12);
+    QCOMPARE(descrizione(10, Problema::NumeroFuoriIntervallo), QStringLiteral("numero 95 in posizione 6"));
+    // The SuperStar 0 is no error of the line: it is told once, as information.
+    QCOMPARE(RiepilogoControllo(c), QStringLiteral("11 segnalazioni su 7 estrazioni caricate. Riga scartata: 4; "
+                                                   "Data fuori ordine: 1; Due estrazioni nella stessa data: 1; "
+                                                   "Concorso ripetuto: 1; Concorsi mancanti: 1; Numero fuori da "
+                                                   "1..90: 1; Numero ripetuto nell'estrazione: 1; Jolly uguale a uno "
+                                                   "dei sei: 1. Lo storico non registra la SuperStar (valore 0) in 1 "
+                                                   "estrazione, del 06/03/2025: le analisi della SuperStar usano solo "
+                                                   "le estrazioni che la hanno."));
+    QCOMPARE(TabellaControllo(c).righe.size(), 11);
     // Read-only: the file is as it was.
     QCOMPARE(cartella.leggi(QStringLiteral("DatiGransorte.csv")), prima);
 }

@@ -264,7 +264,7 @@ void TestFinestreAnalisi::storiaNumero()
     QCOMPARE(tabella->model()->rowCount(), 2); // position 2 on 03/01, SuperStar on 09/01
     QCOMPARE(Cella(tabella, 1, 1), u"09/03/2025"_s);
     QCOMPARE(Cella(tabella, 1, 5), u"sì"_s);
-    QVERIFY(Figlio<QLabel>(f, u"RiepilogoNumero"_s)->text().startsWith(u"Il numero 10 è uscito 1 volte"_s));
+    QVERIFY(Figlio<QLabel>(f, u"RiepilogoNumero"_s)->text().startsWith(u"Il numero 10 è uscito 1 volta"_s));
 
     p.finti.nomiFile = {p.cartella.percorso(u"storia.csv"_s)};
     Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();

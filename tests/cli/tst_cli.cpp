@@ -319,7 +319,12 @@ void TestCli::analisiComeLaFinestra()
     QCOMPARE(esito.err, QString());
     const QStringList righe = Righe(esito.out);
     QCOMPARE(righe.first(), finestra->windowTitle());
-    QVERIFY(righe.contains(Figlio<QLabel>(finestra, riepilogo)->text()));
+    // Nothing is coloured on a terminal: the command line names the column instead.
+    QString testo = Figlio<QLabel>(finestra, riepilogo)->text();
+    testo.replace(QStringLiteral("le righe colorate ne sono fuori"),
+                  QStringLiteral("i numeri fuori banda sono indicati nella colonna \"Fuori banda\""));
+    QVERIFY2(righe.contains(testo), qPrintable(testo));
+    QVERIFY(!esito.out.contains(QStringLiteral("colorate")));
     QVERIFY(righe.size() > attese.size());
     QCOMPARE(Semplificate(righe.mid(righe.size() - attese.size())), attese);
 }
@@ -490,7 +495,7 @@ void TestCli::formatiDelleAnalisi()
     QCOMPARE(verifica.value(u"scartate").toArray().at(0).toObject().value(u"riga").toInt(), 2);
     const QJsonArray risultati = verifica.value(u"risultati").toArray();
     QCOMPARE(risultati.size(), 3);
-    QCOMPARE(risultati.at(1).toObject().value(u"categoria").toInt(), int(TCategoria::Punti2));
+    QCOMPARE(risultati.at(1).toObject().value(u"categoria").toString(), QStringLiteral("punti 2"));
     QCOMPARE(risultati.at(1).toObject().value(u"data").toString(), QStringLiteral("28/01/2025"));
     QCOMPARE(risultati.at(1).toObject().value(u"riga").toInt(), 3);
     QCOMPARE(verifica.value(u"riepilogo").toArray().last().toObject().value(u"giocata").toString(),
@@ -499,7 +504,8 @@ void TestCli::formatiDelleAnalisi()
         Righe(Cli({"verifica-biglietti", "giocate.txt", "--formato", "csv", "--riepilogo"}).out);
     QCOMPARE(riepilogo.first(), QStringLiteral("riga;giocata;estrazioni;punti_2;punti_3;punti_4;punti_5;punti_5_1;"
                                                "punti_6;superstar"));
-    QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;3;2;0;0;0;0;0;0"));
+    // Three plays against one draw: one draw under "Estrazioni", as on each play's row.
+    QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0"));
 }
 
 void TestCli::codiciDiUscita_data()

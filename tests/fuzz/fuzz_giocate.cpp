@@ -25,8 +25,8 @@ bool InGioco(qint32 n)
     return n >= 1 && n <= 90;
 }
 
-// The play as the user types it, the SuperStar after "SS" or as a seventh
-// number, and as the program's own ticket list, simulator and combined
+// The play as the user types it, the SuperStar behind each of its marks,
+// and as the program's own ticket list, simulator and combined
 // generator write it.
 QStringList Scritture(const TGiocata &g)
 {
@@ -36,7 +36,8 @@ QStringList Scritture(const TGiocata &g)
         return {digitata, UnisciNumeri(numeri, QStringLiteral(", ")), RigaBiglietto(g.Riga, numeri),
                 QStringLiteral("Giocata %1: %2").arg(g.Riga).arg(IntToStrArray(numeri))};
     const QString superstar = QString::number(*g.Superstar);
-    return {digitata + u' ' + superstar, digitata + QStringLiteral(" SS ") + superstar};
+    return {digitata + QStringLiteral(" SS ") + superstar, digitata + QStringLiteral(" + ") + superstar,
+            digitata + QStringLiteral(" | ") + superstar, digitata + QStringLiteral(" SuperStar ") + superstar};
 }
 
 void Verifica(const QString &testo)

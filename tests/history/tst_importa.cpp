@@ -196,7 +196,7 @@ void TestImporta::aggiungeSoloLeNuoveInOrdineDiData()
     QCOMPARE(esito.presenti, 1); // 02/01/2025, its numbers in another order
     QCOMPARE(esito.scartate.size(), 3);
     QCOMPARE(esito.scartate[0].riga, 6);
-    QCOMPARE(esito.scartate[0].motivo, QStringLiteral("numeri ripetuti"));
+    QCOMPARE(esito.scartate[0].motivo, QStringLiteral("numero 5 ripetuto"));
     QCOMPARE(esito.scartate[1].riga, 7);
     QCOMPARE(esito.scartate[1].motivo, QStringLiteral("data non valida \"2025-02-30\""));
     QCOMPARE(esito.scartate[2].riga, 8);
@@ -299,10 +299,14 @@ void TestImporta::motivoCitaIlCampoTagliato_data()
     const QString x256(256, u'x');
     QTest::newRow("256 caratteri, interi")
         << "09/01/2025;1;2;3;4;5;" + cifre256.toLatin1() + ";0;0;1"
-        << QStringLiteral("numero 6 non valido \"%1\"").arg(cifre256);
+        << QStringLiteral("sesto numero non valido \"%1\"").arg(cifre256);
     QTest::newRow("257 caratteri, tagliati")
         << "09/01/2025;1;2;3;4;5;" + QByteArray(257, '1') + ";0;0;1"
-        << QStringLiteral("numero 6 non valido \"%1…\" (257 caratteri)").arg(cifre256);
+        << QStringLiteral("sesto numero non valido \"%1…\" (257 caratteri)").arg(cifre256);
+    // Said as the sixth number: "numero 6 non valido" reads as if 6 were the bad value.
+    QTest::newRow("terzo numero") << QByteArray("09/01/2025;1;2;95;4;5;6;0;0;1") << QStringLiteral("terzo numero non valido \"95\"");
+    QTest::newRow("una colonna") << QByteArray("09/01/2025") << QStringLiteral("1 colonna invece di almeno 10");
+    QTest::newRow("numero ripetuto") << QByteArray("09/01/2025;7;2;3;4;5;7;0;0;1") << QStringLiteral("numero 7 ripetuto");
     QTest::newRow("un milione, nella data")
         << QByteArray(1 << 20, 'x') + ";1;2;3;4;5;6;0;0;1"
         << QStringLiteral("data non valida \"%1…\" (1.048.576 caratteri)").arg(x256);

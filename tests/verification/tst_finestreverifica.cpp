@@ -169,7 +169,7 @@ void TestFinestreVerifica::bigliettiEsporta()
     Figlio<QPushButton>(finestra, "ButtonEsporta")->click();
     QCOMPARE(Leggi(percorso),
              "\xEF\xBB\xBFRiga;Giocata;Data;Concorso;Estrazione;Indovinati;Categoria;SuperStar\r\n"
-             "1;5 12 33 41 67 20 SS 7;15/12/2026;150;5 12 33 41 67 88  J 20  SS 7;5;5;sì\r\n");
+             "1;5 12 33 41 67 20 SS 7;15/12/2026;150;5 12 33 41 67 88  J 20  SS 7;5;punti 5+1;sì\r\n");
 
     // An unwritable place: told, nothing left behind.
     m_dialoghi.Svuota();
@@ -209,8 +209,10 @@ void TestFinestreVerifica::strategieCompleta()
     Figlio<QPushButton>(finestra, "ButtonEsporta")->click();
     const QList<QByteArray> righe = Leggi(percorso).split('\n');
     QCOMPARE(righe.size(), 10); // header, eight generators, the empty end
-    QVERIFY(righe.at(0).startsWith("\xEF\xBB\xBFGeneratore;Giocate;Estrazioni saltate;0 oss.;0 att.;"));
-    QVERIFY(righe.at(1).startsWith("Numeri più frequenti;1850;0;"));
+    QVERIFY(righe.at(0).startsWith("\xEF\xBB\xBFGeneratore;Verdetto;Giocate;Estrazioni saltate;0 oss.;0 att.;"));
+    QVERIFY(righe.at(1).startsWith("Numeri più frequenti;"
+                                   + Cella(tabella, 0, ColonneConfronti::Giudizio).toUtf8()
+                                   + ";1850;0;"));
 }
 
 void TestFinestreVerifica::strategieAnnulla()

@@ -146,6 +146,14 @@ private slots:
     void programmaSaltaDoveNonPuoGiocare();
 
     void modelli();
+    void periodoInvertitoEInOrdineDiData();
+
+    void raoScottSecondoOrdine();
+    void verdettoConcordaConIntervallo();
+    void backtestInOrdineDiData();
+    void fraseComplessiva_data();
+    void fraseComplessiva();
+    void testiDelRisultato();
 };
 
 void TestVerifica::leggiGiocata_data()
@@ -159,7 +167,19 @@ void TestVerifica::leggiGiocata_data()
     QTest::newRow("blanks") << "5 12 33 41 67 88" << base << 0 << "";
     QTest::newRow("commas and blanks") << "  5, 12,33 ,41,67,88  " << base << 0 << "";
     QTest::newRow("dashes and SS") << "5-12-33-41-67-88 SS 7" << base << 7 << "";
-    QTest::newRow("seventh is SuperStar") << "5;12;33;41;67;88;7" << base << 7 << "";
+    // A seventh number without its mark may be part of a system: never taken as the SuperStar.
+    QTest::newRow("seven bare numbers") << "5;12;33;41;67;88;7" << QList<qint32>{} << 0
+                                        << "7 numeri: una giocata ne ha sei. Se l'ultimo è il SuperStar, scriverlo "
+                                           "dopo «SS» («5 12 33 41 67 88 SS 7»); se è un sistema, scrivere ciascuna "
+                                           "delle sue giocate da sei numeri su una riga a sé";
+    QTest::newRow("bar") << "5 12 33 41 67 88 | 7" << base << 7 << "";
+    QTest::newRow("minus sign first") << "-5 12 33 41 67 88" << QList<qint32>{} << 0
+                                      << "«-5» non è un numero da 1 a 90";
+    QTest::newRow("minus sign inside") << "5 12 33 41 67 -88" << QList<qint32>{} << 0
+                                       << "«-88» non è un numero da 1 a 90";
+    QTest::newRow("minus SuperStar") << "5 12 33 41 67 88 SS -7" << QList<qint32>{} << 0
+                                     << "«-7» non è un numero da 1 a 90";
+    QTest::newRow("spaced dashes") << "5 - 12 - 33 - 41 - 67 - 88" << base << 0 << "";
     QTest::newRow("SuperStar word") << "5 12 33 41 67 88 SuperStar: 88" << base << 88 << "";
     QTest::newRow("plus") << "5 12 33 41 67 88 + 9" << base << 9 << "";
     QTest::newRow("leading zeros") << "05 12 33 41 67 88" << base << 0 << "";
@@ -183,7 +203,9 @@ void TestVerifica::leggiGiocata_data()
     QTest::newRow("two SuperStars") << "5 12 33 41 67 88 SS 7 8" << QList<qint32>{} << 0
                                     << "un solo SuperStar per giocata";
     QTest::newRow("eight") << "1 2 3 4 5 6 7 8" << QList<qint32>{} << 0
-                           << "troppi numeri: 8, ne servono sei più un eventuale SuperStar";
+                           << "8 numeri: una giocata ne ha sei. Se l'ultimo è il SuperStar, scriverlo dopo «SS» "
+                              "(«5 12 33 41 67 88 SS 7»); se è un sistema, scrivere ciascuna delle sue giocate da "
+                              "sei numeri su una riga a sé";
     QTest::newRow("seven and SS") << "1 2 3 4 5 6 7 SS 8" << QList<qint32>{} << 0
                                   << "troppi numeri: 7, ne servono sei";
     QTest::newRow("no number") << "Estrazione 5:" << QList<qint32>{} << 0 << "nessun numero";
@@ -658,10 +680,201 @@ void TestVerifica::modelli()
     QCOMPARE(testo(conteggi, 2, ColonneConteggi::Giocata), "Totale");
     QCOMPARE(testo(conteggi, 2, ColonneConteggi::PrimaCategoria), "1");
     QCOMPARE(testo(conteggi, 2, ColonneConteggi::Superstar), "1");
+    // Two plays against two draws: the total row is two draws too, not four checks.
+    QCOMPARE(testo(conteggi, 0, ColonneConteggi::Controlli), "2");
+    QCOMPARE(testo(conteggi, 2, ColonneConteggi::Controlli), "2");
+    // The category by its name in the exports, not by an internal number.
+    QCOMPARE(valore(riscontri, 0, ColonneRiscontri::Categoria).toString(), "punti 5+1");
+    QCOMPARE(valore(riscontri, 3, ColonneRiscontri::Categoria).toString(), "punti 2");
 
     const Tabella scartate = TabellaScartate(lette.Scartate);
     QCOMPARE(scartate.righe.size(), 1);
     QCOMPARE(testo(scartate, 0, ColonneScartate::Motivo), "il numero 1 è ripetuto");
+}
+
+void TestVerifica::periodoInvertitoEInOrdineDiData()
+{
+    // Newest first, as some archives are written.
+    const TEstrazioni storico{Datata(Estrazione({1, 2, 3, 4, 5, 9}, 7, 9), QDate(2025, 1, 9), 3),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 8}, 7, 9), QDate(2025, 1, 5), 2),
+                              Datata(Estrazione({1, 2, 3, 4, 5, 7}, 7, 9), QDate(2025, 1, 2), 1)};
+    QCOMPARE(IndiceUltimaEstrazione(storico), 0);
+    QCOMPARE(PrimaData(storico), QDate(2025, 1, 2));
+    const TEstrazioni periodo = EstrazioniTra(storico, QDate(2025, 1, 1), QDate(2025, 1, 31));
+    QCOMPARE(periodo.size(), 3);
+    QCOMPARE(periodo.at(0).Concorso, 1);
+    QCOMPARE(periodo.at(2).Concorso, 3);
+
+    const GiocateLette lette = LeggiGiocate(QStringLiteral("1 2 3 4 5 6"));
+    SceltaEstrazioni scelta;
+    scelta.tipo = SceltaEstrazioni::Tipo::Periodo;
+    scelta.dal = QDate(2025, 1, 31);
+    scelta.al = QDate(2025, 1, 1);
+    const EsitoVerifica esito = VerificaGiocate(lette, storico, scelta, {});
+    QVERIFY(esito.scelte.isEmpty());
+    QCOMPARE(esito.testo, QStringLiteral("1 giocata verificata; le date del periodo sono invertite: il 31/01/2025 "
+                                         "viene dopo il 01/01/2025."));
+    scelta.dal = QDate(2025, 2, 1);
+    scelta.al = QDate(2025, 2, 28);
+    QCOMPARE(VerificaGiocate(lette, storico, scelta, {}).testo,
+             QStringLiteral("1 giocata verificata; nessuna estrazione nel periodo."));
+}
+
+namespace {
+
+// Per draw, ten plays: how many matched 0, 1, 2, 3 numbers. Less varied than
+// ten independent plays would be, so the design effect falls below 1.
+AccumuloIndovinati AccumuloFisso()
+{
+    using Conte = std::array<qint64, 7>;
+    const Conte schema[] = {{7, 2, 1}, {6, 4, 0}, {7, 3, 0}, {5, 4, 1}, {6, 4, 0}, {6, 3, 1}, {10, 0, 0}, {5, 5, 0}};
+    AccumuloIndovinati a;
+    for (int i = 0; i < 400; ++i)
+        a.AggiungiEstrazione(i % 40 == 4 ? Conte{7, 2, 0, 1} : schema[i % 8]);
+    return a;
+}
+
+} // namespace
+
+void TestVerifica::raoScottSecondoOrdine()
+{
+    // Reference: an independent computation in plain Python (Gauss-Jordan
+    // inverse of the null covariance, the regularised incomplete gamma by
+    // series and continued fraction, statistics.NormalDist for the quantile).
+    const Confronto c = AccumuloFisso().Valuta(QStringLiteral("Fisso"), 8);
+    QCOMPARE(c.Classi.size(), 4);
+    QCOMPARE(c.Classi.at(3).Da, 3);
+    QCOMPARE(c.Gradi, 3);
+    const auto vicino = [](double x, double atteso) { return std::abs(x - atteso) <= 1e-9 * std::abs(atteso); };
+    QVERIFY2(vicino(c.EffettoDisegno, 0.847667822341), qPrintable(QString::number(c.EffettoDisegno, 'g', 12)));
+    QVERIFY2(vicino(c.GradiEffettivi, 2.76271479958), qPrintable(QString::number(c.GradiEffettivi, 'g', 12)));
+    QVERIFY2(vicino(c.ChiQuadro, 10.4059958046), qPrintable(QString::number(c.ChiQuadro, 'g', 12)));
+    QVERIFY2(vicino(c.PValore, 0.012383099968), qPrintable(QString::number(c.PValore, 'g', 12)));
+    QVERIFY2(vicino(c.PValoreCorretto, 0.198129599487), qPrintable(QString::number(c.PValoreCorretto, 'g', 12)));
+    QCOMPARE(c.Media, 0.39);
+    QVERIFY2(vicino(c.MediaMin, 0.364849624153), qPrintable(QString::number(c.MediaMin, 'g', 12)));
+    QVERIFY2(vicino(c.MediaMax, 0.415150375847), qPrintable(QString::number(c.MediaMax, 'g', 12)));
+    QCOMPARE(c.LivelloIntervallo, 0.996875);
+    QCOMPARE(c.Giudizio, TGiudizio::Compatibile);
+}
+
+void TestVerifica::verdettoConcordaConIntervallo()
+{
+    // Fair histories and the program's eight generators: whatever the
+    // verdict, it agrees with the interval printed beside it. Also a small
+    // check of the level (the full simulation is bench_verifica --simula):
+    // 120 histories, the uncorrected p-value under 5% about one time in
+    // twenty for each generator.
+    constexpr int Storie = 120;
+    std::array<int, 8> sotto5{};
+    QStringList nomi;
+    for (int s = 0; s < Storie; ++s) {
+        const EsitoBacktest esito = EseguiBacktestProgramma(StoricoEquo(230, 1000 + s), 77 + s, {});
+        QCOMPARE(esito.Confronti.size(), 8);
+        for (int g = 0; g < 8; ++g) {
+            const Confronto &c = esito.Confronti.at(g);
+            nomi.append(c.Nome);
+            sotto5[size_t(g)] += c.PValore < 0.05;
+            const bool contiene = c.MediaMin <= MediaCaso && MediaCaso <= c.MediaMax;
+            switch (c.Giudizio) {
+            case TGiudizio::Meglio:
+                QVERIFY(c.MediaMin > MediaCaso);
+                break;
+            case TGiudizio::Peggio:
+                QVERIFY(c.MediaMax < MediaCaso);
+                break;
+            case TGiudizio::Diverso:
+                QVERIFY(contiene);
+                QVERIFY(c.PValoreCorretto < Alfa);
+                break;
+            case TGiudizio::Compatibile:
+                QVERIFY2(contiene, qPrintable(QStringLiteral("%1: %2 .. %3").arg(c.Nome).arg(c.MediaMin).arg(c.MediaMax)));
+                QVERIFY(c.PValoreCorretto >= Alfa);
+                break;
+            case TGiudizio::DatiInsufficienti:
+                QFAIL("200 draws are enough");
+            }
+        }
+    }
+    // Binomial(120, 0.05): mean 6, sd 2.39; 0..14 holds 99.9% of it.
+    for (int g = 0; g < 8; ++g)
+        QVERIFY2(sotto5[size_t(g)] <= 14, qPrintable(QStringLiteral("%1: %2 su %3").arg(nomi.at(g)).arg(sotto5[size_t(g)]).arg(Storie)));
+}
+
+void TestVerifica::backtestInOrdineDiData()
+{
+    const TEstrazioni storico = StoricoEquo(200, 21);
+    TEstrazioni rovesciato = storico;
+    std::reverse(rovesciato.begin(), rovesciato.end());
+    Uniforme a(5), b(5);
+    const Confronto diritto = EseguiBacktest(storico, {&a}).Confronti.at(0);
+    const Confronto inverso = EseguiBacktest(rovesciato, {&b}).Confronti.at(0);
+    QCOMPARE(inverso.Osservati, diritto.Osservati);
+    QCOMPARE(inverso.Media, diritto.Media);
+}
+
+void TestVerifica::fraseComplessiva_data()
+{
+    QTest::addColumn<QList<int>>("giudizi");
+    QTest::addColumn<QString>("frase");
+    using G = TGiudizio;
+    QTest::newRow("none differs") << QList<int>{int(G::Compatibile), int(G::Compatibile)}
+                                  << "Nessuna strategia ha indovinato più del caso.";
+    QTest::newRow("one better") << QList<int>{int(G::Meglio), int(G::Compatibile)}
+                                << "«G0» ha indovinato più del caso.";
+    QTest::newRow("worse and different")
+        << QList<int>{int(G::Peggio), int(G::Diverso), int(G::Peggio)}
+        << "Nessuna strategia ha indovinato più del caso; «G0» e «G2» hanno indovinato meno del caso; «G1» "
+           "distribuisce i numeri indovinati in modo diverso dal caso.";
+    QTest::newRow("too few") << QList<int>{int(G::DatiInsufficienti)}
+                             << "Dati insufficienti: servono più estrazioni per confrontare le strategie con il caso.";
+}
+
+void TestVerifica::fraseComplessiva()
+{
+    QFETCH(QList<int>, giudizi);
+    QFETCH(QString, frase);
+    EsitoBacktest esito;
+    for (qsizetype i = 0; i < giudizi.size(); ++i) {
+        Confronto c;
+        c.Nome = QStringLiteral("G%1").arg(i);
+        c.Giudizio = TGiudizio(giudizi.at(i));
+        esito.Confronti.append(c);
+    }
+    QCOMPARE(FraseComplessiva(esito), frase);
+    QVERIFY(TestoEsitoBacktest(esito, 100, 10, 4).startsWith(frase + u' '));
+}
+
+void TestVerifica::testiDelRisultato()
+{
+    QCOMPARE(TestoProbabilita(0), QStringLiteral("< 0,0001"));
+    QCOMPARE(TestoProbabilita(0.00004), QStringLiteral("< 0,0001"));
+    QCOMPARE(TestoProbabilita(0.0001), QStringLiteral("0,0001"));
+    QCOMPARE(TestoProbabilita(0.01238), QStringLiteral("0,0124"));
+
+    // Said once: chance alone flags one fair generator in twenty at 5%, and what the correction does.
+    const QString correzione = TestoCorrezione(8);
+    QVERIFY(correzione.contains(QStringLiteral("circa un generatore equo su venti")));
+    QVERIFY(correzione.contains(QStringLiteral("Bonferroni")));
+    QVERIFY(correzione.contains(QStringLiteral("0,003125")));
+    QVERIFY(correzione.contains(QStringLiteral("99,69%")));
+    EsitoBacktest esito;
+    esito.Confronti.resize(8);
+    QCOMPARE(TestoEsitoBacktest(esito, 100, 10, 4).count(QStringLiteral("su venti")), 1);
+
+    // The verdict says what was tested, and the oracle's p-value is no "0,0000".
+    QVERIFY(TestoGiudizio(TGiudizio::Compatibile).startsWith(QStringLiteral("Nessuna differenza dimostrata:")));
+    QVERIFY(!TestoGiudizio(TGiudizio::Compatibile).contains(QStringLiteral("né più né meno")));
+    const TEstrazioni storico = StoricoEquo(200, 13);
+    Oracolo oracolo(storico);
+    const Tabella confronti = TabellaConfronti(EseguiBacktest(storico, {&oracolo}));
+    const auto cella = [&](int colonna) {
+        return TestoCella(confronti.righe.at(0).at(colonna), confronti.colonne.at(colonna));
+    };
+    QCOMPARE(cella(ColonneConfronti::PValore), QStringLiteral("< 0,0001"));
+    QCOMPARE(cella(ColonneConfronti::PCorretto), QStringLiteral("< 0,0001"));
+    QCOMPARE(confronti.colonne.at(1).titolo, QStringLiteral("Verdetto"));
+    QCOMPARE(cella(1), QStringLiteral("Meglio del caso"));
 }
 
 QTEST_GUILESS_MAIN(TestVerifica)
