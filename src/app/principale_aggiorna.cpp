@@ -5,6 +5,7 @@
 #include "history/nuovaestrazione.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -42,6 +43,20 @@ void T_PRINCIPALE::ButtonAggiornaClick()
         m_dialoghi->Messaggio(nuova.Messaggio);
         return;
     }
+    // Same bare name that start-up hands to the loader.
+    const QString nomeFile = QStringLiteral("DatiGransorte.csv");
+    // The file, not the draws of start-up: it holds what was saved since.
+    TListaRighe presenti;
+    CaricaRighe(nomeFile, presenti);
+    const TDoppione doppione = CercaDoppione(presenti.Righe, nuova.NuovaEstrazione, QDate::currentDate().year());
+    if (doppione.tipo == TDoppione::Tipo::Uguale) {
+        m_dialoghi->Messaggio(doppione.Messaggio);
+        return;
+    }
+    if (doppione.tipo == TDoppione::Tipo::StessaData && !m_dialoghi->ConfermaNo(doppione.Messaggio)) {
+        m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
+        return;
+    }
     if (!m_dialoghi->Conferma(nuova.ConfermaMsg)) {
         m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
         return;
@@ -49,8 +64,6 @@ void T_PRINCIPALE::ButtonAggiornaClick()
 
     if (!EstrazioniList)
         EstrazioniList = std::make_unique<TListaRighe>();
-    // Same bare name that start-up hands to the loader.
-    const QString nomeFile = QStringLiteral("DatiGransorte.csv");
     // Rewriting a history of a million draws takes seconds: the window must
     // not wait for it.
     if (Estrazioni.size() >= m_sogliaAggiorna) {
