@@ -12,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ImpostaDateDiSistema();
     QCoreApplication::setApplicationName(QStringLiteral("Gransorte"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GRANSORTE_VERSIONE));
     QStringList argomenti;
