@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 #include "app/listbox.h"
 #include "app/memorighe.h"
+#include "app/grigliastorico.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -24,6 +25,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -76,6 +79,7 @@ private slots:
     void controlli();
     void schede();
     void didascalieIntere();
+    void dateIntere();
     void avvioSenzaFile();
     void avvioConFile();
     void fileIlleggibile_data();
@@ -241,6 +245,26 @@ void TestFinestra::didascalieIntere()
     for (QTextBlock blocco = testo->document()->begin(); blocco.isValid(); blocco = blocco.next()) {
         QVERIFY(blocco.layout());
         QVERIFY2(blocco.layout()->lineCount() <= 1, qPrintable(blocco.text()));
+    }
+}
+
+// The grid's date cells keep their 64 px: the face of the dates is chosen so
+// that a whole date fits behind its 5 px inset.
+void TestFinestra::dateIntere()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *griglia = finestra.findChild<GrigliaStorico *>(u"SGEstrazioni"_s);
+    QCOMPARE(griglia->verticalHeader()->width(), GrigliaStorico::LarghezzaCella);
+    const QFontMetrics metrica(griglia->CarattereData());
+    for (const QString &data : {griglia->model()->index(1, 0).data().toString(), u"28/08/2028"_s}) {
+        QCOMPARE(data.size(), 10);
+        const int larghezza = metrica.horizontalAdvance(data);
+        QVERIFY2(5 + larghezza <= GrigliaStorico::LarghezzaCella - 1,
+                 qPrintable(u"%1: %2 px in %3 (%4)"_s.arg(data).arg(larghezza).arg(GrigliaStorico::LarghezzaCella)
+                                .arg(QFontInfo(griglia->CarattereData()).family())));
     }
 }
 
