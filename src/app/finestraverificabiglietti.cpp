@@ -1,5 +1,6 @@
 #include "app/finestraverificabiglietti.h"
 
+#include "app/campodata.h"
 #include "app/dialoghi.h"
 #include "app/verificacomune.h"
 #include "verification/giocate.h"
@@ -8,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,10 +162,8 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
         scelta->addButton(r);
     m_perData->setChecked(true);
     auto creaData = [&](const char *nome) {
-        auto *d = new QDateEdit(gruppoEstrazioni);
+        auto *d = new CampoData(gruppoEstrazioni);
         d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
         return d;
     };
     m_data = creaData("EditData");
@@ -187,6 +187,14 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     griglia->addWidget(new QLabel(QStringLiteral("al"), gruppoEstrazioni), 2, 2);
     griglia->addWidget(m_al, 2, 3);
     griglia->setColumnStretch(4, 1);
+    // Tab goes along each row: a choice, then its own fields.
+    QWidget::setTabOrder(m_perData, m_data);
+    QWidget::setTabOrder(m_data, m_perConcorso);
+    QWidget::setTabOrder(m_perConcorso, m_concorso);
+    QWidget::setTabOrder(m_concorso, m_anno);
+    QWidget::setTabOrder(m_anno, m_periodo);
+    QWidget::setTabOrder(m_periodo, m_dal);
+    QWidget::setTabOrder(m_dal, m_al);
 
     auto *verifica = new QPushButton(QStringLiteral("Verifica"), this);
     verifica->setObjectName(QStringLiteral("ButtonVerifica"));
@@ -256,6 +264,13 @@ void FinestraVerificaBiglietti::ImpostaEstrazioni(const TEstrazioni &estrazioni)
         return;
     // The latest draw by default, and the whole history as the period.
     const TEstrazione &ultima = m_estrazioni.constLast();
+    // The fields take the history's dates, whatever the file's order.
+    const auto [prima, dopo] = std::minmax_element(m_estrazioni.cbegin(), m_estrazioni.cend(),
+                                                   [](const TEstrazione &a, const TEstrazione &b) {
+                                                       return a.Data < b.Data;
+                                                   });
+    for (CampoData *campo : {m_data, m_dal, m_al})
+        campo->setDateRange(prima->Data, dopo->Data);
     m_data->setDate(ultima.Data);
     m_concorso->setValue(ultima.Concorso);
     m_anno->setValue(ultima.Data.year());

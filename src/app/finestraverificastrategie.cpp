@@ -265,6 +265,8 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
         etichette->append(PotenzaDiDieci(esponente, locale()), esponente);
     etichette->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     etichette->setGridLineVisible(false);
+    // A category's label is cut to its band by default: these mark values.
+    etichette->setTruncateLabels(false);
     etichette->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
     grafico->addAxis(etichette, Qt::AlignLeft);
     grafico->setTitle(QStringLiteral("%1: numeri indovinati per giocata, osservate e attese dal caso").arg(c.Nome));

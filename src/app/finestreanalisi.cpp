@@ -5,12 +5,12 @@
 #include "analysis/controllo.h"
 #include "analysis/esporta.h"
 #include "analysis/storianumero.h"
+#include "app/campodata.h"
 #include "app/dialoghi.h"
 #include "app/modellotabella.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -75,14 +75,10 @@ FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, Dia
         m_ultime->setRange(1, 100'000'000);
         m_ultime->setValue(100);
         m_ultime->setSuffix(QStringLiteral(" estrazioni"));
-        m_dal = new QDateEdit(this);
+        m_dal = new CampoData(this);
         m_dal->setObjectName(QStringLiteral("DataDal"));
-        m_al = new QDateEdit(this);
+        m_al = new CampoData(this);
         m_al->setObjectName(QStringLiteral("DataAl"));
-        for (QDateEdit *data : {m_dal, m_al}) {
-            data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            data->setCalendarPopup(true);
-        }
         barra->addWidget(etichetta);
         barra->addWidget(m_tipoPeriodo);
         barra->addWidget(m_ultime);
@@ -97,8 +93,8 @@ FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, Dia
             Ricalcola();
         });
         connect(m_ultime, &QSpinBox::valueChanged, this, &FinestraAnalisi::Ricalcola);
-        connect(m_dal, &QDateEdit::dateChanged, this, &FinestraAnalisi::Ricalcola);
-        connect(m_al, &QDateEdit::dateChanged, this, &FinestraAnalisi::Ricalcola);
+        connect(m_dal, &CampoData::dateChanged, this, &FinestraAnalisi::Ricalcola);
+        connect(m_al, &CampoData::dateChanged, this, &FinestraAnalisi::Ricalcola);
         AggiornaControlliPeriodo();
     }
 
@@ -153,18 +149,21 @@ void FinestraAnalisi::ImpostaStorico(const TEstrazioni &estrazioni, const QStrin
     m_estrazioni = estrazioni;
     m_log = log;
     if (m_dal && !estrazioni.isEmpty()) {
-        // A date range starts as the whole history, unless one was chosen.
+        // A date range starts as the whole history, unless one was chosen;
+        // the fields take no date outside it.
         const bool sceltoDate = m_tipoPeriodo->currentIndex() == 2;
+        m_inAggiornamento = true;
+        const auto [prima, ultima] = std::minmax_element(estrazioni.cbegin(), estrazioni.cend(),
+                                                         [](const TEstrazione &a, const TEstrazione &b) {
+                                                             return a.Data < b.Data;
+                                                         });
+        m_dal->setDateRange(prima->Data, ultima->Data);
+        m_al->setDateRange(prima->Data, ultima->Data);
         if (!sceltoDate) {
-            m_inAggiornamento = true;
-            const auto [prima, ultima] = std::minmax_element(estrazioni.cbegin(), estrazioni.cend(),
-                                                             [](const TEstrazione &a, const TEstrazione &b) {
-                                                                 return a.Data < b.Data;
-                                                             });
             m_dal->setDate(prima->Data);
             m_al->setDate(ultima->Data);
-            m_inAggiornamento = false;
         }
+        m_inAggiornamento = false;
     }
     Ricalcola();
 }

@@ -7,6 +7,7 @@
 #include "common/finestraprova.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -288,6 +289,9 @@ void TestAvvio::finestraImporta()
     auto *stato = finestra.findChild<QLabel *>(QStringLiteral("labelStato"));
     auto *importa = finestra.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
     QVERIFY(separatore && intestazione && tabella && stato && importa);
+    // Alt+I imports, as the other steps of the program answer to their keys.
+    QCOMPARE(importa->text(), QStringLiteral("&Importa"));
+    QCOMPARE(QKeySequence::mnemonic(importa->text()), QKeySequence(Qt::ALT | Qt::Key_I));
 
     // The guess, shown as it is.
     QCOMPARE(separatore->currentData().toChar(), QChar(u','));
