@@ -286,7 +286,9 @@ void TestFinestra::avvioSenzaFile()
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
     QCOMPARE(griglia->model()->rowCount(), 5);
     QCOMPARE(griglia->model()->columnCount(), 10);
-    QCOMPARE(griglia->model()->index(0, 0).data().toString(), QString());
+    // Without draws the titles still head the empty rows.
+    QCOMPARE(griglia->model()->index(0, 0).data().toString(), u"Data"_s);
+    QCOMPARE(griglia->model()->index(1, 0).data().toString(), QString());
 }
 
 void TestFinestra::avvioConFile()
@@ -396,7 +398,7 @@ void TestFinestra::inverti_data()
 {
     QTest::addColumn<int>("estrazioni");
     QTest::addColumn<QStringList>("invertite");
-    QTest::newRow("0") << 0 << QStringList{QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("0") << 0 << QStringList{u"Concorso"_s, QString(), QString(), QString(), QString()};
     QTest::newRow("1") << 1 << QStringList{u"Concorso"_s, u"1"_s};
     QTest::newRow("2") << 2 << QStringList{u"Concorso"_s, u"2"_s, u"1"_s};
     QTest::newRow("5") << 5 << QStringList{u"Concorso"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s};
