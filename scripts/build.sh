@@ -2,6 +2,6 @@
 # Configures and builds everything in build/ (or $GRANSORTE_BUILD).
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
-build=${GRANSORTE_BUILD:-$radice/build}
+build=$(realpath -m -- "${GRANSORTE_BUILD:-$radice/build}")
 cmake -S "$radice" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -4,11 +4,13 @@
 # the first time. Without a display it starts on a virtual one (Xvfb).
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
+# Relative paths are taken from the caller's folder, before the cd below.
+build=$(realpath -m -- "${GRANSORTE_BUILD:-$radice/build}")
+lavoro=$(realpath -m -- "${GRANSORTE_RUN_DIR:-$radice/run}")
+export GRANSORTE_BUILD=$build
 "$radice/scripts/setup.sh"
 "$radice/scripts/build.sh"
 
-build=${GRANSORTE_BUILD:-$radice/build}
-lavoro=${GRANSORTE_RUN_DIR:-$radice/run}
 mkdir -p "$lavoro"
 [ -e "$lavoro/DatiGransorte.csv" ] || cp "$radice/data/DatiGransorte.csv" "$lavoro/"
 cd "$lavoro"

@@ -4,9 +4,12 @@
 # the machine's printers and CUPS settings are left as they are.
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)
+# A relative build folder is taken from the caller's folder, as run.sh does.
+build=$(realpath -m -- "${GRANSORTE_BUILD:-$radice/build}")
+export GRANSORTE_BUILD=$build
 "$radice/scripts/setup.sh" prove
 "$radice/scripts/build.sh"
-cd "${GRANSORTE_BUILD:-$radice/build}"
+cd "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --timeout 900 "$@"
 # A short run of every fuzz harness, in its own clang build, when clang is here.

@@ -132,27 +132,31 @@ bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
     }
 }
 
-void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
+bool PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
 {
     if (QFileInfo::exists(Storico))
-        return;
+        return false;
+    // Only an example that is really there is offered.
+    const bool conEsempio = !esempio.isEmpty() && QFileInfo(esempio).isFile();
     QStringList pulsanti{QStringLiteral("Importa un file…")};
-    if (!esempio.isEmpty())
+    if (conEsempio)
         pulsanti.append(QStringLiteral("Parti dall'esempio"));
     pulsanti.append(QStringLiteral("Più tardi"));
     const int scelta = dialoghi.Scelta(
-        QStringLiteral("Benvenuto in Gransorte!\n\nNon c'è ancora uno storico delle estrazioni nella cartella\n%1\n\n"
-                       "Importare un file di estrazioni o partire dall'esempio?")
-            .arg(QDir::toNativeSeparators(QDir::currentPath())),
+        QStringLiteral("Benvenuto in Gransorte!\n\nNon c'è ancora uno storico delle estrazioni nella cartella\n%1\n\n%2")
+            .arg(QDir::toNativeSeparators(QDir::currentPath()),
+                 conEsempio ? QStringLiteral("Importare un file di estrazioni o partire dall'esempio?")
+                            : QStringLiteral("Importare un file di estrazioni?")),
         pulsanti);
 
     if (scelta == 0) {
         ImportaStorico(dialoghi, Storico);
-    } else if (scelta == 1 && !esempio.isEmpty()) {
+    } else if (scelta == 1 && conEsempio) {
         if (!QFile::copy(esempio, Storico))
             dialoghi.Messaggio(QStringLiteral("Impossibile copiare l'esempio %1.").arg(esempio));
         else
             QFile(Storico).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                           | QFile::ReadOther);
     }
+    return true;
 }

@@ -37,5 +37,7 @@ std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni);
 bool ImportaStorico(Dialoghi &dialoghi, const QString &storico);
 
 // In a working folder without a history: offers to import a file of draws or
-// to start from the example. Does nothing when there is a history.
-void PrimoAvvio(Dialoghi &dialoghi, const QString &esempio);
+// to start from the example (when there is one). Does nothing and returns
+// false when there is a history; true when the user was asked, so that the
+// window need not say again that there are no draws.
+bool PrimoAvvio(Dialoghi &dialoghi, const QString &esempio);

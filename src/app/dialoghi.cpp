@@ -47,6 +47,15 @@ bool DialoghiQt::Conferma(const QString &domanda)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DialoghiQt::ConfermaNo(const QString &domanda)
+{
+    QMessageBox box(QMessageBox::Question, Titolo(), domanda,
+                    QMessageBox::Yes | QMessageBox::No, m_finestra);
+    Prepara(box);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool DialoghiQt::Apri(const QUrl &indirizzo)
 {
     return QDesktopServices::openUrl(indirizzo);

@@ -22,6 +22,8 @@ public:
     virtual void Errore(const QString &testo) = 0;
     // A Yes/No question; true for Yes.
     virtual bool Conferma(const QString &domanda) = 0;
+    // The same question with No as the answer that Enter gives.
+    virtual bool ConfermaNo(const QString &domanda) { return Conferma(domanda); }
     // The desktop's "open" request for a file or a web address.
     virtual bool Apri(const QUrl &indirizzo) = 0;
     // A question with its own buttons; the index of the one pressed, -1 when
@@ -63,6 +65,7 @@ public:
     void Messaggio(const QString &testo) override;
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
+    bool ConfermaNo(const QString &domanda) override;
     bool Apri(const QUrl &indirizzo) override;
     int Scelta(const QString &domanda, const QStringList &pulsanti) override;
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;

@@ -71,7 +71,7 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
     checkIntestazione->setChecked(anteprima.mappatura.intestazione);
 
     auto *modulo = new QFormLayout;
-    modulo->addRow(QStringLiteral("Separatore:"), comboSeparatore);
+    modulo->addRow(QStringLiteral("&Separatore:"), comboSeparatore);
     modulo->addRow(QString(), checkIntestazione);
 
     tabellaAnteprima = new QTableWidget(this);
@@ -85,7 +85,7 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
 
     pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pulsanti->setObjectName(QStringLiteral("pulsanti"));
-    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Importa"));
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Importa"));
     pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);

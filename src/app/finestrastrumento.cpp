@@ -1,13 +1,14 @@
 // The base of every window beyond the tabs, and the table they show.
 #include "app/finestrastrumento.h"
 
+#include "app/campodata.h"
+
 #include "core/esporta.h"
 #include "app/dialoghi.h"
 #include "app/gestorestorico.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -167,14 +168,10 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
         m_ultime->setRange(1, 100'000'000);
         m_ultime->setValue(100);
         m_ultime->setSuffix(QStringLiteral(" estrazioni"));
-        m_dal = new QDateEdit(this);
+        m_dal = new CampoData(this);
         m_dal->setObjectName(QStringLiteral("DataDal"));
-        m_al = new QDateEdit(this);
+        m_al = new CampoData(this);
         m_al->setObjectName(QStringLiteral("DataAl"));
-        for (QDateEdit *data : {m_dal, m_al}) {
-            data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            data->setCalendarPopup(true);
-        }
         barra->addWidget(etichetta);
         barra->addWidget(m_tipoPeriodo);
         barra->addWidget(m_ultime);
@@ -189,8 +186,8 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
             PeriodoModificato();
         });
         connect(m_ultime, &QSpinBox::valueChanged, this, &FinestraStrumento::PeriodoModificato);
-        connect(m_dal, &QDateEdit::dateChanged, this, &FinestraStrumento::PeriodoModificato);
-        connect(m_al, &QDateEdit::dateChanged, this, &FinestraStrumento::PeriodoModificato);
+        connect(m_dal, &CampoData::dateChanged, this, &FinestraStrumento::PeriodoModificato);
+        connect(m_al, &CampoData::dateChanged, this, &FinestraStrumento::PeriodoModificato);
         AggiornaControlliPeriodo();
     }
 
@@ -289,14 +286,19 @@ void FinestraStrumento::ImpostaPeriodo(const Periodo &periodo)
 void FinestraStrumento::SelezionaPeriodo(const TEstrazioni &estrazioni)
 {
     m_estrazioniPeriodo = estrazioni;
-    if (m_dal && !estrazioni.isEmpty() && m_tipoPeriodo->currentIndex() != 2) {
-        // A date range starts as the whole history, unless one was chosen.
+    if (m_dal && !estrazioni.isEmpty()) {
+        // A date range starts as the whole history, unless one was chosen;
+        // the fields take no date outside it.
         m_inAggiornamento = true;
         const auto [prima, ultima] = std::minmax_element(
             estrazioni.cbegin(), estrazioni.cend(),
             [](const TEstrazione &a, const TEstrazione &b) { return a.Data < b.Data; });
-        m_dal->setDate(prima->Data);
-        m_al->setDate(ultima->Data);
+        m_dal->setDateRange(prima->Data, ultima->Data);
+        m_al->setDateRange(prima->Data, ultima->Data);
+        if (m_tipoPeriodo->currentIndex() != 2) {
+            m_dal->setDate(prima->Data);
+            m_al->setDate(ultima->Data);
+        }
         m_inAggiornamento = false;
     }
     PeriodoModificato();

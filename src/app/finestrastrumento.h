@@ -11,7 +11,7 @@
 class Dialoghi;
 class QAbstractItemModel;
 class QComboBox;
-class QDateEdit;
+class CampoData;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -130,8 +130,8 @@ private:
     Selezione m_selezione;
     QComboBox *m_tipoPeriodo = nullptr;
     QSpinBox *m_ultime = nullptr;
-    QDateEdit *m_dal = nullptr;
-    QDateEdit *m_al = nullptr;
+    CampoData *m_dal = nullptr;
+    CampoData *m_al = nullptr;
     QLabel *m_nota = nullptr;
     QVBoxLayout *m_contenuto = nullptr;
     QHBoxLayout *m_pulsanti = nullptr;

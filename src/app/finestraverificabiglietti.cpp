@@ -1,5 +1,6 @@
 #include "app/finestraverificabiglietti.h"
 
+#include "app/campodata.h"
 #include "app/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
@@ -11,7 +12,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -167,10 +169,8 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
         scelta->addButton(r);
     m_perData->setChecked(true);
     auto creaData = [&](const char *nome) {
-        auto *d = new QDateEdit(gruppoEstrazioni);
+        auto *d = new CampoData(gruppoEstrazioni);
         d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
         return d;
     };
     m_data = creaData("EditData");
@@ -194,6 +194,14 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     griglia->addWidget(new QLabel(QStringLiteral("al"), gruppoEstrazioni), 2, 2);
     griglia->addWidget(m_al, 2, 3);
     griglia->setColumnStretch(4, 1);
+    // Tab goes along each row: a choice, then its own fields.
+    QWidget::setTabOrder(m_perData, m_data);
+    QWidget::setTabOrder(m_data, m_perConcorso);
+    QWidget::setTabOrder(m_perConcorso, m_concorso);
+    QWidget::setTabOrder(m_concorso, m_anno);
+    QWidget::setTabOrder(m_anno, m_periodo);
+    QWidget::setTabOrder(m_periodo, m_dal);
+    QWidget::setTabOrder(m_dal, m_al);
 
     auto *verifica = new QPushButton(QStringLiteral("Verifica"), this);
     verifica->setObjectName(QStringLiteral("ButtonVerifica"));
@@ -253,6 +261,11 @@ void FinestraVerificaBiglietti::StoricoCambiato()
         return;
     // The latest draw (by date) by default, and the whole history as the
     // period; a choice the user changed from the old default stays as chosen.
+    // The fields take the history's dates, whatever the file's order.
+    const QDate primaData = PrimaData(m_estrazioni);
+    const QDate ultimaData = m_estrazioni.at(IndiceUltimaEstrazione(m_estrazioni)).Data;
+    for (CampoData *campo : {m_data, m_dal, m_al})
+        campo->setDateRange(primaData, ultimaData);
     const bool primaVolta = prima.isEmpty();
     const TEstrazione &ultima = m_estrazioni.at(IndiceUltimaEstrazione(m_estrazioni));
     const TEstrazione *ultimaPrima = primaVolta ? nullptr : &prima.at(IndiceUltimaEstrazione(prima));

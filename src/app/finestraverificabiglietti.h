@@ -5,12 +5,12 @@
 
 #include <functional>
 
+class CampoData;
 class Dialoghi;
 class GestoreStorico;
 class QAbstractItemModel;
 class ModelloTabella;
 class QCheckBox;
-class QDateEdit;
 class QSortFilterProxyModel;
 class QLabel;
 class QPlainTextEdit;
@@ -58,11 +58,11 @@ private:
     QRadioButton *m_perData = nullptr;
     QRadioButton *m_perConcorso = nullptr;
     QRadioButton *m_periodo = nullptr;
-    QDateEdit *m_data = nullptr;
+    CampoData *m_data = nullptr;
     QSpinBox *m_concorso = nullptr;
     QSpinBox *m_anno = nullptr;
-    QDateEdit *m_dal = nullptr;
-    QDateEdit *m_al = nullptr;
+    CampoData *m_dal = nullptr;
+    CampoData *m_al = nullptr;
     QLabel *m_esito = nullptr;
     QTabWidget *m_schede = nullptr;
     QTableView *m_tabellaRiscontri = nullptr;

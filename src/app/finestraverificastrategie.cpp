@@ -9,6 +9,7 @@
 #include "verification/tabelle.h"
 
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -233,6 +234,11 @@ void FinestraVerificaStrategie::Concludi()
     emit Terminata();
 }
 
+QString PotenzaDiDieci(int esponente, const QLocale &locale)
+{
+    return locale.toString(std::pow(10.0, esponente), 'f', std::max(0, -esponente));
+}
+
 void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
 {
     const QModelIndex indice = m_tabella->model()->index(rigaVista, 0);
@@ -280,11 +286,27 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     auto *asseY = new QLogValueAxis;
     asseY->setBase(10);
     asseY->setRange(Pavimento, std::pow(10, std::ceil(std::log10(massimo))));
-    asseY->setLabelFormat(QStringLiteral("%g"));
     asseY->setMinorTickCount(0);
-    asseY->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
+    // The axis's own labels would read "1e-05" and "1e+06": its powers of
+    // ten are written in Italian by a second axis, the same scale in log10.
+    asseY->setLabelsVisible(false);
+    asseY->setLineVisible(false);
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);
+    auto *etichette = new QCategoryAxis;
+    etichette->setObjectName(QStringLiteral("AsseGiocate"));
+    const int primo = int(std::lround(std::log10(asseY->min())));
+    const int ultimo = int(std::lround(std::log10(asseY->max())));
+    etichette->setRange(primo, ultimo);
+    etichette->setStartValue(primo);
+    for (int esponente = primo; esponente <= ultimo; ++esponente)
+        etichette->append(PotenzaDiDieci(esponente, locale()), esponente);
+    etichette->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    etichette->setGridLineVisible(false);
+    // A category's label is cut to its band by default: these mark values.
+    etichette->setTruncateLabels(false);
+    etichette->setTitleText(QStringLiteral("Giocate (scala logaritmica)"));
+    grafico->addAxis(etichette, Qt::AlignLeft);
     grafico->setTitle(QStringLiteral("%1: numeri indovinati per giocata, osservate e attese dal caso").arg(c.Nome));
 
     // The name in bold, then one paragraph each.

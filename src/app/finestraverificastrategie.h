@@ -12,6 +12,7 @@
 
 class Dialoghi;
 class GestoreStorico;
+class QLocale;
 class ModelloTabella;
 class QBarSeries;
 class QChartView;
@@ -21,6 +22,10 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QThread;
+
+// 10 to the power esponente written out in the locale's digits, as the
+// chart's logarithmic axis shows it: "0,001", "1.000.000" in Italian.
+QString PotenzaDiDieci(int esponente, const QLocale &locale);
 
 // "Verifica strategie": every generator of the program replayed over the
 // history, draw by draw, and compared with chance.

@@ -5,6 +5,7 @@
 #include "analysis/controllo.h"
 #include "core/esporta.h"
 #include "analysis/storianumero.h"
+#include "app/campodata.h"
 #include "app/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"

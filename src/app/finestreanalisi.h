@@ -21,7 +21,7 @@ class QBarSet;
 class QChart;
 class QChartView;
 class QComboBox;
-class QDateEdit;
+class CampoData;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;

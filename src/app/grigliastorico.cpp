@@ -2,13 +2,15 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 
 namespace {
 
 void DisegnaCellaFissa(QPainter *painter, const QRect &rettangolo, const QModelIndex &cella,
-                       const QWidget *griglia)
+                       const GrigliaStorico *griglia)
 {
     painter->save();
     const QColor riempimento = cella.data(Qt::BackgroundRole).value<QColor>();
@@ -18,7 +20,8 @@ void DisegnaCellaFissa(QPainter *painter, const QRect &rettangolo, const QModelI
     painter->setPen(griglia->palette().color(QPalette::Mid));
     painter->drawLine(rettangolo.topRight(), rettangolo.bottomRight());
     painter->drawLine(rettangolo.bottomLeft(), rettangolo.bottomRight());
-    QFont font = griglia->font();
+    // Below the title row, the first column holds the dates.
+    QFont font = cella.row() > 0 ? griglia->CarattereData() : griglia->font();
     font.setBold(cella.data(Qt::FontRole).value<QFont>().bold());
     painter->setFont(font);
     painter->setPen(griglia->palette().color(QPalette::WindowText));
@@ -31,7 +34,7 @@ void DisegnaCellaFissa(QPainter *painter, const QRect &rettangolo, const QModelI
 class IntestazioneFissa final : public QHeaderView
 {
 public:
-    IntestazioneFissa(Qt::Orientation orientamento, QWidget *griglia)
+    IntestazioneFissa(Qt::Orientation orientamento, GrigliaStorico *griglia)
         : QHeaderView(orientamento, griglia), m_griglia(griglia)
     {
         setSectionsClickable(false);
@@ -57,7 +60,7 @@ protected:
     }
 
 private:
-    QWidget *m_griglia;
+    GrigliaStorico *m_griglia;
 };
 
 } // namespace
@@ -98,7 +101,32 @@ void PittoreStorico::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->restore();
 }
 
-GrigliaStorico::GrigliaStorico(QWidget *parent) : QTableView(parent)
+QFont GrigliaStorico::CarattereData(const QFont &base)
+{
+    // The text starts 5 pixels in; the grid line takes the last pixel.
+    const int spazio = LarghezzaCella - 5 - 1;
+    // Digits are as wide as each other in these faces: any full date will do.
+    const QString data = QStringLiteral("28/08/2028");
+    const auto entra = [&](const QFont &font) { return QFontMetrics(font).horizontalAdvance(data) <= spazio; };
+    QFont font = base;
+    if (entra(font))
+        return font;
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Selawik"), QStringLiteral("Nimbus Sans Narrow"),
+                      QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    while (!entra(font) && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+void GrigliaStorico::changeEvent(QEvent *evento)
+{
+    if (evento->type() == QEvent::FontChange)
+        m_carattereData = CarattereData(font());
+    QTableView::changeEvent(evento);
+}
+
+GrigliaStorico::GrigliaStorico(QWidget *parent) : QTableView(parent), m_carattereData(CarattereData(font()))
 {
     setHorizontalHeader(new IntestazioneFissa(Qt::Horizontal, this));
     setVerticalHeader(new IntestazioneFissa(Qt::Vertical, this));

@@ -38,9 +38,17 @@ public:
     explicit GrigliaStorico(QWidget *parent = nullptr);
     void setModel(QAbstractItemModel *model) override;
 
+    // The face the dates are painted in: the grid's own where a date fits
+    // its cell, else a narrow face of the family, then a smaller size.
+    const QFont &CarattereData() const { return m_carattereData; }
+    static QFont CarattereData(const QFont &base);
+
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
 
 private:
     void NascondiFisse();
+
+    QFont m_carattereData;
 };

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QtGlobal>
 
 bool ImpostaLingua(QCoreApplication &applicazione)
 {
@@ -17,4 +18,16 @@ bool ImpostaLingua(QCoreApplication &applicazione)
     }
     QCoreApplication::installTranslator(traduttore);
     return true;
+}
+
+void ImpostaDateDiSistema()
+{
+    // LC_ALL overrides every category: a user who set it keeps it whole.
+    if (!qgetenv("LC_ALL").isEmpty())
+        return;
+    QByteArray date = qgetenv("LC_TIME");
+    if (date.isEmpty())
+        date = qgetenv("LANG");
+    if (date.isEmpty() || date == "C" || date.startsWith("C.") || date == "POSIX")
+        qputenv("LC_TIME", "it_IT.UTF-8");
 }

@@ -12,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ImpostaDateDiSistema();
     QCoreApplication::setApplicationName(QStringLiteral("Gransorte"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GRANSORTE_VERSIONE));
     QStringList argomenti;
@@ -37,12 +38,13 @@ int main(int argc, char *argv[])
     else
         Randomize();
 
+    bool storicoVuotoDetto = false;
     if (opzioni.datiUtente) {
         DialoghiQt dialoghi(nullptr);
-        PrimoAvvio(dialoghi, StoricoDiEsempio());
+        storicoVuotoDetto = PrimoAvvio(dialoghi, StoricoDiEsempio());
     }
 
-    T_PRINCIPALE finestra;
+    T_PRINCIPALE finestra(nullptr, nullptr, storicoVuotoDetto);
     finestra.show();
     return applicazione.exec();
 }

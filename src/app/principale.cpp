@@ -189,8 +189,8 @@ QString Righe(const auto &righe)
 
 } // namespace
 
-T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent)
-    : QMainWindow(parent), m_impostazioni(LeggiImpostazioni())
+T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent, bool storicoVuotoDetto)
+    : QMainWindow(parent), m_impostazioni(LeggiImpostazioni()), m_storicoVuotoDetto(storicoVuotoDetto)
 {
     if (dialoghi) {
         m_dialoghi = dialoghi;
@@ -204,6 +204,7 @@ T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent)
     CreaControlli();
     CollegaGestori();
     Esegui([this] { FormCreate(); });
+    m_storicoVuotoDetto = false;
 }
 
 T_PRINCIPALE::~T_PRINCIPALE()

@@ -47,7 +47,10 @@ class T_PRINCIPALE : public QMainWindow
 public:
     // Runs the start-up (FormCreate) before returning, so its messages come
     // before the window is shown. Without dialoghi the real boxes are used.
-    explicit T_PRINCIPALE(Dialoghi *dialoghi = nullptr, QWidget *parent = nullptr);
+    // storicoVuotoDetto: the first-start question has just told the user that
+    // there is no history, so start-up does not say it again.
+    explicit T_PRINCIPALE(Dialoghi *dialoghi = nullptr, QWidget *parent = nullptr,
+                          bool storicoVuotoDetto = false);
     ~T_PRINCIPALE() override;
 
     // The history's owner: every window reads the draws from it.
@@ -154,6 +157,7 @@ private:
     // State owned by the window; the history is the owner's.
     GestoreStorico *m_storico = nullptr;
     qint32 FEstrazioneCount = 0;
+    bool m_storicoVuotoDetto = false; // start-up only
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;

@@ -6,6 +6,7 @@
 #include "history/nuovaestrazione.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -31,6 +32,18 @@ void T_PRINCIPALE::ButtonAggiornaClick()
     const TNuovaEstrazione nuova = VerificaNuovaEstrazione(EditData->text(), valori);
     if (!nuova.Valida()) {
         m_dialoghi->Messaggio(nuova.Messaggio);
+        return;
+    }
+    // The file, not the draws of start-up: it holds what was saved since.
+    TListaRighe presenti;
+    CaricaRighe(m_storico->Percorso(), presenti);
+    const TDoppione doppione = CercaDoppione(presenti.Righe(), nuova.NuovaEstrazione, QDate::currentDate().year());
+    if (doppione.tipo == TDoppione::Tipo::Uguale) {
+        m_dialoghi->Messaggio(doppione.Messaggio);
+        return;
+    }
+    if (doppione.tipo == TDoppione::Tipo::StessaData && !m_dialoghi->ConfermaNo(doppione.Messaggio)) {
+        m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
         return;
     }
     if (!m_dialoghi->Conferma(nuova.ConfermaMsg)) {

@@ -49,11 +49,10 @@ void T_PRINCIPALE::AccodaLog(const QString &testo)
 
 void T_PRINCIPALE::VisualizzaStorico()
 {
-    if (Estrazioni().isEmpty()) {
-        m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
-        return;
-    }
+    // Without draws the grid still shows its column titles.
     m_modelloStorico->Riempi(Estrazioni());
+    if (Estrazioni().isEmpty() && !m_storicoVuotoDetto)
+        m_dialoghi->Messaggio(QStringLiteral("Nessuna estrazione disponibile."));
 }
 
 void T_PRINCIPALE::Button10Click()

@@ -9,6 +9,8 @@
 #include "history/data.h"
 
 #include <QDate>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,7 +55,70 @@ QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica)
 constexpr auto FlagConversione =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
+// The date and the six numbers, sorted, of a history line; none for a line
+// the loader would refuse.
+struct DataENumeri
+{
+    QDate data;
+    std::array<qint32, NumeriPerGiocata> numeri{};
+};
+
+std::optional<DataENumeri> LeggiDataENumeri(QStringView riga, int annoCorrente)
+{
+    const auto campi = riga.split(u';');
+    if (campi.size() != 10)
+        return std::nullopt;
+    DataENumeri letta;
+    const std::optional<QDate> data = TryStrToDate(campi[0], annoCorrente);
+    if (!data)
+        return std::nullopt;
+    letta.data = *data;
+    for (int i = 0; i < NumeriPerGiocata; ++i) {
+        const std::optional<qint32> numero = TryStrToInt(Trim(campi[i + 1]));
+        if (!numero)
+            return std::nullopt;
+        letta.numeri[std::size_t(i)] = *numero;
+    }
+    std::sort(letta.numeri.begin(), letta.numeri.end());
+    return letta;
+}
+
 } // namespace
+
+TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int annoCorrente)
+{
+    TDoppione esito;
+    const std::optional<DataENumeri> nuova = LeggiDataENumeri(nuovaRiga, annoCorrente);
+    if (!nuova)
+        return esito;
+    // The first line is the header, as the loader reads it.
+    for (qsizetype i = 1; i < righe.size(); ++i) {
+        const std::optional<DataENumeri> letta = LeggiDataENumeri(righe[i], annoCorrente);
+        if (!letta || letta->data != nuova->data)
+            continue;
+        const QString data = nuova->data.toString(QStringLiteral("dd/MM/yyyy"));
+        if (letta->numeri == nuova->numeri) {
+            esito.tipo = TDoppione::Tipo::Uguale;
+            esito.riga = i + 1;
+            esito.Messaggio = QStringLiteral("L'estrazione del %1 con questi numeri è già nello storico, "
+                                             "alla riga %2: non viene salvata una seconda volta.")
+                                  .arg(data)
+                                  .arg(i + 1);
+            return esito;
+        }
+        // A draw that matches exactly, further down, still wins over this one.
+        if (esito.tipo == TDoppione::Tipo::Nessuno) {
+            esito.tipo = TDoppione::Tipo::StessaData;
+            esito.riga = i + 1;
+            esito.Messaggio = QStringLiteral("Nello storico c'è già un'estrazione del %1, alla riga %2, "
+                                             "con numeri diversi:\r\n%3\r\n\r\nSalvare anche questa?")
+                                  .arg(data)
+                                  .arg(i + 1)
+                                  .arg(righe[i]);
+        }
+    }
+    return esito;
+}
 
 QString IntestazioneStorico()
 {

@@ -72,6 +72,21 @@ struct TNuovaEstrazione
     bool Valida() const { return Messaggio.isEmpty(); }
 };
 
+// A typed draw against the draws already in the history file.
+struct TDoppione
+{
+    enum class Tipo { Nessuno, Uguale, StessaData };
+    Tipo tipo = Tipo::Nessuno;
+    qsizetype riga = 0; // the file's line, counted from 1
+    QString Messaggio;  // the refusal (Uguale) or the question (StessaData)
+};
+
+// righe: the file's lines, the header first; nuovaRiga: the line the entry
+// would append. The same date with the same six numbers in any order is the
+// same draw; the same date with other numbers is asked about. Lines the
+// loader would not read are passed over.
+TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int annoCorrente);
+
 // The first line of a history file that the entry creates: the loader skips
 // the first line, so a new file must not start with a draw.
 QString IntestazioneStorico();

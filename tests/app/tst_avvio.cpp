@@ -7,11 +7,14 @@
 #include "common/finestraprova.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QtTest>
 
@@ -52,6 +55,7 @@ private slots:
     void cartelle();
     void primoAvvio_data();
     void primoAvvio();
+    void primoAvvioPiuTardi();
     void importaStorico_data();
     void importaStorico();
     void finestraImporta();
@@ -133,15 +137,23 @@ void TestAvvio::primoAvvio_data()
     QTest::addColumn<QList<int>>("scelte");
     QTest::addColumn<QByteArray>("dopo");      // null: still none
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<bool>("conEsempio");
 
     const QByteArray importato = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
                                  "01/03/2025;1;2;3;4;5;6;0;0;1\r\n";
-    QTest::newRow("esempio") << QByteArray() << QList<int>{1} << Esempio << QString();
+    QTest::newRow("esempio") << QByteArray() << QList<int>{1} << Esempio << QString() << true;
     QTest::newRow("importa") << QByteArray() << QList<int>{0} << importato
-                             << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0";
-    QTest::newRow("più tardi") << QByteArray() << QList<int>{2} << QByteArray() << QString();
-    QTest::newRow("chiuso") << QByteArray() << QList<int>{} << QByteArray() << QString();
-    QTest::newRow("storico presente") << QByteArray("Data\r\n") << QList<int>{1} << QByteArray("Data\r\n") << QString();
+                             << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0" << true;
+    QTest::newRow("più tardi") << QByteArray() << QList<int>{2} << QByteArray() << QString() << true;
+    QTest::newRow("chiuso") << QByteArray() << QList<int>{} << QByteArray() << QString() << true;
+    QTest::newRow("storico presente") << QByteArray("Data\r\n") << QList<int>{1} << QByteArray("Data\r\n")
+                                      << QString() << true;
+    // An example that is not there is not offered: the second button is "later".
+    QTest::newRow("senza esempio, più tardi") << QByteArray() << QList<int>{1} << QByteArray() << QString()
+                                              << false;
+    QTest::newRow("senza esempio, importa") << QByteArray() << QList<int>{0} << importato
+                                            << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0"
+                                            << false;
 }
 
 void TestAvvio::primoAvvio()
@@ -150,12 +162,15 @@ void TestAvvio::primoAvvio()
     QFETCH(QList<int>, scelte);
     QFETCH(QByteArray, dopo);
     QFETCH(QString, messaggio);
+    QFETCH(bool, conEsempio);
 
     QTemporaryDir installato;
     QFile esempio(installato.filePath(Storico));
-    QVERIFY(esempio.open(QIODevice::WriteOnly));
-    esempio.write(Esempio);
-    esempio.close();
+    if (conEsempio) {
+        QVERIFY(esempio.open(QIODevice::WriteOnly));
+        esempio.write(Esempio);
+        esempio.close();
+    }
     QFile archivio(installato.filePath(QStringLiteral("archivio.txt")));
     QVERIFY(archivio.open(QIODevice::WriteOnly));
     archivio.write("2025-03-01,1,2,3,4,5,6\n");
@@ -167,18 +182,60 @@ void TestAvvio::primoAvvio()
     DialoghiFinti finti;
     finti.sceltePulsanti = scelte;
     finti.fileScelti = {archivio.fileName()};
-    PrimoAvvio(finti, esempio.fileName());
+    QCOMPARE(PrimoAvvio(finti, esempio.fileName()), storico.isNull());
 
     if (storico.isNull()) {
         QCOMPARE(finti.domande.size(), scelte.value(0, -1) == 0 ? 3 : 1);
-        QVERIFY(finti.domande.first().endsWith(
-            QStringLiteral("\nImporta un file…|Parti dall'esempio|Più tardi")));
+        const QString domanda = finti.domande.first();
+        if (conEsempio) {
+            QVERIFY(domanda.endsWith(QStringLiteral("\nImporta un file…|Parti dall'esempio|Più tardi")));
+            QVERIFY(domanda.contains(QStringLiteral("partire dall'esempio")));
+        } else {
+            QVERIFY(domanda.endsWith(QStringLiteral("\nImporta un file…|Più tardi")));
+            QVERIFY2(!domanda.contains(QStringLiteral("esempio")), qPrintable(domanda));
+        }
     } else {
         QVERIFY(finti.domande.isEmpty());
     }
     QCOMPARE(QFileInfo::exists(Storico), !dopo.isNull());
     QCOMPARE(cartella.leggi(Storico), dopo);
     QCOMPARE(finti.messaggi.value(0), messaggio);
+}
+
+// The desktop entry's start in an empty home: the question, then the window
+// with no second box about the missing draws, and the grid's titles.
+void TestAvvio::primoAvvioPiuTardi()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    const QByteArray datiPrima = qgetenv("XDG_DATA_HOME");
+    const bool cera = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cartella.percorso(QStringLiteral("dati"))));
+    const auto ripristina = qScopeGuard([&] {
+        if (cera)
+            qputenv("XDG_DATA_HOME", datiPrima);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    });
+    OpzioniAvvio opzioni;
+    opzioni.datiUtente = true;
+    QVERIFY(!EntraNellaCartella(opzioni));
+    QCOMPARE(QDir::currentPath(), QDir(cartella.percorso(QStringLiteral("dati/gransorte"))).canonicalPath());
+
+    DialoghiFinti finti;
+    finti.sceltePulsanti = {1};
+    QVERIFY(PrimoAvvio(finti, QString()));
+    QCOMPARE(finti.domande.size(), 1);
+    QVERIFY(finti.domande.first().endsWith(QStringLiteral("|Più tardi")));
+
+    T_PRINCIPALE finestra(&finti, nullptr, true);
+    QCOMPARE(finti.messaggi, QStringList());
+    QCOMPARE(finti.errori, QStringList());
+    const QAbstractItemModel *griglia = finestra.findChild<QTableView *>(QStringLiteral("SGEstrazioni"))->model();
+    QStringList titoli;
+    for (int colonna = 0; colonna < griglia->columnCount(); ++colonna)
+        titoli.append(griglia->index(0, colonna).data().toString());
+    QCOMPARE(titoli, (QStringList{"Data", "1°", "2°", "3°", "4°", "5°", "6°", "Jolly", "Superstar", "Concorso"}));
+    QVERIFY(!QFileInfo::exists(Storico));
 }
 
 void TestAvvio::importaStorico_data()
@@ -232,6 +289,9 @@ void TestAvvio::finestraImporta()
     auto *stato = finestra.findChild<QLabel *>(QStringLiteral("labelStato"));
     auto *importa = finestra.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
     QVERIFY(separatore && intestazione && tabella && stato && importa);
+    // Alt+I imports, as the other steps of the program answer to their keys.
+    QCOMPARE(importa->text(), QStringLiteral("&Importa"));
+    QCOMPARE(QKeySequence::mnemonic(importa->text()), QKeySequence(Qt::ALT | Qt::Key_I));
 
     // The guess, shown as it is.
     QCOMPARE(separatore->currentData().toChar(), QChar(u','));

@@ -4,6 +4,7 @@
 #include "app/lingua.h"
 #include "app/listbox.h"
 #include "app/memorighe.h"
+#include "app/grigliastorico.h"
 #include "app/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -24,6 +25,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -76,6 +79,7 @@ private slots:
     void controlli();
     void schede();
     void didascalieIntere();
+    void dateIntere();
     void avvioSenzaFile();
     void avvioConFile();
     void fileIlleggibile_data();
@@ -244,6 +248,26 @@ void TestFinestra::didascalieIntere()
     }
 }
 
+// The grid's date cells keep their 64 px: the face of the dates is chosen so
+// that a whole date fits behind its 5 px inset.
+void TestFinestra::dateIntere()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, Storico(2)));
+    DialoghiFinti dialoghi;
+    T_PRINCIPALE finestra(&dialoghi);
+    auto *griglia = finestra.findChild<GrigliaStorico *>(u"SGEstrazioni"_s);
+    QCOMPARE(griglia->verticalHeader()->width(), GrigliaStorico::LarghezzaCella);
+    const QFontMetrics metrica(griglia->CarattereData());
+    for (const QString &data : {griglia->model()->index(1, 0).data().toString(), u"28/08/2028"_s}) {
+        QCOMPARE(data.size(), 10);
+        const int larghezza = metrica.horizontalAdvance(data);
+        QVERIFY2(5 + larghezza <= GrigliaStorico::LarghezzaCella - 1,
+                 qPrintable(u"%1: %2 px in %3 (%4)"_s.arg(data).arg(larghezza).arg(GrigliaStorico::LarghezzaCella)
+                                .arg(QFontInfo(griglia->CarattereData()).family())));
+    }
+}
+
 void TestFinestra::avvioSenzaFile()
 {
     CARTELLA_DI_LAVORO(cartella);
@@ -262,7 +286,9 @@ void TestFinestra::avvioSenzaFile()
     const auto *griglia = finestra.findChild<QTableView *>(u"SGEstrazioni"_s);
     QCOMPARE(griglia->model()->rowCount(), 5);
     QCOMPARE(griglia->model()->columnCount(), 10);
-    QCOMPARE(griglia->model()->index(0, 0).data().toString(), QString());
+    // Without draws the titles still head the empty rows.
+    QCOMPARE(griglia->model()->index(0, 0).data().toString(), u"Data"_s);
+    QCOMPARE(griglia->model()->index(1, 0).data().toString(), QString());
 }
 
 void TestFinestra::avvioConFile()
@@ -372,7 +398,7 @@ void TestFinestra::inverti_data()
 {
     QTest::addColumn<int>("estrazioni");
     QTest::addColumn<QStringList>("invertite");
-    QTest::newRow("0") << 0 << QStringList{QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("0") << 0 << QStringList{u"Concorso"_s, QString(), QString(), QString(), QString()};
     QTest::newRow("1") << 1 << QStringList{u"Concorso"_s, u"1"_s};
     QTest::newRow("2") << 2 << QStringList{u"Concorso"_s, u"2"_s, u"1"_s};
     QTest::newRow("5") << 5 << QStringList{u"Concorso"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s};

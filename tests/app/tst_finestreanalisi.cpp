@@ -14,7 +14,7 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateEdit>
+#include "app/campodata.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -241,10 +241,16 @@ void TestFinestreAnalisi::uniformita()
     QCOMPARE(Figlio<QLabel>(f, u"ValoreNumeri6"_s)->text(), TestoPValore(atteso.pValore).mid(4));
     QVERIFY(Figlio<QLabel>(f, u"FraseJolly"_s)->text().contains(u"solo indicativo"_s));
 
-    // A period with no draw: a note, the title says so, nothing is computed.
+    // The date fields keep to the history's dates.
     Figlio<QComboBox>(f, u"TipoPeriodo"_s)->setCurrentIndex(2);
-    Figlio<QDateEdit>(f, u"DataDal"_s)->setDate(QDate(2024, 1, 1));
-    Figlio<QDateEdit>(f, u"DataAl"_s)->setDate(QDate(2024, 12, 31));
+    Figlio<CampoData>(f, u"DataDal"_s)->setDate(QDate(2024, 1, 1));
+    QCOMPARE(Figlio<CampoData>(f, u"DataDal"_s)->date(), QDate(2025, 3, 1));
+    Figlio<CampoData>(f, u"DataAl"_s)->setDate(QDate(2026, 12, 31));
+    QCOMPARE(Figlio<CampoData>(f, u"DataAl"_s)->date(), QDate(2025, 3, 11));
+
+    // A period with no draw: a note, the title says so, nothing is computed.
+    Figlio<CampoData>(f, u"DataDal"_s)->setDate(QDate(2025, 3, 5));
+    Figlio<CampoData>(f, u"DataAl"_s)->setDate(QDate(2025, 3, 6));
     QCOMPARE(f->windowTitle(), u"Test di uniformità — nessuna estrazione"_s);
     QVERIFY(!Figlio<QLabel>(f, u"Nota"_s)->isHidden());
     QCOMPARE(Figlio<QLabel>(f, u"Nota"_s)->text(), u"Nessuna estrazione nel periodo scelto."_s);

@@ -14,7 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "app/campodata.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,13 +195,13 @@ void TestFinestreStrumento::bigliettiTengonoLeScelteDopoRicarica()
     storico.Imposta(storia);
     FinestraVerificaBiglietti finestra(&storico, nullptr, &m_dialoghi);
     const TEstrazione ultima = storia.constLast();
-    QCOMPARE(Figlio<QDateEdit>(finestra, "EditData")->date(), ultima.Data);
+    QCOMPARE(Figlio<CampoData>(finestra, "EditData")->date(), ultima.Data);
 
     // The user picks a draw by contest and a period of their own.
     Figlio<QRadioButton>(finestra, "RadioConcorso")->setChecked(true);
     Figlio<QSpinBox>(finestra, "EditConcorso")->setValue(3);
     Figlio<QSpinBox>(finestra, "EditAnno")->setValue(storia.at(2).Data.year());
-    Figlio<QDateEdit>(finestra, "EditDal")->setDate(storia.at(5).Data);
+    Figlio<CampoData>(finestra, "EditDal")->setDate(storia.at(5).Data);
 
     // F5 after a new draw was saved: one draw more.
     TEstrazione nuova = ultima;
@@ -213,10 +213,10 @@ void TestFinestreStrumento::bigliettiTengonoLeScelteDopoRicarica()
     QVERIFY(Figlio<QRadioButton>(finestra, "RadioConcorso")->isChecked());
     QCOMPARE(Figlio<QSpinBox>(finestra, "EditConcorso")->value(), 3);
     QCOMPARE(Figlio<QSpinBox>(finestra, "EditAnno")->value(), storia.at(2).Data.year());
-    QCOMPARE(Figlio<QDateEdit>(finestra, "EditDal")->date(), storia.at(5).Data);
+    QCOMPARE(Figlio<CampoData>(finestra, "EditDal")->date(), storia.at(5).Data);
     // What the user left alone follows the new latest draw.
-    QCOMPARE(Figlio<QDateEdit>(finestra, "EditData")->date(), nuova.Data);
-    QCOMPARE(Figlio<QDateEdit>(finestra, "EditAl")->date(), nuova.Data);
+    QCOMPARE(Figlio<CampoData>(finestra, "EditData")->date(), nuova.Data);
+    QCOMPARE(Figlio<CampoData>(finestra, "EditAl")->date(), nuova.Data);
 }
 
 void TestFinestreStrumento::esportaProponeLoStessoNome()

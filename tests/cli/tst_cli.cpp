@@ -15,7 +15,7 @@
 #include "verification/tabelle.h"
 
 #include <QAction>
-#include <QDateEdit>
+#include "app/campodata.h"
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -385,12 +385,12 @@ void TestCli::verificaBigliettiComeLaFinestra()
     Figlio<QPlainTextEdit>(finestra, QStringLiteral("EditGiocate"))->setPlainText(QString::fromUtf8(Giocate));
     Figlio<QRadioButton>(finestra, scelta)->setChecked(true);
     if (data.isValid())
-        Figlio<QDateEdit>(finestra, QStringLiteral("EditData"))->setDate(data);
+        Figlio<CampoData>(finestra, QStringLiteral("EditData"))->setDate(data);
     if (concorso > 0)
         Figlio<QSpinBox>(finestra, QStringLiteral("EditConcorso"))->setValue(concorso);
     if (dal.isValid()) {
-        Figlio<QDateEdit>(finestra, QStringLiteral("EditDal"))->setDate(dal);
-        Figlio<QDateEdit>(finestra, QStringLiteral("EditAl"))->setDate(al);
+        Figlio<CampoData>(finestra, QStringLiteral("EditDal"))->setDate(dal);
+        Figlio<CampoData>(finestra, QStringLiteral("EditAl"))->setDate(al);
     }
     Figlio<QPushButton>(finestra, QStringLiteral("ButtonVerifica"))->click();
 

@@ -50,6 +50,13 @@ public:
             allaDomanda();
         return risposte.isEmpty() ? true : risposte.takeFirst();
     }
+    // Questions whose default answer is No, also recorded in domande.
+    QStringList domandeNo;
+    bool ConfermaNo(const QString &domanda) override
+    {
+        domandeNo.append(domanda);
+        return Conferma(domanda);
+    }
     bool Apri(const QUrl &indirizzo) override
     {
         aperti.append(indirizzo);
@@ -91,6 +98,7 @@ public:
         messaggi.clear();
         errori.clear();
         domande.clear();
+        domandeNo.clear();
         aperti.clear();
         salvataggi.clear();
         domandeScelta.clear();

@@ -66,6 +66,9 @@ private slots:
     void rifiuti_data();
     void rifiuti();
     void salvataggioFallitoNonRitorna();
+    void stessaEstrazioneDueVolte();
+    void stessaData_data();
+    void stessaData();
     void lunghezzaDeiCampi();
     void inSecondoPianoComeSulPosto_data();
     void inSecondoPianoComeSulPosto();
@@ -182,6 +185,62 @@ void TestAggiorna::salvataggioFallitoNonRitorna()
     QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
     QCOMPARE(f.cartella.leggi(NomeFile), (RigaIntestazione +
                                                   "18/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
+}
+
+void TestAggiorna::stessaEstrazioneDueVolte()
+{
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    const QByteArray dopo = Storico + "15/03/2025;4;17;23;45;67;88;12;5;150\r\n";
+    QCOMPARE(f.cartella.leggi(NomeFile), dopo);
+
+    // Pressed again with the same fields: refused, naming the line, before the data are confirmed.
+    f.finti.Svuota();
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.domande, QStringList{Attenzione});
+    QCOMPARE(f.finti.messaggi.size(), 1);
+    QVERIFY2(f.finti.messaggi.first().contains(QStringLiteral("alla riga 3")), qPrintable(f.finti.messaggi.first()));
+    QCOMPARE(f.cartella.leggi(NomeFile), dopo);
+
+    // The same draw already in the file at start-up, its numbers in another order.
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("1/3/2025"), {"6", "5", "4", "3", "2", "1", "7", "8", "9"});
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.messaggi.size(), 1);
+    QVERIFY2(f.finti.messaggi.first().contains(QStringLiteral("alla riga 2")), qPrintable(f.finti.messaggi.first()));
+    QCOMPARE(f.cartella.leggi(NomeFile), dopo);
+}
+
+void TestAggiorna::stessaData_data()
+{
+    QTest::addColumn<bool>("salva");
+    QTest::newRow("no") << false;
+    QTest::newRow("sì") << true;
+}
+
+void TestAggiorna::stessaData()
+{
+    QFETCH(bool, salva);
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    f.finti.Svuota();
+    f.finti.risposte = {true, salva, true};
+    Digita(f, QStringLiteral("01/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+
+    // Asked with No as the default, between the design's two questions.
+    QCOMPARE(f.finti.domandeNo.size(), 1);
+    QVERIFY2(f.finti.domandeNo.first().contains(QStringLiteral("01/03/2025, alla riga 2")),
+             qPrintable(f.finti.domandeNo.first()));
+    QCOMPARE(f.finti.domande.size(), salva ? 3 : 2);
+    QCOMPARE(f.finti.domande.first(), Attenzione);
+    QCOMPARE(f.finti.domande.at(1), f.finti.domandeNo.first());
+    QCOMPARE(f.finti.messaggi, QStringList{salva ? QStringLiteral("Estrazione salvata con successo!")
+                                                 : QStringLiteral("Operazione annullata.")});
+    QCOMPARE(f.cartella.leggi(NomeFile),
+             salva ? Storico + "01/03/2025;4;17;23;45;67;88;12;5;150\r\n" : Storico);
 }
 
 void TestAggiorna::lunghezzaDeiCampi()

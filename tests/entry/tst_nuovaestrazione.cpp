@@ -126,6 +126,8 @@ private slots:
     void verifica_data();
     void verifica();
     void domandaDiConferma();
+    void doppione_data();
+    void doppione();
 
     void fileDopoIlSalvataggio_data();
     void fileDopoIlSalvataggio();
@@ -250,6 +252,59 @@ void TestNuovaEstrazione::domandaDiConferma()
         Valori({"4", "17", "23", "45", "67", "88", "12", "5", "033"}), 2025);
     QCOMPARE(esito.ConfermaMsg, QStringLiteral("Confermi questi dati?\r\nData:  15/03/2025\r\n"
                                                "Numeri: 4, 17, 23, 45, 67, 88, 12, 5, 33"));
+}
+
+void TestNuovaEstrazione::doppione_data()
+{
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<qsizetype>("riga");
+
+    const QString intestazione = QString::fromLatin1(Intestazione);
+    const QStringList storico = {intestazione, "01/03/2025;1;2;3;4;5;6;7;8;9",
+                                 "15/03/2025;4;17;23;45;67;88;12;5;33", "18/03/2025;9;8;7;6;5;4;3;2;1"};
+    const int nessuno = int(TDoppione::Tipo::Nessuno);
+    const int uguale = int(TDoppione::Tipo::Uguale);
+    const int stessaData = int(TDoppione::Tipo::StessaData);
+
+    QTest::newRow("nuova") << storico << "20/03/2025;4;17;23;45;67;88;12;5;34" << nessuno << qsizetype(0);
+    QTest::newRow("la stessa riga") << storico << Riga << uguale << qsizetype(3);
+    // Jolly, SuperStar and contest aside, the six numbers in any order make the same draw.
+    QTest::newRow("stessi numeri in altro ordine, altro jolly")
+        << storico << "15/03/2025;88;67;45;23;17;4;1;2;3" << uguale << qsizetype(3);
+    QTest::newRow("la data scritta diversamente") << storico << " 15/3/2025 ;4;17;23;45;67;88;12;5;33" << uguale
+                                                  << qsizetype(3);
+    QTest::newRow("stessa data, altri numeri")
+        << storico << "15/03/2025;4;17;23;45;67;89;12;5;33" << stessaData << qsizetype(3);
+    QTest::newRow("stessi numeri, altra data") << storico << "16/03/2025;4;17;23;45;67;88;12;5;33" << nessuno
+                                               << qsizetype(0);
+    // A later identical line wins over an earlier one of the same date.
+    QTest::newRow("uguale dopo una della stessa data")
+        << QStringList{intestazione, "15/03/2025;1;2;3;4;5;6;7;8;9", Riga} << Riga << uguale << qsizetype(3);
+    QTest::newRow("l'intestazione non conta") << QStringList{Riga} << Riga << nessuno << qsizetype(0);
+    QTest::newRow("righe illeggibili saltate")
+        << QStringList{intestazione, "15/03/2025;4;17", "xx/03/2025;4;17;23;45;67;88;12;5;33", ""} << Riga
+        << nessuno << qsizetype(0);
+    QTest::newRow("storico vuoto") << QStringList() << Riga << nessuno << qsizetype(0);
+}
+
+void TestNuovaEstrazione::doppione()
+{
+    QFETCH(QStringList, righe);
+    QFETCH(QString, nuova);
+    QFETCH(int, tipo);
+    QFETCH(qsizetype, riga);
+
+    const TDoppione esito = CercaDoppione(righe, nuova, 2025);
+    QCOMPARE(int(esito.tipo), tipo);
+    QCOMPARE(esito.riga, riga);
+    if (esito.tipo == TDoppione::Tipo::Nessuno)
+        QVERIFY(esito.Messaggio.isEmpty());
+    else
+        QVERIFY2(esito.Messaggio.contains(QStringLiteral("riga %1").arg(riga))
+                     && esito.Messaggio.contains(QStringLiteral("15/03/2025")),
+                 qPrintable(esito.Messaggio));
 }
 
 void TestNuovaEstrazione::fileDopoIlSalvataggio_data()

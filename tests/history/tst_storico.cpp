@@ -427,12 +427,13 @@ void TestStorico::celle()
     QCOMPARE(cella.data(Qt::FontRole).value<QFont>().bold(), grassetto);
     QCOMPARE(bool(modello.flags(cella) & Qt::ItemIsSelectable), selezionabile);
 
-    // Without draws the grid keeps five empty rows, painted all the same.
+    // Without draws the grid keeps five empty rows under its titles, painted all the same.
     const TEstrazioni nessuna;
     ModelloStorico vuoto;
+    QCOMPARE(vuoto.index(riga, colonna).data().toString(), riga == 0 ? testo : QString());
     vuoto.Riempi(nessuna);
     QCOMPARE(vuoto.rowCount(), 5);
-    QCOMPARE(vuoto.index(riga, colonna).data().toString(), QString());
+    QCOMPARE(vuoto.index(riga, colonna).data().toString(), riga == 0 ? testo : QString());
     QCOMPARE(vuoto.index(riga, colonna).data(Qt::BackgroundRole).value<QColor>(), riempimento);
 }
 

@@ -1,4 +1,5 @@
 // The two "Verifica" windows, driven as a user would, with the dialogs answered by a fake.
+#include "app/campodata.h"
 #include "common/controlliprova.h"
 #include "common/cartellatemporanea.h"
 #include "app/finestraverificabiglietti.h"
@@ -15,6 +16,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QCategoryAxis>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -50,6 +53,11 @@ private slots:
     void bigliettiPerConcorsoEPeriodo();
     void bigliettiGeneratiEFile();
     void bigliettiEsporta();
+    void bigliettiOrdineDelTab();
+    void campoData_data();
+    void campoData();
+    void potenzaDiDieci_data();
+    void potenzaDiDieci();
 
     void strategieCompleta();
     void strategieAnnulla();
@@ -178,6 +186,93 @@ void TestFinestreVerifica::bigliettiEsporta()
     QVERIFY(m_dialoghi.messaggi.constFirst().startsWith("Impossibile salvare il file"));
 }
 
+// Tab walks each row of "Contro": a choice, then the fields that belong to it.
+void TestFinestreVerifica::bigliettiOrdineDelTab()
+{
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    QStringList ordine;
+    QWidget *w = Figlio<QRadioButton>(finestra, "RadioData");
+    for (int i = 0; i < 8; ++i) {
+        ordine.append(w->objectName());
+        // A spin box's own line edit follows it in the chain.
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()));
+    }
+    QCOMPARE(ordine, (QStringList{"RadioData", "EditData", "RadioConcorso", "EditConcorso", "EditAnno",
+                                  "RadioPeriodo", "EditDal", "EditAl"}));
+}
+
+void TestFinestreVerifica::campoData_data()
+{
+    QTest::addColumn<double>("dove"); // where the click lands, as a share of the width
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("avviso"); // the start of the message, empty for none
+
+    const QDate prima(2026, 12, 10), ultima(2026, 12, 15);
+    QTest::newRow("sul giorno") << 0.1 << "12/12/2026" << QDate(2026, 12, 12) << QString();
+    QTest::newRow("sull'anno") << 0.55 << "12/12/2026" << QDate(2026, 12, 12) << QString();
+    QTest::newRow("sul mese, senza barre") << 0.3 << "12122026" << QDate(2026, 12, 12) << QString();
+    QTest::newRow("a una cifra, con i punti") << 0.5 << "11.12.2026" << QDate(2026, 12, 11) << QString();
+    QTest::newRow("anno di due cifre") << 0.5 << "11/12/26" << QDate(2026, 12, 11) << QString();
+    QTest::newRow("prima dello storico") << 0.2 << "01/01/2020" << prima << "Lo storico va dal 10/12/2026 al 15/12/2026";
+    QTest::newRow("dopo lo storico") << 0.2 << "01/02/8022" << ultima << "Lo storico va dal 10/12/2026 al 15/12/2026";
+    QTest::newRow("anno zero") << 0.5 << "28/05/0000" << ultima << "«28/05/0000» non è una data";
+    QTest::newRow("31 febbraio") << 0.5 << "31/02/2026" << ultima << "«31/02/2026» non è una data";
+    QTest::newRow("mezza data") << 0.9 << "12/12" << ultima << "«12/12» non è una data";
+}
+
+// Clicked anywhere and typed over, as a user does; the window's date fields are all of this kind.
+void TestFinestreVerifica::campoData()
+{
+    QFETCH(double, dove);
+    QFETCH(QString, digitato);
+    QFETCH(QDate, data);
+    QFETCH(QString, avviso);
+
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    finestra.show();
+    finestra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+    auto *campo = Figlio<CampoData>(finestra, "EditData");
+    QCOMPARE(campo->date(), QDate(2026, 12, 15));
+    QCOMPARE(campo->minimumDate(), QDate(2026, 12, 10));
+    QCOMPARE(campo->maximumDate(), QDate(2026, 12, 15));
+
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(int(campo->width() * dove), campo->height() / 2));
+    QVERIFY(campo->hasFocus());
+    QTest::keyClicks(campo, digitato);
+    // Leaving the field reads it, as Enter does.
+    Figlio<QSpinBox>(finestra, "EditConcorso")->setFocus();
+    QCOMPARE(campo->date(), data);
+    QCOMPARE(campo->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY2(avviso.isEmpty() ? campo->Avviso().isEmpty() : campo->Avviso().startsWith(avviso),
+             qPrintable(campo->Avviso()));
+}
+
+void TestFinestreVerifica::potenzaDiDieci_data()
+{
+    QTest::addColumn<int>("esponente");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("un centomillesimo") << -5 << "0,00001";
+    QTest::newRow("un decimo") << -1 << "0,1";
+    QTest::newRow("uno") << 0 << "1";
+    QTest::newRow("mille") << 3 << "1.000";
+    QTest::newRow("un milione") << 6 << "1.000.000";
+}
+
+void TestFinestreVerifica::potenzaDiDieci()
+{
+    QFETCH(int, esponente);
+    QFETCH(QString, testo);
+    QCOMPARE(PotenzaDiDieci(esponente, QLocale(QLocale::Italian, QLocale::Italy)), testo);
+}
+
 void TestFinestreVerifica::strategieCompleta()
 {
     const quint32 prima = RandSeed;
@@ -197,6 +292,18 @@ void TestFinestreVerifica::strategieCompleta()
     QCOMPARE(Figlio<QProgressBar>(finestra, "BarraAvanzamento")->value(), 1000);
     QVERIFY(Figlio<QLabel>(finestra, "LabelInfo")->text().contains("370 estrazioni provate"));
     QVERIFY(Figlio<QLabel>(finestra, "LabelVerdetto")->text().contains("Numeri più frequenti"));
+    // The logarithmic axis reads its powers of ten written out, in the window's locale.
+    QCategoryAxis *asse = nullptr;
+    for (QAbstractAxis *a : Figlio<QChartView>(finestra, "GraficoConfronto")->chart()->axes(Qt::Vertical))
+        if (a->objectName() == QLatin1String("AsseGiocate"))
+            asse = qobject_cast<QCategoryAxis *>(a);
+    QVERIFY(asse);
+    const QStringList etichette = asse->categoriesLabels();
+    QVERIFY(etichette.size() >= 2);
+    for (const QString &etichetta : etichette) {
+        QVERIFY2(!etichetta.contains(u'e'), qPrintable(etichetta));
+        QCOMPARE(etichetta, PotenzaDiDieci(int(std::lround(asse->endValue(etichetta))), finestra.locale()));
+    }
 
     // Same seed, same table.
     const QByteArray primaTabella = Esporta::Csv(TabellaInVista(*tabella->model()));

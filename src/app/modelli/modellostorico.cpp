@@ -61,10 +61,11 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
     const int colonna = index.column();
     switch (role) {
     case Qt::DisplayRole: {
-        if (!m_riempito)
-            return QString();
+        // The titles stand even over the empty rows of a history without draws.
         if (riga == 0)
             return QString::fromUtf8(Titoli[colonna]);
+        if (!m_riempito)
+            return QString();
         const qsizetype k = m_invertito ? m_righeDati - riga : riga - 1;
         const TEstrazione &e = m_estrazioni.at(k);
         switch (colonna) {
