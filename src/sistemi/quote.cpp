@@ -67,11 +67,12 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, bool superstar)
                 continue;
             // One SuperStar for every column of the system; a random column has its own.
             q.sistema = colonne > 0 ? 1.0 / 90 : 0.0;
-            q.casuale = 1.0 - std::pow(89.0 / 90.0, double(colonne));
+            q.casuale = -std::expm1(double(colonne) * std::log1p(-1.0 / 90));
             q.colonneAttese = double(colonne) / 90;
         } else {
             q.sistema = somme.almenoUna[std::size_t(i)];
-            q.casuale = 1.0 - std::pow(1.0 - ProbabilitaColonna(voce), double(colonne));
+            // Computed so that a tiny chance keeps its digits.
+            q.casuale = -std::expm1(double(colonne) * std::log1p(-ProbabilitaColonna(voce)));
             q.colonneAttese = somme.attese[std::size_t(i)];
         }
         p.voci.append(q);

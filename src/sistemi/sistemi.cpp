@@ -363,6 +363,8 @@ QStringList Riepilogo(const Sistema &s)
         colonne += QStringLiteral(" (su %1 prima delle condizioni)").arg(NumeroItaliano(s.colonnePrimaDeiFiltri));
     righe << colonne;
     righe << QStringLiteral("Costo: %1").arg(Euro(s.costoCentesimi));
+    if (p.tipo == Tipo::Integrale && s.Garantito())
+        righe << QStringLiteral("Garanzia %1 se %2").arg(s.prova.t).arg(s.prova.m);
     righe << TestoGaranzia(s);
     if (p.tipo == Tipo::Ridotto) {
         righe << QStringLiteral("Limite inferiore: nessun sistema con questa garanzia ha meno di %1 colonne")
@@ -384,7 +386,7 @@ Tabella TabellaColonne(const Sistema &s)
     Tabella t;
     t.colonne.append({QStringLiteral("Colonna")});
     for (int i = 1; i <= 6; ++i)
-        t.colonne.append({QStringLiteral("%1°").arg(i)});
+        t.colonne.append({QStringLiteral("Numero %1").arg(i)});
     if (s.superstar)
         t.colonne.append({QStringLiteral("SuperStar")});
     int indice = 0;

@@ -122,7 +122,7 @@ QString TestoGaranzia(const Sistema &sistema);
 // guarantee, bound, search.
 QStringList Riepilogo(const Sistema &sistema);
 
-// The columns as a table: "Colonna", "1°" … "6°", and "SuperStar" when played.
+// The columns as a table: "Colonna", "Numero 1" … "Numero 6", and "SuperStar" when played.
 Tabella TabellaColonne(const Sistema &sistema);
 // The odds: category, system, random columns, columns winning on average.
 Tabella TabellaProbabilita(const Sistema &sistema);
