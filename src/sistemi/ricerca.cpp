@@ -296,7 +296,8 @@ EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &op
         }
         ++esito.mosse;
         ++senzaMiglioramento;
-        if ((esito.mosse & 255) == 0) {
+        // A move of a lotto design looks at thousands of m-subsets: the clock is cheap beside it.
+        if ((esito.mosse & (p.m > p.t ? 0 : 255)) == 0) {
             if (opzioni.annulla && opzioni.annulla->load(std::memory_order_relaxed)) {
                 esito.annullata = true;
                 break;

@@ -83,6 +83,8 @@ QString Percentuale(double quota);
 // The integral's columns in order, fixed numbers included, ascending each.
 QList<TColonna> SviluppaIntegrale(const Parametri &parametri);
 
+// Called on the thread that builds the system: the best size so far and the
+// share of the time used; the flag, set from any thread, cancels the search.
 struct Controllo
 {
     std::function<void(const Avanzamento &)> progresso = {};
