@@ -1,13 +1,14 @@
 // Times of the analyses on a large generated history (and on 5,000 draws):
 // their logic, then their windows opened and painted. bench_analisi [draws]
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ TEstrazioni StoriaCasuale(int quante)
 
 // The history file of those draws, loaded by the program's own loader: the
 // audit reads the loader's log.
-QString LogDelCaricamento(const TEstrazioni &storia, TEstrazioni &caricate)
+std::shared_ptr<const LogCaricamento> LogDelCaricamento(const TEstrazioni &storia, TEstrazioni &caricate)
 {
     QTemporaryDir cartella;
     const QString nome = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
@@ -76,8 +77,8 @@ QString LogDelCaricamento(const TEstrazioni &storia, TEstrazioni &caricate)
     if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size())
         return {};
     file.close();
-    QString log;
-    CaricaStorico(nome, caricate, log, 2025);
+    auto log = std::make_shared<LogCaricamento>();
+    CaricaStorico(nome, caricate, *log, 2025);
     return log;
 }
 
@@ -122,7 +123,7 @@ void Riga(const char *nome, Misura m, double limite)
                 m.mediana < limite ? "ok" : "OLTRE");
 }
 
-void Misura1(const TEstrazioni &storia, const QString &log, double limite)
+void Misura1(const TEstrazioni &storia, const std::shared_ptr<const LogCaricamento> &log, double limite)
 {
     const std::span<const TEstrazione> tutte(storia.constData(), static_cast<size_t>(storia.size()));
     std::printf("\n%lld estrazioni (ms: tempo reale minimo e mediano, tempo di processore mediano)\n%-44s %8s %8s %8s %7s\n",
@@ -155,8 +156,8 @@ void Misura1(const TEstrazioni &storia, const QString &log, double limite)
     Riga("Storia di un numero (1) + tabella", Cronometra([&] {
              return TabellaStoriaNumero(CalcolaStoriaNumero(tutte, 1));
          }), limite);
-    Riga("Controllo storico: lettura del log", Cronometra([&] { return LeggiLogCaricamento(log); }), limite);
-    const RigheCaricamento righe = LeggiLogCaricamento(log);
+    Riga("Controllo storico: lettura del log", Cronometra([&] { return LeggiLogCaricamento(*log); }), limite);
+    const RigheCaricamento righe = LeggiLogCaricamento(*log);
     Riga("Controllo storico: controlli + tabella", Cronometra([&] {
              return TabellaControllo(ControllaStorico(storia, righe));
          }), limite);
@@ -170,7 +171,7 @@ void Misura1(const TEstrazioni &storia, const QString &log, double limite)
 // A window built, given the history, shown and painted: what the user waits
 // for after choosing it from the menu.
 template<typename Finestra>
-void Apertura(const char *nome, const TEstrazioni &storia, const QString &log, double limite)
+void Apertura(const char *nome, const TEstrazioni &storia, const std::shared_ptr<const LogCaricamento> &log, double limite)
 {
     Riga(nome, Cronometra([&] {
              auto finestra = std::make_unique<Finestra>(nullptr, nullptr);
@@ -182,7 +183,7 @@ void Apertura(const char *nome, const TEstrazioni &storia, const QString &log, d
          }), limite);
 }
 
-void MisuraFinestre(const TEstrazioni &storia, const QString &log, double limite)
+void MisuraFinestre(const TEstrazioni &storia, const std::shared_ptr<const LogCaricamento> &log, double limite)
 {
     std::printf("%-44s\n", "apertura delle finestre");
     Apertura<FinestraRitardi>("Ritardi e frequenze", storia, log, limite);
@@ -208,7 +209,7 @@ int main(int argc, char *argv[])
         orologio.start();
         const TEstrazioni generate = StoriaCasuale(dimensione);
         TEstrazioni storia;
-        const QString log = LogDelCaricamento(generate, storia);
+        const std::shared_ptr<const LogCaricamento> log = LogDelCaricamento(generate, storia);
         std::printf("\n%d estrazioni generate, scritte e caricate in %.0f ms\n", dimensione, orologio.nsecsElapsed() / 1e6);
         if (storia.size() != generate.size()) {
             std::printf("caricamento non riuscito\n");

@@ -10,7 +10,8 @@
 #include "app/memorighe.h"
 #include "app/principale.h"
 #include "history/caricacsv.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
+#include "history/logcaricamento.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,17 +61,17 @@ int main(int argc, char *argv[])
 
     const double carica = Mediana(ripetizioni, [] {
         TEstrazioni e;
-        QString log;
+        LogCaricamento log;
         CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, log, 2026);
     });
 
     TEstrazioni e;
-    QString log;
-    CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, log, 2026);
+    auto log = std::make_shared<LogCaricamento>();
+    CaricaStorico(QStringLiteral("DatiGransorte.csv"), e, *log, 2026);
     const double memo = Mediana(ripetizioni, [&] {
         MemoRighe memoLog;
         memoLog.resize(776, 77);
-        memoLog.setPlainText(log);
+        memoLog.ImpostaRighe(log, false);
         memoLog.grab();
     });
     const double griglia = Mediana(ripetizioni, [&] {

@@ -1,6 +1,7 @@
 // gransorte-cli against its own logic: `report ambi` on a history file of a
 // million draws, as a process, beside the same work done in this process.
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 
@@ -61,13 +62,13 @@ int main(int argc, char *argv[])
     file.close();
 
     TEstrazioni estrazioni;
-    QString log;
+    LogCaricamento log;
     CaricaStorico(storico, estrazioni, log, 2026);
     const double logica = Mediana([&] { Statistiche::AmbiFrequenti(estrazioni); });
 
     const double inProcesso = Mediana([&] {
         TEstrazioni lette;
-        QString registro;
+        LogCaricamento registro;
         CaricaStorico(storico, lette, registro, 2026);
         QString uscita;
         QTextStream out(&uscita);
@@ -90,5 +91,6 @@ int main(int argc, char *argv[])
     std::printf("%-48s %10.1f\n", "gransorte-cli report ambi (whole process)", processo);
     std::printf("%-48s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
                 processo <= 2 * inProcesso ? "ok" : "OLTRE");
+
     return 0;
 }

@@ -1,6 +1,7 @@
 // Time of the strategy backtest: the program's eight generators, ten plays per
 // draw, walk-forward over a fair history of the given size.
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 #include "verification/backtest.h"
 #include "verification/generatori.h"
 
@@ -21,7 +22,7 @@
 int Tabella(const QString &percorso, quint32 seme)
 {
     TEstrazioni storia;
-    QString log;
+    LogCaricamento log;
     CaricaStorico(percorso, storia, log, QDate::currentDate().year());
     auto generatori = GeneratoriProgramma(seme);
     QList<GeneratoreBacktest *> elenco;

@@ -1,5 +1,6 @@
 #include "analysis/controllo.h"
 #include "core/gioco.h"
+#include "history/logcaricamento.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,12 +39,9 @@ QString Intervallo(qint32 da, qint32 a)
                          : QStringLiteral("mancano i concorsi da %1 a %2").arg(da).arg(a);
 }
 
-} // namespace
-
-RigheCaricamento LeggiLogCaricamento(QStringView log)
+// Reads a stretch of the log into r; indice is the file line before it.
+void LeggiLog(QStringView log, qsizetype indice, RigheCaricamento &r)
 {
-    RigheCaricamento r;
-    qsizetype indice = 0;
     // A line logged as "Parsing riga" is loaded unless the next log line
     // rejects it. Its text is copied only then.
     struct InAttesa
@@ -110,6 +108,30 @@ RigheCaricamento LeggiLogCaricamento(QStringView log)
         }
     }
     conferma();
+}
+
+} // namespace
+
+RigheCaricamento LeggiLogCaricamento(QStringView log)
+{
+    RigheCaricamento r;
+    LeggiLog(log, 0, r);
+    return r;
+}
+
+// A loaded line is known from its record; only the rare others are made
+// into text and read as above.
+RigheCaricamento LeggiLogCaricamento(const LogCaricamento &log)
+{
+    RigheCaricamento r;
+    const qsizetype righe = log.ContaRigheFile();
+    r.righeEstrazioni.reserve(righe);
+    for (qsizetype i = 1; i <= righe; ++i) {
+        if (log.EsitoRiga(i) == LogCaricamento::Esito::Caricata)
+            r.righeEstrazioni.append(i + DaIndiceARiga);
+        else
+            LeggiLog(log.RigheDi(i).join(u'\n'), i - 1, r);
+    }
     return r;
 }
 

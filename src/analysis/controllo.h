@@ -1,11 +1,13 @@
 #pragma once
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "history/estrazione.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+class LogCaricamento;
 
 // Where each loaded draw and each rejected line sits in the history file,
 // read back from the loader's log. Line numbers count from 1 at the header,
@@ -24,6 +26,7 @@ struct RigheCaricamento
 };
 
 RigheCaricamento LeggiLogCaricamento(QStringView log);
+RigheCaricamento LeggiLogCaricamento(const LogCaricamento &log);
 
 enum class Problema {
     RigaScartata,

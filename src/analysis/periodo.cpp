@@ -1,5 +1,5 @@
 #include "analysis/periodo.h"
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 
 #include <algorithm>
 
@@ -71,4 +71,14 @@ QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione)
 {
     return QStringLiteral("%1 — %2").arg(titolo, selezione.errore ? QStringLiteral("nessuna estrazione")
                                                                     : selezione.titolo);
+}
+
+TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a)
+{
+    Periodo periodo;
+    periodo.tipo = Periodo::Tipo::Date;
+    periodo.dal = da;
+    periodo.al = a;
+    const Selezione selezione = Seleziona(storia, periodo);
+    return TEstrazioni(selezione.estrazioni.begin(), selezione.estrazioni.end());
 }

@@ -35,12 +35,13 @@ public:
 private:
     TEstrazioni m_dati; // never changed, so never detached
     friend Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
-
-// A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
-QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
 };
 
 Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
 
 // A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
 QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
+
+// The draws dated from `da` to `a`, both included, in history order; none
+// when `a` precedes `da`.
+TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a);

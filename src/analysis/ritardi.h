@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/probabilita.h"
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "core/gioco.h"
 #include "history/estrazione.h"
 

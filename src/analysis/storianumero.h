@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "history/estrazione.h"
 
 #include <QDate>

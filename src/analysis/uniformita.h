@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/ritardi.h"
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // line, the 95% band of a fair draw as a shaded area, bars outside it red.
 #include "app/finestreanalisi.h"
 
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "app/dialoghi.h"
 
 #include <QAreaSeries>

@@ -1,9 +1,10 @@
 #include "app/finestraverificabiglietti.h"
 
 #include "app/dialoghi.h"
+#include "app/modelli/modellotabella.h"
 #include "app/verificacomune.h"
 #include "verification/giocate.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 #include "verification/riscontro.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// What the window adds to the results' table for its delegate and its filter.
+constexpr int RuoloIndovinati = ModelloTabella::PrimoRuoloLibero;     // the matched numbers of a play
+constexpr int RuoloSuperstarIndovinato = RuoloIndovinati + 1;          // whether its SuperStar is the draw's
+constexpr int RuoloVincente = RuoloIndovinati + 2;                     // at least punti 2, or the SuperStar
 
 // Paints a play's numbers with the matched ones on a coloured ground.
 class DelegatoIndovinati final : public QStyledItemDelegate
@@ -110,7 +116,7 @@ public:
 protected:
     bool filterAcceptsRow(int riga, const QModelIndex &) const override
     {
-        return !m_solo || static_cast<const ModelloRiscontri *>(sourceModel())->Vincente(riga);
+        return !m_solo || sourceModel()->index(riga, 0).data(RuoloVincente).toBool();
     }
 
 private:
@@ -198,15 +204,15 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(const TEstrazioni &estrazio
     rigaVerifica->addWidget(verifica);
     rigaVerifica->addWidget(m_esito, 1);
 
-    m_riscontri = new ModelloRiscontri(this);
-    m_conteggi = new ModelloConteggi(this);
-    m_scartate = new ModelloScartate(this);
+    m_riscontri = new ModelloTabella(this);
+    m_conteggi = new ModelloTabella(this);
+    m_scartate = new ModelloTabella(this);
     m_schede = new QTabWidget(this);
     m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
     m_soloVincite = new SoloVincite(this);
     m_soloVincite->setSourceModel(m_riscontri);
     m_tabellaRiscontri = TabellaOrdinabile(m_soloVincite, this, "TabellaRiscontri");
-    m_tabellaRiscontri->setItemDelegateForColumn(ModelloRiscontri::Giocata, new DelegatoIndovinati(this));
+    m_tabellaRiscontri->setItemDelegateForColumn(ColonneRiscontri::Giocata, new DelegatoIndovinati(this));
     m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
     m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
     auto *paginaRisultati = new QWidget(this);
@@ -291,11 +297,11 @@ void FinestraVerificaBiglietti::ApriFileScelto()
 
 void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 {
-    const std::variant<QString, QString> letto = LeggiFileGiocate(percorso);
-    if (letto.index() == 1)
-        m_dialoghi->Messaggio(std::get<1>(letto));
+    const Esito<QString> letto = LeggiFileGiocate(percorso);
+    if (!letto)
+        m_dialoghi->Messaggio(letto.Messaggio());
     else
-        AggiungiTesto(std::get<0>(letto));
+        AggiungiTesto(*letto);
 }
 
 void FinestraVerificaBiglietti::Verifica()
@@ -313,9 +319,18 @@ void FinestraVerificaBiglietti::Verifica()
     const EsitoVerifica esito =
         VerificaGiocate(lette, m_estrazioni, scelta, QStringLiteral("vedere \"Righe scartate\""));
 
-    m_riscontri->Imposta(lette.Giocate, esito.scelte, esito.riscontro);
-    m_conteggi->Imposta(lette.Giocate, esito.riscontro);
-    m_scartate->Imposta(lette.Scartate);
+    m_riscontri->Imposta(TabellaRiscontri(lette.Giocate, esito.scelte, esito.riscontro));
+    QList<QVariant> indovinati, superstar, vincenti;
+    for (const RigaRiscontro &riga : esito.riscontro.Righe) {
+        indovinati.append(QVariant::fromValue(riga.Esito.Indovinati));
+        superstar.append(riga.Esito.Superstar);
+        vincenti.append(Vincente(riga.Esito));
+    }
+    m_riscontri->ImpostaRuolo(RuoloIndovinati, ColonneRiscontri::Giocata, indovinati);
+    m_riscontri->ImpostaRuolo(RuoloSuperstarIndovinato, ColonneRiscontri::Giocata, superstar);
+    m_riscontri->ImpostaRuolo(RuoloVincente, -1, vincenti);
+    m_conteggi->Imposta(TabellaConteggi(lette.Giocate, esito.riscontro));
+    m_scartate->Imposta(TabellaScartate(lette.Scartate));
     for (QTableView *vista : findChildren<QTableView *>())
         vista->resizeColumnsToContents();
 

@@ -8,9 +8,7 @@
 
 class Dialoghi;
 class QAbstractItemModel;
-class ModelloConteggi;
-class ModelloRiscontri;
-class ModelloScartate;
+class ModelloTabella;
 class QCheckBox;
 class QDateEdit;
 class QSortFilterProxyModel;
@@ -66,7 +64,7 @@ private:
     QCheckBox *m_vincenti = nullptr;
     QSortFilterProxyModel *m_soloVincite = nullptr;
     QPushButton *m_esporta = nullptr;
-    ModelloRiscontri *m_riscontri = nullptr;
-    ModelloConteggi *m_conteggi = nullptr;
-    ModelloScartate *m_scartate = nullptr;
+    ModelloTabella *m_riscontri = nullptr;
+    ModelloTabella *m_conteggi = nullptr;
+    ModelloTabella *m_scartate = nullptr;
 };

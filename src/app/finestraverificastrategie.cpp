@@ -1,9 +1,10 @@
 #include "app/finestraverificastrategie.h"
 
 #include "app/dialoghi.h"
+#include "app/modelli/modellotabella.h"
 #include "app/verificacomune.h"
 #include "verification/generatori.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -58,7 +59,7 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(const TEstrazioni &estrazio
     m_info->setObjectName(QStringLiteral("LabelInfo"));
     m_info->setWordWrap(true);
 
-    m_modello = new ModelloConfronti(this);
+    m_modello = new ModelloTabella(this);
     m_tabella = TabellaOrdinabile(m_modello, this, "TabellaConfronti");
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -185,7 +186,12 @@ void FinestraVerificaStrategie::Concludi()
         return;
     }
     m_avanzamento->setValue(m_avanzamento->maximum());
-    m_modello->Imposta(m_esito);
+    m_confronti = m_esito.Confronti;
+    m_modello->Imposta(TabellaConfronti(m_esito));
+    QList<QVariant> giudizi;
+    for (const Confronto &c : m_confronti)
+        giudizi.append(TestoGiudizio(c.Giudizio));
+    m_modello->ImpostaRuolo(Qt::ToolTipRole, -1, giudizi);
     m_tabella->resizeColumnsToContents();
     m_esporta->setEnabled(true);
 
@@ -200,9 +206,9 @@ void FinestraVerificaStrategie::MostraGeneratore(int rigaVista)
     const QModelIndex indice = m_tabella->model()->index(rigaVista, 0);
     const auto *ordine = qobject_cast<const QSortFilterProxyModel *>(m_tabella->model());
     const int riga = ordine && indice.isValid() ? ordine->mapToSource(indice).row() : rigaVista;
-    if (riga < 0 || riga >= m_modello->Confronti().size())
+    if (riga < 0 || riga >= m_confronti.size())
         return;
-    const Confronto &c = m_modello->Confronti().at(riga);
+    const Confronto &c = m_confronti.at(riga);
 
     QChart *grafico = m_grafico->chart();
     grafico->removeAllSeries();

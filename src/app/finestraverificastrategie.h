@@ -9,7 +9,7 @@
 #include <optional>
 
 class Dialoghi;
-class ModelloConfronti;
+class ModelloTabella;
 class QBarSeries;
 class QChartView;
 class QLabel;
@@ -38,7 +38,7 @@ public:
     void Annulla();
     void EsportaCsv(const QString &percorso);
     bool InCorso() const { return m_lavoro != nullptr; }
-    const ModelloConfronti *Modello() const { return m_modello; }
+    const ModelloTabella *Modello() const { return m_modello; }
 
 signals:
     // A run has ended, completed or cancelled.
@@ -70,5 +70,6 @@ private:
     QLabel *m_verdetto = nullptr;
     QTableView *m_tabella = nullptr;
     QChartView *m_grafico = nullptr;
-    ModelloConfronti *m_modello = nullptr;
+    ModelloTabella *m_modello = nullptr;
+    QList<Confronto> m_confronti; // the rows of the table, for the chart
 };

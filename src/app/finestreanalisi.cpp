@@ -3,10 +3,11 @@
 #include "app/finestreanalisi.h"
 
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/storianumero.h"
 #include "app/dialoghi.h"
-#include "app/modellotabella.h"
+#include "app/modelli/modellotabella.h"
+#include "history/logcaricamento.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -148,10 +149,16 @@ void FinestraAnalisi::AggiornaControlliPeriodo()
     m_al->setEnabled(tipo == 2);
 }
 
-void FinestraAnalisi::ImpostaStorico(const TEstrazioni &estrazioni, const QString &log)
+const LogCaricamento &FinestraAnalisi::log() const
+{
+    static const LogCaricamento vuoto;
+    return m_log ? *m_log : vuoto;
+}
+
+void FinestraAnalisi::ImpostaStorico(const TEstrazioni &estrazioni, LogCondiviso log)
 {
     m_estrazioni = estrazioni;
-    m_log = log;
+    m_log = std::move(log);
     if (m_dal && !estrazioni.isEmpty()) {
         // A date range starts as the whole history, unless one was chosen.
         const bool sceltoDate = m_tipoPeriodo->currentIndex() == 2;

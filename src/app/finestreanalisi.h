@@ -2,7 +2,7 @@
 
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "analysis/uniformita.h"
 #include "history/estrazione.h"
 
@@ -10,9 +10,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dialoghi;
+class LogCaricamento;
 class ModelloTabella;
 class QBarSet;
 class QChart;
@@ -41,7 +43,7 @@ public:
     ~FinestraAnalisi() override;
 
     // The history as loaded, with the loader's log; recomputes.
-    void ImpostaStorico(const TEstrazioni &estrazioni, const QString &log);
+    void ImpostaStorico(const TEstrazioni &estrazioni, std::shared_ptr<const LogCaricamento> log);
     void ImpostaPeriodo(const Periodo &periodo);
     Periodo PeriodoScelto() const;
     const QString &Titolo() const { return m_titolo; }
@@ -59,7 +61,7 @@ protected:
     QHBoxLayout *Pulsanti() const { return m_pulsanti; }
     const Selezione &selezione() const { return m_selezione; }
     const TEstrazioni &estrazioni() const { return m_estrazioni; }
-    const QString &log() const { return m_log; }
+    const LogCaricamento &log() const;
     Dialoghi *dialoghi() const { return m_dialoghi; }
     // Writes bytes through the save dialog; false when cancelled or failed
     // (the failure is shown).
@@ -81,7 +83,7 @@ private:
     QString m_titolo;
     Dialoghi *m_dialoghi;
     TEstrazioni m_estrazioni;
-    QString m_log;
+    std::shared_ptr<const LogCaricamento> m_log;
     Selezione m_selezione;
     QComboBox *m_tipoPeriodo = nullptr;
     QSpinBox *m_ultime = nullptr;

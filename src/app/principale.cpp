@@ -8,7 +8,7 @@
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 #include "history/nuovaestrazione.h"
 
 #include <QApplication>

@@ -16,6 +16,7 @@ class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class GrigliaStorico;
+class LogCaricamento;
 class MemoRighe;
 class ModelloStorico;
 class TListBox;
@@ -102,7 +103,7 @@ public:
     void Informazioni();
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);
-    const QString &LogCaricamento() const { return m_logCaricamento; }
+    const std::shared_ptr<const LogCaricamento> &LogDelCaricamento() const { return m_logCaricamento; }
     // Menu "Verifica": the two windows, created on first use, then shown again.
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
@@ -132,7 +133,7 @@ private:
     void ListBoxClick(TListBox *lista);
     void RiempiTabelleGeneratore();
     void AggiornaFinestreVerifica();
-    void MostraLog(const QString &log);
+    void MostraLog(std::shared_ptr<const LogCaricamento> log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
     void SostituisciLog(RigheCondivise righe);
@@ -152,7 +153,7 @@ private:
     TabelleGeneratore m_tabelle;
     qint32 FEstrazioneCount = 0;
     TEstrazioni Estrazioni;
-    QString m_logCaricamento; // the loader's own lines, for the history audit
+    std::shared_ptr<const LogCaricamento> m_logCaricamento; // the loader's own lines, for the memo and the history audit
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;

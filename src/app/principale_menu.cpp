@@ -3,13 +3,14 @@
 // the about box.
 #include "app/principale.h"
 
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/finestreanalisi.h"
 #include "app/listbox.h"
+#include "history/logcaricamento.h"
 #include "app/memorighe.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -139,7 +140,7 @@ void T_PRINCIPALE::RicaricaStorico()
     // As at start-up: the list emptied, the grid with it, then the log,
     // the grid and the combined generator's tables.
     Estrazioni.clear();
-    m_logCaricamento.clear();
+    m_logCaricamento.reset();
     m_modelloStorico->Riempi(Estrazioni);
     MemoLog->clear();
     CaricaCSV(QStringLiteral("DatiGransorte.csv"));

@@ -6,7 +6,8 @@
 #include "app/grigliastorico.h"
 #include "app/memorighe.h"
 #include "history/caricacsv.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
+#include "history/logcaricamento.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -14,19 +15,19 @@
 
 void T_PRINCIPALE::CaricaCSV(const QString &FileName)
 {
-    QString log;
-    CaricaStorico(FileName, Estrazioni, log, QDate::currentDate().year());
+    auto log = std::make_shared<LogCaricamento>();
+    CaricaStorico(FileName, Estrazioni, *log, QDate::currentDate().year());
     m_logCaricamento = log;
-    MostraLog(log);
+    MostraLog(std::move(log));
 }
 
-void T_PRINCIPALE::MostraLog(const QString &log)
+void T_PRINCIPALE::MostraLog(std::shared_ptr<const LogCaricamento> log)
 {
-    // The memo shares the log's characters: a million lines cost one offset each.
+    // The memo shows the log itself: its lines become text only on screen.
     if (MemoLog->isEmpty())
-        MemoLog->setPlainText(log);
-    else
-        MemoLog->appendPlainText(log);
+        MemoLog->ImpostaRighe(std::move(log), false);
+    else if (!log->isEmpty())
+        MemoLog->appendPlainText(log->Testo());
 }
 
 // The echo: the memo's whole text becomes the lines, each ending with a line

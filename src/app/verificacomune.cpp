@@ -1,7 +1,8 @@
 #include "app/verificacomune.h"
 
 #include "app/dialoghi.h"
-#include "verification/modelli.h"
+#include "app/modelli/modellotabella.h"
+#include "core/esporta.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +17,7 @@ QTableView *TabellaOrdinabile(QAbstractItemModel *modello, QWidget *genitore, co
 {
     auto *ordine = new QSortFilterProxyModel(genitore);
     ordine->setSourceModel(modello);
-    ordine->setSortRole(RuoloValore);
+    ordine->setSortRole(ModelloTabella::RuoloOrdine);
     auto *vista = new QTableView(genitore);
     vista->setObjectName(QLatin1String(nome));
     vista->setModel(ordine);
@@ -71,7 +72,7 @@ void ScriviCsv(const QAbstractItemModel &modello, const QString &percorso, Dialo
 {
     QSaveFile file(percorso);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(CsvModello(modello));
+        file.write(Esporta::Csv(TabellaInVista(modello)));
         if (file.commit())
             return;
     }

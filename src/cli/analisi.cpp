@@ -1,6 +1,7 @@
 // The analyses and the strategy check on the command line: the same
 // computations, tables and sentences as their windows.
 #include "cli/comune.h"
+#include "core/esito.h"
 
 #include "analysis/controllo.h"
 #include "analysis/periodo.h"
@@ -10,8 +11,9 @@
 #include "core/gioco.h"
 #include "core/impostazioni.h"
 #include "history/data.h"
+#include "history/logcaricamento.h"
 #include "verification/generatori.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -31,19 +33,19 @@ const QString IntestazioneBacktest = QStringLiteral("Verifica strategie");
 
 // The period of --ultime N or --dal/--al; the whole history without them.
 // A date left out is that of the first or the last draw, as the window starts.
-std::variant<Periodo, QString> LeggiPeriodo(const QCommandLineParser &parser, const TEstrazioni &estrazioni)
+Esito<Periodo> LeggiPeriodo(const QCommandLineParser &parser, const TEstrazioni &estrazioni)
 {
     Periodo periodo;
     const bool ultime = parser.isSet(QStringLiteral("ultime"));
     const bool date = parser.isSet(QStringLiteral("dal")) || parser.isSet(QStringLiteral("al"));
     if (ultime && date)
-        return QStringLiteral("--ultime non si combina con --dal e --al.");
+        return Fallimento{QStringLiteral("--ultime non si combina con --dal e --al.")};
     if (ultime) {
         bool ok = false;
         periodo.tipo = Periodo::Tipo::Ultime;
         periodo.ultime = parser.value(QStringLiteral("ultime")).toLongLong(&ok);
         if (!ok || periodo.ultime < 1)
-            return QStringLiteral("--ultime vuole un numero di estrazioni da 1 in su.");
+            return Fallimento{QStringLiteral("--ultime vuole un numero di estrazioni da 1 in su.")};
     } else if (date) {
         periodo.tipo = Periodo::Tipo::Date;
         const auto [prima, ultima] = std::minmax_element(
@@ -54,7 +56,7 @@ std::variant<Periodo, QString> LeggiPeriodo(const QCommandLineParser &parser, co
             if (parser.isSet(nome)) {
                 const std::optional<QDate> letta = TryStrToDate(parser.value(nome));
                 if (!letta)
-                    return QStringLiteral("--%1 vuole una data gg/mm/aaaa, non «%2».").arg(nome, parser.value(nome));
+                    return Fallimento{QStringLiteral("--%1 vuole una data gg/mm/aaaa, non «%2».").arg(nome, parser.value(nome))};
                 *data = *letta;
             } else if (estremo != estrazioni.cend()) {
                 *data = estremo->Data;
@@ -64,7 +66,7 @@ std::variant<Periodo, QString> LeggiPeriodo(const QCommandLineParser &parser, co
     return periodo;
 }
 
-std::variant<QList<Estratto>, QString> LeggiEstratti(const QCommandLineParser &parser, bool tutti)
+Esito<QList<Estratto>> LeggiEstratti(const QCommandLineParser &parser, bool tutti)
 {
     if (!parser.isSet(QStringLiteral("estratto")))
         return tutti ? QList<Estratto>{Estratto::Numeri, Estratto::Jolly, Estratto::Superstar}
@@ -76,12 +78,12 @@ std::variant<QList<Estratto>, QString> LeggiEstratti(const QCommandLineParser &p
         return QList<Estratto>{Estratto::Jolly};
     if (nome == u"superstar")
         return QList<Estratto>{Estratto::Superstar};
-    return QStringLiteral("--estratto vuole numeri, jolly o superstar, non «%1».").arg(nome);
+    return Fallimento{QStringLiteral("--estratto vuole numeri, jolly o superstar, non «%1».").arg(nome)};
 }
 
 // The title line, the sentence, a blank line, the table.
 void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
-                           const TabellaCli &tabella, QJsonObject extra = {})
+                           const Tabella &tabella, QJsonObject extra = {})
 {
     switch (c.formato) {
     case Formato::Testo:
@@ -113,10 +115,10 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     std::optional<TEstrazioni> storia = CaricaStoricoScelto(c);
     if (!storia)
         return int(DatiErrati);
-    std::variant<Periodo, QString> periodo = LeggiPeriodo(c.parser, *storia);
-    if (periodo.index() == 1)
-        return Sbagliato(c.err, std::get<1>(periodo));
-    Analisi a{*storia, Seleziona(*storia, std::get<0>(periodo))};
+    const Esito<Periodo> periodo = LeggiPeriodo(c.parser, *storia);
+    if (!periodo)
+        return Sbagliato(c.err, periodo.Messaggio());
+    Analisi a{*storia, Seleziona(*storia, *periodo)};
     if (a.selezione.errore) {
         c.err << *a.selezione.errore << '\n';
         return int(DatiErrati);
@@ -127,13 +129,13 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
 // The same with what --estratto names: all three or the numbers when it is not given.
 std::variant<std::pair<QList<Estratto>, Analisi>, int> PreparaEstratti(const Contesto &c, bool tutti)
 {
-    std::variant<QList<Estratto>, QString> estratti = LeggiEstratti(c.parser, tutti);
-    if (estratti.index() == 1)
-        return Sbagliato(c.err, std::get<1>(estratti));
+    Esito<QList<Estratto>> estratti = LeggiEstratti(c.parser, tutti);
+    if (!estratti)
+        return Sbagliato(c.err, estratti.Messaggio());
     std::variant<Analisi, int> a = Prepara(c);
     if (a.index() == 1)
         return std::get<1>(a);
-    return std::pair(std::get<0>(std::move(estratti)), std::get<0>(std::move(a)));
+    return std::pair(std::move(estratti).Valore(), std::get<0>(std::move(a)));
 }
 
 void NotaIgnorati(const Contesto &c, qint64 ignorati)
@@ -152,7 +154,7 @@ int Ritardi(const Contesto &c)
     const Estratto estratto = estratti.first();
     const RitardiFrequenze r = CalcolaRitardiFrequenze(s.estrazioni, estratto);
     const QString titolo = TitoloConPeriodo(IntestazioneRitardi, s);
-    const TabellaCli tabella = DaTabella(TabellaRitardi(r));
+    const Tabella tabella = TabellaRitardi(r);
     if (c.formato == Formato::Testo)
         ScriviTabellaConTesto(c, {}, titolo + u'\n' + Regola(estratto).nome, RiepilogoRitardi(r), tabella);
     else
@@ -191,12 +193,12 @@ int Uniformita(const Contesto &c)
         break;
     }
     case Formato::Csv:
-        ScriviCsv(DaTabella(TabellaUniformita(test)), c.out);
+        ScriviCsv(TabellaUniformita(test), c.out);
         break;
     case Formato::Json:
         ScriviJson({{QStringLiteral("report"), QStringLiteral("uniformita")},
                     {QStringLiteral("titolo"), titolo},
-                    {QStringLiteral("righe"), RigheJson(DaTabella(TabellaUniformita(test)))}},
+                    {QStringLiteral("righe"), RigheJson(TabellaUniformita(test))}},
                    c.out);
         break;
     }
@@ -219,20 +221,20 @@ int StoriaDelNumero(const Contesto &c)
     const Selezione &s = std::get<0>(a).selezione;
     const StoriaNumero storia = CalcolaStoriaNumero(s.estrazioni, numero);
     ScriviTabellaConTesto(c, QStringLiteral("storia-numero"), TitoloConPeriodo(TitoloStoriaNumero(numero), s),
-                          RiepilogoStoriaNumero(storia), DaTabella(TabellaStoriaNumero(storia)),
+                          RiepilogoStoriaNumero(storia), TabellaStoriaNumero(storia),
                           {{QStringLiteral("numero"), numero}});
     return Successo;
 }
 
 int ControlloDelloStorico(const Contesto &c)
 {
-    QString log;
+    LogCaricamento log;
     const std::optional<TEstrazioni> storia = CaricaStoricoScelto(c, &log);
     if (!storia)
         return DatiErrati;
     const ControlloStorico controllo = ControllaStorico(*storia, LeggiLogCaricamento(log));
     ScriviTabellaConTesto(c, QStringLiteral("controllo-storico"), IntestazioneControllo, RiepilogoControllo(controllo),
-                          DaTabella(TabellaControllo(controllo)));
+                          TabellaControllo(controllo));
     return Successo;
 }
 
@@ -290,9 +292,7 @@ int Backtest(const Contesto &c)
     const EsitoBacktest esito = EseguiBacktestProgramma(*storia, usato, opzioni);
     avanzamento.Fine();
 
-    ModelloConfronti modello;
-    modello.Imposta(esito);
-    const TabellaCli tabella = DaModello(modello, RuoloValore);
+    const Tabella tabella = TabellaConfronti(esito);
     const QString testo = TestoEsitoBacktest(esito, storia->size(), giocate, usato);
     switch (c.formato) {
     case Formato::Testo:

@@ -1,10 +1,11 @@
 // verifica-biglietti: the plays of a file or of standard input against one
 // draw or a period, checked and reported as "Verifica biglietti" does.
 #include "cli/comune.h"
+#include "core/esito.h"
 
 #include "history/data.h"
 #include "verification/giocate.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 #include "verification/riscontro.h"
 
 #include <QCommandLineParser>
@@ -18,19 +19,17 @@ namespace Cli {
 namespace {
 
 // The plays' text: a file, or standard input for "-" or no file.
-std::variant<QString, QString> LeggiIngresso(const QStringList &posizionali)
+Esito<QString> LeggiIngresso(const QStringList &posizionali)
 {
     if (posizionali.size() > 1 && posizionali[1] != u"-")
         return LeggiFileGiocate(posizionali[1]);
     QFile ingresso;
     if (!ingresso.open(stdin, QIODevice::ReadOnly))
-        return std::variant<QString, QString>(std::in_place_index<1>,
-                                              QStringLiteral("Impossibile leggere lo standard input."));
+        return Fallimento{QStringLiteral("Impossibile leggere lo standard input.")};
     const QByteArray byte = ingresso.read(MassimoFileGiocate + 1);
     if (byte.size() > MassimoFileGiocate)
-        return std::variant<QString, QString>(
-            std::in_place_index<1>, QStringLiteral("Lo standard input è troppo grande per essere un elenco di giocate."));
-    return std::variant<QString, QString>(std::in_place_index<0>, TestoDaByte(byte));
+        return Fallimento{QStringLiteral("Lo standard input è troppo grande per essere un elenco di giocate.")};
+    return TestoDaByte(byte);
 }
 
 std::optional<QDate> Data(const Contesto &c, const QString &opzione, QString &errore)
@@ -43,16 +42,16 @@ std::optional<QDate> Data(const Contesto &c, const QString &opzione, QString &er
 
 // The draws chosen by the options, defaulting as the window does: the
 // latest draw, the year of the latest draw, the whole history as a period.
-std::variant<SceltaEstrazioni, QString> LeggiScelta(const Contesto &c, const TEstrazioni &estrazioni)
+Esito<SceltaEstrazioni> LeggiScelta(const Contesto &c, const TEstrazioni &estrazioni)
 {
     const auto impostata = [&](const char *nome) { return c.parser.isSet(QLatin1String(nome)); };
     const bool perData = impostata("data");
     const bool perConcorso = impostata("concorso") || impostata("anno");
     const bool periodo = impostata("dal") || impostata("al");
     if (int(perData) + int(perConcorso) + int(periodo) > 1)
-        return QStringLiteral("scegliere una sola tra --data, --concorso e --dal/--al.");
+        return Fallimento{QStringLiteral("scegliere una sola tra --data, --concorso e --dal/--al.")};
     if (impostata("anno") && !impostata("concorso"))
-        return QStringLiteral("--anno vale solo con --concorso.");
+        return Fallimento{QStringLiteral("--anno vale solo con --concorso.")};
 
     SceltaEstrazioni scelta;
     if (!estrazioni.isEmpty()) {
@@ -65,18 +64,18 @@ std::variant<SceltaEstrazioni, QString> LeggiScelta(const Contesto &c, const TEs
     if (perData) {
         const std::optional<QDate> data = Data(c, QStringLiteral("data"), errore);
         if (!data)
-            return errore;
+            return Fallimento{errore};
         scelta.data = *data;
     } else if (perConcorso) {
         scelta.tipo = SceltaEstrazioni::Tipo::Concorso;
         bool ok = false;
         scelta.concorso = c.parser.value(QStringLiteral("concorso")).toInt(&ok);
         if (!ok || scelta.concorso < 1)
-            return QStringLiteral("--concorso vuole un numero da 1 in su.");
+            return Fallimento{QStringLiteral("--concorso vuole un numero da 1 in su.")};
         if (impostata("anno")) {
             scelta.anno = c.parser.value(QStringLiteral("anno")).toInt(&ok);
             if (!ok || scelta.anno < 1 || scelta.anno > 9999)
-                return QStringLiteral("--anno vuole un anno da 1 a 9999.");
+                return Fallimento{QStringLiteral("--anno vuole un anno da 1 a 9999.")};
         }
     } else if (periodo) {
         scelta.tipo = SceltaEstrazioni::Tipo::Periodo;
@@ -86,7 +85,7 @@ std::variant<SceltaEstrazioni, QString> LeggiScelta(const Contesto &c, const TEs
                 continue;
             const std::optional<QDate> letta = Data(c, nome, errore);
             if (!letta)
-                return errore;
+                return Fallimento{errore};
             *data = *letta;
         }
     }
@@ -102,16 +101,16 @@ int ComandoVerificaBiglietti(const Contesto &c)
     const std::optional<TEstrazioni> estrazioni = CaricaStoricoScelto(c);
     if (!estrazioni)
         return DatiErrati;
-    const std::variant<SceltaEstrazioni, QString> scelta = LeggiScelta(c, *estrazioni);
-    if (scelta.index() == 1)
-        return Sbagliato(c.err, std::get<1>(scelta));
+    const Esito<SceltaEstrazioni> scelta = LeggiScelta(c, *estrazioni);
+    if (!scelta)
+        return Sbagliato(c.err, scelta.Messaggio());
 
-    const std::variant<QString, QString> testo = LeggiIngresso(c.posizionali);
-    if (testo.index() == 1) {
-        c.err << std::get<1>(testo) << '\n';
+    const Esito<QString> testo = LeggiIngresso(c.posizionali);
+    if (!testo) {
+        c.err << testo.Messaggio() << '\n';
         return DatiErrati;
     }
-    const GiocateLette lette = LeggiGiocate(std::get<0>(testo));
+    const GiocateLette lette = LeggiGiocate(*testo);
     for (const RigaNonValida &r : lette.Scartate)
         c.err << QStringLiteral("Riga %1: «%2»: %3").arg(r.Riga).arg(r.Testo, r.Motivo) << '\n';
     if (lette.Giocate.isEmpty()) {
@@ -119,23 +118,17 @@ int ComandoVerificaBiglietti(const Contesto &c)
         return DatiErrati;
     }
 
-    const SceltaEstrazioni &s = std::get<0>(scelta);
+    const SceltaEstrazioni &s = *scelta;
     const EsitoVerifica esito = VerificaGiocate(lette, *estrazioni, s, {});
     if (esito.scelte.isEmpty()) {
         c.err << esito.testo << '\n';
         return DatiErrati;
     }
 
-    ModelloRiscontri riscontri;
-    riscontri.Imposta(lette.Giocate, esito.scelte, esito.riscontro);
-    ModelloConteggi conteggi;
-    conteggi.Imposta(lette.Giocate, esito.riscontro);
     // Over a period most rows win nothing: the window then shows only the others.
     const bool periodo = s.tipo == SceltaEstrazioni::Tipo::Periodo;
-    const TabellaCli risultati = DaModello(riscontri, RuoloValore, [&](int riga) {
-        return !periodo || riscontri.Vincente(riga);
-    });
-    const TabellaCli riepilogo = DaModello(conteggi, RuoloValore);
+    const Tabella risultati = TabellaRiscontri(lette.Giocate, esito.scelte, esito.riscontro, periodo);
+    const Tabella riepilogo = TabellaConteggi(lette.Giocate, esito.riscontro);
 
     switch (c.formato) {
     case Formato::Testo:
@@ -152,12 +145,10 @@ int ComandoVerificaBiglietti(const Contesto &c)
         ScriviCsv(c.parser.isSet(QStringLiteral("riepilogo")) ? riepilogo : risultati, c.out);
         break;
     case Formato::Json: {
-        ModelloScartate scartate;
-        scartate.Imposta(lette.Scartate);
         ScriviJson({{QStringLiteral("esito"), esito.testo},
                     {QStringLiteral("risultati"), RigheJson(risultati)},
                     {QStringLiteral("riepilogo"), RigheJson(riepilogo)},
-                    {QStringLiteral("scartate"), RigheJson(DaModello(scartate, RuoloValore))}},
+                    {QStringLiteral("scartate"), RigheJson(TabellaScartate(lette.Scartate))}},
                    c.out);
         break;
     }

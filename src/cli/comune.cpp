@@ -1,9 +1,9 @@
 #include "cli/comune.h"
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 
-#include <QAbstractItemModel>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QFileInfo>
@@ -15,20 +15,6 @@
 namespace Cli {
 
 namespace {
-
-bool Numerico(const QVariant &valore)
-{
-    switch (valore.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString Campo(const QVariant &valore)
 {
@@ -88,7 +74,7 @@ QString StoricoScelto(const QCommandLineParser &parser)
                                                    : QStringLiteral("DatiGransorte.csv");
 }
 
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)
 {
     const QString storico = StoricoScelto(c.parser);
     if (!QFileInfo(storico).isFile()) {
@@ -96,73 +82,45 @@ std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log)
         return std::nullopt;
     }
     TEstrazioni estrazioni;
-    QString registro;
-    CaricaStorico(storico, estrazioni, registro, QDate::currentDate().year());
     if (log)
-        *log = std::move(registro);
+        CaricaStorico(storico, estrazioni, *log, QDate::currentDate().year());
+    else
+        CaricaEstrazioni(storico, estrazioni, QDate::currentDate().year());
     return estrazioni;
 }
 
-TabellaCli DaTabella(const Tabella &tabella)
-{
-    TabellaCli t;
-    for (const Colonna &colonna : tabella.colonne)
-        t.titoli.append(colonna.titolo);
-    for (const QList<QVariant> &riga : tabella.righe) {
-        QStringList testi;
-        for (qsizetype i = 0; i < riga.size() && i < tabella.colonne.size(); ++i)
-            testi.append(TestoCella(riga[i], tabella.colonne[i]));
-        t.testi.append(testi);
-        t.valori.append(riga);
-    }
-    return t;
-}
-
-TabellaCli DaModello(const QAbstractItemModel &modello, int ruoloValore, const std::function<bool(int)> &filtro)
-{
-    TabellaCli t;
-    const int colonne = modello.columnCount();
-    for (int c = 0; c < colonne; ++c)
-        t.titoli.append(modello.headerData(c, Qt::Horizontal).toString());
-    for (int r = 0; r < modello.rowCount(); ++r) {
-        if (filtro && !filtro(r))
-            continue;
-        QStringList testi;
-        QList<QVariant> valori;
-        for (int c = 0; c < colonne; ++c) {
-            const QModelIndex indice = modello.index(r, c);
-            testi.append(indice.data().toString());
-            valori.append(indice.data(ruoloValore));
-        }
-        t.testi.append(testi);
-        t.valori.append(valori);
-    }
-    return t;
-}
-
-void ScriviTesto(const TabellaCli &tabella, QTextStream &out)
+void ScriviTesto(const Tabella &tabella, QTextStream &out)
 {
     QList<qsizetype> larghezze;
-    for (const QString &titolo : tabella.titoli)
-        larghezze.append(titolo.size());
-    for (const QStringList &riga : tabella.testi)
-        for (qsizetype i = 0; i < riga.size() && i < larghezze.size(); ++i)
-            larghezze[i] = std::max(larghezze[i], riga[i].size());
+    for (const Colonna &colonna : tabella.colonne)
+        larghezze.append(colonna.titolo.size());
+    QList<QStringList> testi;
+    for (const QList<QVariant> &riga : tabella.righe) {
+        QStringList celle;
+        for (qsizetype i = 0; i < riga.size() && i < tabella.colonne.size(); ++i) {
+            celle.append(TestoCella(riga[i], tabella.colonne[i]));
+            larghezze[i] = std::max(larghezze[i], celle.last().size());
+        }
+        testi.append(celle);
+    }
     const auto scrivi = [&](const QStringList &celle, const QList<QVariant> *valori) {
         QString linea;
         for (qsizetype i = 0; i < celle.size() && i < larghezze.size(); ++i) {
             if (i > 0)
                 linea += QStringLiteral("  ");
-            const bool destra = valori && i < valori->size() && Numerico(valori->at(i));
+            const bool destra = valori && i < valori->size() && Numerico(ValoreCella(valori->at(i)));
             linea += destra ? celle[i].rightJustified(larghezze[i]) : celle[i].leftJustified(larghezze[i]);
         }
         while (linea.endsWith(u' '))
             linea.chop(1);
         out << linea << '\n';
     };
-    scrivi(tabella.titoli, nullptr);
-    for (qsizetype r = 0; r < tabella.testi.size(); ++r)
-        scrivi(tabella.testi[r], &tabella.valori[r]);
+    QStringList titoli;
+    for (const Colonna &colonna : tabella.colonne)
+        titoli.append(colonna.titolo);
+    scrivi(titoli, nullptr);
+    for (qsizetype r = 0; r < testi.size(); ++r)
+        scrivi(testi[r], &tabella.righe[r]);
 }
 
 QString Chiave(const QString &titolo)
@@ -183,30 +141,30 @@ QString Chiave(const QString &titolo)
     return chiave;
 }
 
-void ScriviCsv(const TabellaCli &tabella, QTextStream &out)
+void ScriviCsv(const Tabella &tabella, QTextStream &out)
 {
     QStringList campi;
-    for (const QString &titolo : tabella.titoli)
-        campi.append(Chiave(titolo));
+    for (const Colonna &colonna : tabella.colonne)
+        campi.append(Chiave(colonna.titolo));
     out << campi.join(u';') << '\n';
-    for (const QList<QVariant> &riga : tabella.valori) {
+    for (const QList<QVariant> &riga : tabella.righe) {
         campi.clear();
         for (const QVariant &valore : riga)
-            campi.append(CampoCsv(valore));
+            campi.append(CampoCsv(ValoreCella(valore)));
         out << campi.join(u';') << '\n';
     }
 }
 
-QJsonArray RigheJson(const TabellaCli &tabella)
+QJsonArray RigheJson(const Tabella &tabella)
 {
     QStringList chiavi;
-    for (const QString &titolo : tabella.titoli)
-        chiavi.append(Chiave(titolo));
+    for (const Colonna &colonna : tabella.colonne)
+        chiavi.append(Chiave(colonna.titolo));
     QJsonArray righe;
-    for (const QList<QVariant> &riga : tabella.valori) {
+    for (const QList<QVariant> &riga : tabella.righe) {
         QJsonObject oggetto;
         for (qsizetype i = 0; i < riga.size() && i < chiavi.size(); ++i)
-            oggetto.insert(chiavi[i], ValoreJson(riga[i]));
+            oggetto.insert(chiavi[i], ValoreJson(ValoreCella(riga[i])));
         righe.append(oggetto);
     }
     return righe;

@@ -9,11 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
-class QAbstractItemModel;
+class LogCaricamento;
 class QCommandLineParser;
 class QTextStream;
 struct Tabella;
@@ -41,28 +40,16 @@ QString StoricoScelto(const QCommandLineParser &parser);
 
 // The history of --storico (DatiGransorte.csv by default) with the loader's
 // log; nothing, with the message written, when there is no such file.
-std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, QString *log = nullptr);
+std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log = nullptr);
 
-// A table as the command line writes it: the texts the window shows, for
-// the text format, and the plain values behind them, for csv and json.
-struct TabellaCli
-{
-    QStringList titoli;
-    QList<QStringList> testi;
-    QList<QList<QVariant>> valori;
-};
-
-TabellaCli DaTabella(const Tabella &tabella);
-// Display texts and the values under valore; rows the filter refuses are left out.
-TabellaCli DaModello(const QAbstractItemModel &modello, int ruoloValore,
-                     const std::function<bool(int riga)> &filtro = {});
-
+// A table is written with the texts the window shows, for the text format,
+// and with its plain values, for csv and json.
 // Columns padded to line up, numbers to the right.
-void ScriviTesto(const TabellaCli &tabella, QTextStream &out);
+void ScriviTesto(const Tabella &tabella, QTextStream &out);
 // ";" between fields, a header of plain names, decimal points.
-void ScriviCsv(const TabellaCli &tabella, QTextStream &out);
+void ScriviCsv(const Tabella &tabella, QTextStream &out);
 // One object per row, keyed by the same plain names.
-QJsonArray RigheJson(const TabellaCli &tabella);
+QJsonArray RigheJson(const Tabella &tabella);
 void ScriviJson(const QJsonObject &documento, QTextStream &out);
 
 // "Ritardo attuale" gives "ritardo_attuale", "Gradi di libertà" "gradi_di_liberta".

@@ -1,16 +1,18 @@
 #include "history/caricacsv.h"
 
 #include "core/conversioni.h"
+#include "core/errori.h"
 #include "core/memoria.h"
 #include "core/testo.h"
 #include "history/data.h"
+#include "history/logcaricamento.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -25,80 +27,6 @@ qint32 Intero(QByteArrayView campo)
 {
     return TryStrToInt(campo).value_or(-1);
 }
-
-// The log written through a pointer into room made ahead: a million lines
-// appended piece by piece to a QString cost more than reading them.
-class ScritturaLog
-{
-public:
-    ScritturaLog(QString &log, qsizetype stima) : m_log(log)
-    {
-        const qsizetype usato = log.size();
-        m_log.resize(usato + stima);
-        Riprendi(usato);
-        PagineGrandi(m_p, (m_fine - m_p) * qsizetype(sizeof(char16_t)));
-    }
-    ~ScritturaLog() { m_log.resize(m_p - m_inizio); }
-    ScritturaLog(const ScritturaLog &) = delete;
-    ScritturaLog &operator=(const ScritturaLog &) = delete;
-
-    // A new log line: a line break unless the log is empty.
-    void Riga(QStringView testo)
-    {
-        Spazio(1);
-        if (m_p != m_inizio)
-            *m_p++ = u'\n';
-        Testo(testo);
-    }
-    void Testo(QStringView testo)
-    {
-        Spazio(testo.size());
-        m_p = std::copy(testo.utf16(), testo.utf16() + testo.size(), m_p);
-    }
-    void Numero(qsizetype numero)
-    {
-        char16_t cifre[24];
-        qsizetype k = std::size(cifre);
-        do {
-            cifre[--k] = char16_t(u'0' + numero % 10);
-            numero /= 10;
-        } while (numero > 0);
-        Testo(QStringView(cifre + k, std::size(cifre) - k));
-    }
-    // Text of the file, decoded; a line of a megabyte would freeze the memo
-    // that shows the log, so a long one is cut and its length told.
-    void DelFile(QByteArrayView byte)
-    {
-        const QByteArrayView parte = byte.first(std::min(byte.size(), LunghezzaMassimaRigaLog));
-        Spazio(parte.size());
-        m_p = DecodificaAnsi(parte, m_p);
-        if (parte.size() < byte.size()) {
-            static const QLocale italiano(QLocale::Italian, QLocale::Italy);
-            Testo(QStringLiteral("… (%1 caratteri)").arg(italiano.toString(qlonglong(byte.size()))));
-        }
-    }
-
-private:
-    void Spazio(qsizetype n)
-    {
-        if (m_fine - m_p >= n)
-            return;
-        const qsizetype usato = m_p - m_inizio;
-        m_log.resize(std::max(usato + n, m_log.size() + m_log.size() / 2 + 1024));
-        Riprendi(usato);
-    }
-    void Riprendi(qsizetype usato)
-    {
-        m_inizio = reinterpret_cast<char16_t *>(m_log.data());
-        m_p = m_inizio + usato;
-        m_fine = m_inizio + m_log.size();
-    }
-
-    QString &m_log;
-    char16_t *m_inizio = nullptr;
-    char16_t *m_p = nullptr;
-    char16_t *m_fine = nullptr;
-};
 
 // The end of the line that starts at inizio: the first CR or LF, or the end.
 qsizetype FineRiga(QByteArrayView byte, qsizetype inizio)
@@ -121,26 +49,73 @@ qsizetype DopoFineRiga(QByteArrayView byte, qsizetype fine)
 
 } // namespace
 
-void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log,
-                   int annoCorrente)
+// Fills a log in the loader's order; the friend of LogCaricamento that
+// writes its records.
+class ScritturaLogCaricamento
 {
-    if (!QFileInfo::exists(FileName)) {
-        Aggiungi(log, QStringLiteral("Il file %1 non esiste!").arg(FileName));
-        return;
+public:
+    // Without a log (draws only) every record is skipped.
+    explicit ScritturaLogCaricamento(LogCaricamento *log) : m_log(log ? log : &m_nessuno), m_tieni(log)
+    {
+        *m_log = LogCaricamento();
     }
-    LeggiStorico(LeggiFile(FileName), estrazioni, log, annoCorrente);
-}
+
+    void Solo(const QString &riga) { m_log->m_solo = riga; }
+    // The log shares the bytes, which stay where they are.
+    void Inizia(const QByteArray &byte, qsizetype righe)
+    {
+        m_log->m_letto = true;
+        if (!m_tieni)
+            return;
+        m_log->m_byte = byte;
+        m_log->m_righe.reserve(size_t(righe));
+    }
+    void Riga(qsizetype inizio, qsizetype lunghezza)
+    {
+        if (m_tieni)
+            m_log->m_righe.push_back({quint32(inizio), quint32(lunghezza)});
+    }
+    // The last line added.
+    void Esito(LogCaricamento::Esito esito, QString messaggio = {})
+    {
+        if (!m_tieni)
+            return;
+        const auto riga = quint32(m_log->m_righe.size() - 1);
+        if (esito != LogCaricamento::Esito::Ignorata)
+            m_log->m_doppie.push_back(quint32(m_log->m_particolari.size()));
+        m_log->m_particolari.push_back({riga, esito, std::move(messaggio)});
+    }
+    void Fine(qsizetype caricate)
+    {
+        m_log->m_caricate = caricate;
+        // Room made for lines that a file of mixed line ends did not have.
+        if (m_log->m_righe.capacity() > m_log->m_righe.size() + m_log->m_righe.size() / 8 + 16)
+            m_log->m_righe.shrink_to_fit();
+    }
+
+private:
+    LogCaricamento m_nessuno;
+    LogCaricamento *m_log;
+    bool m_tieni;
+};
+
+namespace {
 
 // One pass over the bytes, a line at a time: fields, dates and numbers are
-// read from the bytes themselves and only the log is decoded, so a million
-// draws load in a blink.
-void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, int annoCorrente)
+// read from the bytes themselves and the log keeps where each line is, so
+// a million draws load in a blink.
+void Leggi(QByteArray file, TEstrazioni &estrazioni, LogCaricamento *log, int annoCorrente)
 {
-    if (byte.isEmpty()) {
-        Aggiungi(log, u"Il file è vuoto!");
+    ScritturaLogCaricamento scrivi(log);
+    if (file.isEmpty()) {
+        scrivi.Solo(QStringLiteral("Il file è vuoto!"));
         return;
     }
+    // Lines are found by 32-bit offsets; the files read are far smaller.
+    if (quint64(file.size()) > std::numeric_limits<quint32>::max())
+        throw Errore(QStringLiteral("Il file è troppo grande."));
 
+    const QByteArrayView byte(file);
     const char *dati = byte.data();
     const qsizetype n = byte.size();
     // Line ends counted with memchr, which is fast: LF, or CR in a file
@@ -157,8 +132,7 @@ void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, in
     estrazioni.reserve(estrazioni.size() + righe + 1);
     PagineGrandi(estrazioni.data() + estrazioni.size(),
                  (estrazioni.capacity() - estrazioni.size()) * qsizetype(sizeof(TEstrazione)));
-    ScritturaLog scrivi(log, n + (righe + 2) * 32);
-    scrivi.Riga(u"STORICO COPIABILE");
+    scrivi.Inizia(file, righe + 1);
 
     static constexpr std::array<bool, 256> Separatore = [] {
         std::array<bool, 256> tabella{};
@@ -182,30 +156,18 @@ void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, in
             if (k == n || dati[k] != ';')
                 break;
         }
-        const QByteArrayView riga(dati + inizio, k - inizio);
+        scrivi.Riga(inizio, k - inizio);
         inizio = DopoFineRiga(byte, k);
 
         if (campi != qsizetype(Colonne.size())) {
-            scrivi.Riga(u"Riga ignorata (numero di colonne errato): ");
-            scrivi.DelFile(riga);
+            scrivi.Esito(LogCaricamento::Esito::Ignorata);
             continue;
         }
 
-        const auto LogMessage = [&] {
-            scrivi.Testo(u"Riga ");
-            scrivi.Numero(i);
-            scrivi.Testo(u": ");
-            scrivi.DelFile(riga);
-        };
-        scrivi.Riga(u"Parsing riga: ");
-        LogMessage();
         try {
             const std::optional<QDate> TempDate = TryStrToDate(Colonne[0], annoCorrente);
             if (!TempDate) {
-                scrivi.Riga(u"Errore conversione data riga ");
-                scrivi.Numero(i);
-                scrivi.Testo(u": ");
-                scrivi.DelFile(Colonne[0]);
+                scrivi.Esito(LogCaricamento::Esito::DataErrata);
                 continue;
             }
             TEstrazione Estrazione;
@@ -219,18 +181,54 @@ void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, in
             bool valida = Estrazione.Jolly >= 0 && Estrazione.Superstar >= 0 && Estrazione.Concorso > 0;
             for (qint32 numero : Estrazione.Numeri)
                 valida = valida && numero >= 0;
-            if (valida) {
+            if (valida)
                 estrazioni.append(Estrazione);
-            } else {
-                scrivi.Riga(u"Riga con valori non validi: ");
-                LogMessage();
-            }
+            else
+                scrivi.Esito(LogCaricamento::Esito::NonValida);
         } catch (const std::exception &errore) {
-            scrivi.Riga(QStringLiteral("Errore durante il parsing della riga %1: %2")
-                            .arg(i)
-                            .arg(QString::fromUtf8(errore.what())));
+            scrivi.Esito(LogCaricamento::Esito::Errore,
+                         QStringLiteral("Errore durante il parsing della riga %1: %2")
+                             .arg(i)
+                             .arg(QString::fromUtf8(errore.what())));
         }
     }
-    scrivi.Riga(u"STORICO Estrazioni caricate: ");
-    scrivi.Numero(estrazioni.size());
+    scrivi.Fine(estrazioni.size());
+}
+
+} // namespace
+
+void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, LogCaricamento &log,
+                   int annoCorrente)
+{
+    if (!QFileInfo::exists(FileName)) {
+        ScritturaLogCaricamento(&log).Solo(QStringLiteral("Il file %1 non esiste!").arg(FileName));
+        return;
+    }
+    Leggi(LeggiFile(FileName), estrazioni, &log, annoCorrente);
+}
+
+void LeggiStorico(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente)
+{
+    Leggi(std::move(byte), estrazioni, &log, annoCorrente);
+}
+
+void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int annoCorrente)
+{
+    Leggi(LeggiFile(FileName), estrazioni, nullptr, annoCorrente);
+}
+
+void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log, int annoCorrente)
+{
+    LogCaricamento registro;
+    CaricaStorico(FileName, estrazioni, registro, annoCorrente);
+    if (!registro.isEmpty())
+        Aggiungi(log, registro.Testo());
+}
+
+void LeggiStorico(QByteArrayView byte, TEstrazioni &estrazioni, QString &log, int annoCorrente)
+{
+    LogCaricamento registro;
+    LeggiStorico(byte.toByteArray(), estrazioni, registro, annoCorrente);
+    if (!registro.isEmpty())
+        Aggiungi(log, registro.Testo());
 }

@@ -1,8 +1,11 @@
 #include "history/importa.h"
 
+#include "core/errori.h"
+
 #include "core/gioco.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
+#include "history/logcaricamento.h"
 #include "history/nuovaestrazione.h"
 #include "core/testo.h"
 
@@ -189,21 +192,22 @@ struct TRighe
 TRighe Decodifica(QByteArrayView byte)
 {
     TRighe esito;
-    TListaRighe lista = DecodificaRighe(byte);
+    const TListaRighe lista = DecodificaRighe(byte);
+    QStringList righe = lista.Righe();
     // Our own files without a byte-order mark are ANSI; an archive from
     // elsewhere without one is most often UTF-8, so valid UTF-8 reads as such.
     if (lista.codifica == TListaRighe::Codifica::Ansi) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString testo = utf8.decode(byte);
         if (!utf8.hasError())
-            lista.Righe = DividiRighe(testo);
+            righe = DividiRighe(testo);
     }
-    for (const QString &riga : lista.Righe)
+    for (const QString &riga : righe)
         if (riga.contains(QChar(u'\0'))) {
             esito.errore = QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.");
             return esito;
         }
-    esito.righe = std::move(lista.Righe);
+    esito.righe = std::move(righe);
     if (!esito.righe.isEmpty() && esito.righe.first().startsWith(QChar(0xFEFF)))
         esito.righe.first().remove(0, 1);
     return esito;
@@ -460,9 +464,16 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
     }
 
     // Read as the loader reads it: only the draws it accepts count as present.
+    // A history that cannot be read is told like any other failure here:
+    // this function reports by its result and never throws.
     TEstrazioni presenti;
-    QString log;
-    CaricaStorico(storico, presenti, log, annoCorrente);
+    LogCaricamento log;
+    try {
+        CaricaStorico(storico, presenti, log, annoCorrente);
+    } catch (const Errore &errore) {
+        esito.errore = errore.messaggio();
+        return esito;
+    }
     std::set<TChiave> visti;
     QMap<int, QList<QDate>> dateAnno;
     for (const TEstrazione &e : std::as_const(presenti)) {
@@ -500,7 +511,12 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
     }
 
     TListaRighe lista;
-    CaricaRighe(storico, lista);
+    try {
+        CaricaRighe(storico, lista);
+    } catch (const Errore &errore) {
+        esito.errore = errore.messaggio();
+        return esito;
+    }
     if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, primaDelCommit)) {
         esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
         return esito;

@@ -84,7 +84,8 @@ QString RigaStorico(const TEstrazione &estrazione);
 // hold yet (same date, same six numbers in any order), after its lines and in
 // date order, through the same atomic rewrite as the new-draw entry. A draw
 // without a contest number takes its place among the year's draws. Nothing is
-// written when the archive holds no draw or nothing is new.
+// written when the archive holds no draw or nothing is new. It never throws:
+// a history that cannot be read or saved comes back in errore.
 TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
                         const QString &storico, int annoCorrente,
                         const std::function<void()> &primaDelCommit = {});

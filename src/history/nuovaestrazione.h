@@ -8,16 +8,55 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The lines of the history file as the new-draw entry last loaded them, with
-// the encoding they came in.
-struct TListaRighe
+// the encoding they came in (codifica, the encoding of the next save). The
+// file's text stays in one buffer with the start and end of each line: a
+// million lines cost the file's size and 16 bytes a line, not a string each.
+class TListaRighe
 {
+public:
     enum class Codifica { Ansi, Utf8, Utf16LE, Utf16BE };
-    QStringList Righe;
     Codifica codifica = Codifica::Ansi;
 
-    bool operator==(const TListaRighe &) const = default;
+    TListaRighe() = default;
+    explicit TListaRighe(const QStringList &righe, Codifica c = Codifica::Ansi);
+
+    qsizetype Conta() const { return qsizetype(m_righe.size()); }
+    bool isEmpty() const { return m_righe.empty(); }
+    QString Riga(qsizetype indice) const;
+    QStringList Righe() const;
+    void Aggiungi(QStringView riga);
+    // Back to the first conta lines.
+    void Tronca(qsizetype conta);
+
+    friend bool operator==(const TListaRighe &a, const TListaRighe &b);
+
+private:
+    // How the buffer holds the text: the file's own bytes (ANSI or UTF-8),
+    // or UTF-16 units in the machine's order.
+    enum class Forma : quint8 { Ansi, Utf8, Utf16 };
+    struct Tratto
+    {
+        qsizetype inizio = 0;
+        qsizetype fine = 0;
+    };
+
+    friend TListaRighe DecodificaRighe(QByteArrayView byte);
+    friend TListaRighe DecodificaCorpo(QByteArray corpo, Codifica codifica);
+    friend QByteArray CodificaRighe(const TListaRighe &lista);
+
+    // Splits text at CR LF, a lone LF or a lone CR; a break at the very end
+    // adds no empty line.
+    void Dividi(QByteArray testo, Forma forma);
+    QByteArrayView Byte(qsizetype indice) const;
+    // Every line as UTF-16 units, for a line that the bytes cannot hold.
+    void InUtf16();
+
+    QByteArray m_testo;
+    std::vector<Tratto> m_righe;
+    Forma m_forma = Forma::Utf16;
 };
 
 // A typed draw checked: the line to append and the question that confirms

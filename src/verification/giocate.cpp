@@ -118,15 +118,12 @@ QString TestoDaByte(const QByteArray &byte)
     return DecodificaAnsi(byte);
 }
 
-std::variant<QString, QString> LeggiFileGiocate(const QString &percorso)
+Esito<QString> LeggiFileGiocate(const QString &percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
-        return std::variant<QString, QString>(
-            std::in_place_index<1>, QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString()));
+        return Fallimento{QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString())};
     if (file.size() > MassimoFileGiocate)
-        return std::variant<QString, QString>(
-            std::in_place_index<1>,
-            QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso));
-    return std::variant<QString, QString>(std::in_place_index<0>, TestoDaByte(file.readAll()));
+        return Fallimento{QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso)};
+    return TestoDaByte(file.readAll());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/esito.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,4 +57,4 @@ inline constexpr qint64 MassimoFileGiocate = 4 * 1024 * 1024;
 QString TestoDaByte(const QByteArray &byte);
 
 // The text of a file of plays, or the message that tells why it was not read.
-std::variant<QString, QString> LeggiFileGiocate(const QString &percorso);
+Esito<QString> LeggiFileGiocate(const QString &percorso);

@@ -1,5 +1,7 @@
 #include "verification/riscontro.h"
 
+#include "analysis/periodo.h"
+
 #include <algorithm>
 
 QString TestoCategoria(TCategoria categoria)
@@ -106,15 +108,6 @@ std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int an
             return i;
     }
     return std::nullopt;
-}
-
-TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a)
-{
-    TEstrazioni scelte;
-    for (const TEstrazione &e : estrazioni)
-        if (e.Data >= da && e.Data <= a)
-            scelte.append(e);
-    return scelte;
 }
 
 namespace {

@@ -58,8 +58,6 @@ RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<cons
 // latest line wins. Contest numbers restart every year.
 std::optional<qsizetype> IndicePerData(const TEstrazioni &estrazioni, QDate data);
 std::optional<qsizetype> IndicePerConcorso(const TEstrazioni &estrazioni, int anno, qint32 concorso);
-// The draws dated from `da` to `a`, both included, in history order.
-TEstrazioni EstrazioniTra(const TEstrazioni &estrazioni, QDate da, QDate a);
 
 // The draws the plays are checked against, as the window offers them.
 struct SceltaEstrazioni

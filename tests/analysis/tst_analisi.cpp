@@ -2,13 +2,14 @@
 // Expected figures come from the fixtures by hand or, for the distributions,
 // from an independent 40-digit computation (noted beside each value).
 #include "analysis/controllo.h"
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/probabilita.h"
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
 #include "history/caricacsv.h"
+#include "history/logcaricamento.h"
 
 #include "common/cartellatemporanea.h"
 #include "common/storicoprova.h"
@@ -511,19 +512,24 @@ void TestAnalisi::logCaricamento()
     TEstrazioni estrazioni;
     QString log;
     CaricaStorico(QStringLiteral("DatiGransorte.csv"), estrazioni, log, 2025);
-    const RigheCaricamento righe = LeggiLogCaricamento(log);
-    QCOMPARE(righe.righeEstrazioni, QList<qsizetype>({2, 7, 8, 9, 10, 11, 12}));
-    QCOMPARE(righe.scartate.size(), 4);
-    QCOMPARE(righe.scartate.at(0).riga, 3);
-    QCOMPARE(righe.scartate.at(0).motivo, QStringLiteral("9 campi invece di 10"));
-    QCOMPARE(righe.scartate.at(0).testo, QStringLiteral("03/03/2025;1;2;3;4;5;6;7;8"));
-    QCOMPARE(righe.scartate.at(1).riga, 4);
-    QCOMPARE(righe.scartate.at(1).motivo, QStringLiteral("riga vuota"));
-    QCOMPARE(righe.scartate.at(2).riga, 5);
-    QCOMPARE(righe.scartate.at(2).motivo, QStringLiteral("data non valida: 31/02/2025"));
-    QCOMPARE(righe.scartate.at(2).testo, QStringLiteral("31/02/2025;1;2;3;4;5;6;7;8;2"));
-    QCOMPARE(righe.scartate.at(3).riga, 6);
-    QCOMPARE(righe.scartate.at(3).testo, QStringLiteral("04/03/2025;1;2;3;4;5;6;7;8;0"));
+    // The log read as text and read from its records give the same.
+    LogCaricamento registro;
+    TEstrazioni ancora;
+    CaricaStorico(QStringLiteral("DatiGransorte.csv"), ancora, registro, 2025);
+    for (const RigheCaricamento &righe : {LeggiLogCaricamento(log), LeggiLogCaricamento(registro)}) {
+        QCOMPARE(righe.righeEstrazioni, QList<qsizetype>({2, 7, 8, 9, 10, 11, 12}));
+        QCOMPARE(righe.scartate.size(), 4);
+        QCOMPARE(righe.scartate.at(0).riga, 3);
+        QCOMPARE(righe.scartate.at(0).motivo, QStringLiteral("9 campi invece di 10"));
+        QCOMPARE(righe.scartate.at(0).testo, QStringLiteral("03/03/2025;1;2;3;4;5;6;7;8"));
+        QCOMPARE(righe.scartate.at(1).riga, 4);
+        QCOMPARE(righe.scartate.at(1).motivo, QStringLiteral("riga vuota"));
+        QCOMPARE(righe.scartate.at(2).riga, 5);
+        QCOMPARE(righe.scartate.at(2).motivo, QStringLiteral("data non valida: 31/02/2025"));
+        QCOMPARE(righe.scartate.at(2).testo, QStringLiteral("31/02/2025;1;2;3;4;5;6;7;8;2"));
+        QCOMPARE(righe.scartate.at(3).riga, 6);
+        QCOMPARE(righe.scartate.at(3).testo, QStringLiteral("04/03/2025;1;2;3;4;5;6;7;8;0"));
+    }
 }
 
 void TestAnalisi::controllo()

@@ -1,5 +1,6 @@
 // The menu bar and the analysis windows as the user meets them: opened from
 // the menu, over a small history file, answered through the fake dialogs.
+#include "common/controlliprova.h"
 #include "analysis/ritardi.h"
 #include "analysis/uniformita.h"
 #include "app/finestreanalisi.h"
@@ -78,20 +79,6 @@ struct Programma
     DialoghiFinti &finti = prova.finti;
     T_PRINCIPALE *w = nullptr;
 };
-
-template<typename T>
-T *Figlio(const QObject *genitore, const QString &nome)
-{
-    T *c = genitore->findChild<T *>(nome);
-    if (!c)
-        qFatal("no child %s", qPrintable(nome));
-    return c;
-}
-
-QString Cella(const QTableView *vista, int riga, int colonna)
-{
-    return vista->model()->index(riga, colonna).data().toString();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // gransorte-cli as a shell sees it: the same report lines, analyses and
 // checks as the windows on one history, its formats, its imports and its
 // exit codes.
+#include "common/controlliprova.h"
 #include "analysis/periodo.h"
 #include "analysis/uniformita.h"
 #include "app/finestraverificabiglietti.h"
@@ -11,7 +12,7 @@
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -43,7 +44,7 @@ QByteArray Fixture(const QString &nome)
     return file.readAll();
 }
 
-struct Esito
+struct Uscita
 {
     int codice = -1;
     QString out;
@@ -52,7 +53,7 @@ struct Esito
 
 // Runs the program in the current folder, with ingresso on its standard
 // input and the environment of the test but for the variables given.
-Esito Cli(const QStringList &argomenti, const QByteArray &ingresso = {},
+Uscita Cli(const QStringList &argomenti, const QByteArray &ingresso = {},
           const QList<std::pair<QString, QString>> &ambiente = {})
 {
     QProcess processo;
@@ -120,14 +121,6 @@ QStringList Sezione(const QStringList &righe, const QString &titolo)
     return righe.mid(inizio + 1, fine - inizio - 1);
 }
 
-template<class T>
-T *Figlio(const QObject *genitore, const QString &nome)
-{
-    auto *figlio = genitore->findChild<T *>(nome);
-    if (!figlio)
-        qFatal("manca %s", qPrintable(nome));
-    return figlio;
-}
 
 // The window's own menu opens the window of an analysis.
 template<class T>
@@ -215,7 +208,7 @@ void TestCli::stessiTestiDellaFinestra()
     const QStringList attese = elenco->Righe();
     QVERIFY(!attese.isEmpty());
 
-    const Esito esito = Cli({QStringLiteral("report"), report});
+    const Uscita esito = Cli({QStringLiteral("report"), report});
     QCOMPARE(esito.codice, 0);
     QCOMPARE(Righe(esito.out), attese);
 }
@@ -233,7 +226,7 @@ void TestCli::formatiCsvEJson()
     const QStringList campi = csv.at(1).split(u';');
     QCOMPARE(QStringLiteral("Coppia (%1, %2) - Frequenza %3").arg(campi[0], campi[1], campi[2]), testo.first());
 
-    const Esito json = Cli({QStringLiteral("report"), QStringLiteral("medie"), QStringLiteral("--formato=json"),
+    const Uscita json = Cli({QStringLiteral("report"), QStringLiteral("medie"), QStringLiteral("--formato=json"),
                             QStringLiteral("--storico"), cartella.percorso(Storico)});
     QCOMPARE(json.codice, 0);
     const QJsonArray righe = QJsonDocument::fromJson(json.out.toUtf8()).object().value(u"righe").toArray();
@@ -250,7 +243,7 @@ void TestCli::importa()
     QVERIFY(cartella.scrivi(Storico, prima));
     QVERIFY(cartella.scrivi(QStringLiteral("archivio.txt"), "1\t2025-03-01\t1\t2\t3\t4\t5\t6\n"
                                                     "2\t2025-02-30\t1\t2\t3\t4\t5\t6\n"));
-    const Esito esito = Cli({QStringLiteral("importa"), QStringLiteral("archivio.txt")});
+    const Uscita esito = Cli({QStringLiteral("importa"), QStringLiteral("archivio.txt")});
     QCOMPARE(esito.codice, 0);
     QCOMPARE(Righe(esito.out), QStringList({"Estrazioni aggiunte: 1", "Già presenti: 0", "Righe scartate: 1",
                                             "Riga 2: data non valida \"2025-02-30\""}));
@@ -259,7 +252,7 @@ void TestCli::importa()
     // Not an archive: refused, the history as it was.
     QVERIFY(cartella.scrivi(QStringLiteral("lettera.txt"), "Cara Gransorte,\nvorrei vincere.\n"));
     const QByteArray dopo = cartella.leggi(Storico);
-    const Esito rifiuto = Cli({QStringLiteral("importa"), QStringLiteral("lettera.txt")});
+    const Uscita rifiuto = Cli({QStringLiteral("importa"), QStringLiteral("lettera.txt")});
     QCOMPARE(rifiuto.codice, 1);
     QVERIFY(rifiuto.err.startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
     QVERIFY(rifiuto.out.isEmpty());
@@ -321,7 +314,7 @@ void TestCli::analisiComeLaFinestra()
         Figlio<QTabWidget>(finestra, QStringLiteral("SchedeRitardi"))->setCurrentIndex(scheda);
     const QStringList attese = RigheVista(Figlio<QTableView>(finestra, tabella));
 
-    const Esito esito = Cli(argomenti);
+    const Uscita esito = Cli(argomenti);
     QCOMPARE(esito.codice, 0);
     QCOMPARE(esito.err, QString());
     const QStringList righe = Righe(esito.out);
@@ -347,7 +340,7 @@ void TestCli::uniformitaComeLaFinestra()
         attese << Figlio<QLabel>(finestra, QStringLiteral("Frase") + nome)->text();
     }
 
-    const Esito esito = Cli({"report", "uniformita", "--dal", "04/01/2025", "--al", "24/01/2025"});
+    const Uscita esito = Cli({"report", "uniformita", "--dal", "04/01/2025", "--al", "24/01/2025"});
     QCOMPARE(esito.codice, 0);
     QCOMPARE(Righe(esito.out), attese);
 }
@@ -396,7 +389,7 @@ void TestCli::verificaBigliettiComeLaFinestra()
     }
     Figlio<QPushButton>(finestra, QStringLiteral("ButtonVerifica"))->click();
 
-    const Esito esito = Cli(argomenti, Giocate);
+    const Uscita esito = Cli(argomenti, Giocate);
     QCOMPARE(esito.codice, 0);
     const QStringList righe = Righe(esito.out);
     // The window points to its tab of rejected lines; the command line lists them on stderr.
@@ -407,9 +400,9 @@ void TestCli::verificaBigliettiComeLaFinestra()
     QStringList errori;
     for (int r = 0; r < scartate->model()->rowCount(); ++r)
         errori << QStringLiteral("Riga %1: «%2»: %3")
-                      .arg(scartate->model()->index(r, ModelloScartate::Riga).data().toString(),
-                           scartate->model()->index(r, ModelloScartate::Testo).data().toString(),
-                           scartate->model()->index(r, ModelloScartate::Motivo).data().toString());
+                      .arg(scartate->model()->index(r, ColonneScartate::Riga).data().toString(),
+                           scartate->model()->index(r, ColonneScartate::Testo).data().toString(),
+                           scartate->model()->index(r, ColonneScartate::Motivo).data().toString());
     QCOMPARE(Righe(esito.err), errori);
     QCOMPARE(errori.size(), 1);
 
@@ -442,7 +435,7 @@ void TestCli::backtestComeLaFinestra()
     verdetto.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 
     // The same defaults: the seed of GRANSORTE_SEED and ten plays per draw.
-    const Esito esito = Cli({"report", "backtest"}, {}, {{QStringLiteral("GRANSORTE_SEED"), QStringLiteral("77")}});
+    const Uscita esito = Cli({"report", "backtest"}, {}, {{QStringLiteral("GRANSORTE_SEED"), QStringLiteral("77")}});
     QCOMPARE(esito.codice, 0);
     const QStringList righe = Righe(esito.out);
     QCOMPARE(righe.at(0), QStringLiteral("Verifica strategie"));
@@ -453,10 +446,10 @@ void TestCli::backtestComeLaFinestra()
     QCOMPARE((QStringList{primo} + Sezione(righe, primo)).join(u'\n'), verdetto);
 
     // The seed given on the command line instead.
-    const Esito conSeme = Cli({"report", "backtest", "--seme", "77", "--giocate", "10"}, {},
+    const Uscita conSeme = Cli({"report", "backtest", "--seme", "77", "--giocate", "10"}, {},
                               {{QStringLiteral("GRANSORTE_SEED"), QString()}});
     QCOMPARE(conSeme.out, esito.out);
-    const Esito altroSeme = Cli({"report", "backtest", "--seme", "78", "--giocate", "2", "--formato", "json"});
+    const Uscita altroSeme = Cli({"report", "backtest", "--seme", "78", "--giocate", "2", "--formato", "json"});
     QCOMPARE(altroSeme.codice, 0);
     const QJsonObject json = QJsonDocument::fromJson(altroSeme.out.toUtf8()).object();
     QCOMPARE(json.value(u"seme").toInt(), 78);
@@ -491,7 +484,7 @@ void TestCli::formatiDelleAnalisi()
     QVERIFY(numero1.value(u"intervallo_medio").isNull());
 
     // The plays against the last draw, 28/01: two of them have two numbers.
-    const Esito biglietti = Cli({"verifica-biglietti", "giocate.txt", "--formato", "json"});
+    const Uscita biglietti = Cli({"verifica-biglietti", "giocate.txt", "--formato", "json"});
     QCOMPARE(biglietti.codice, 0);
     const QJsonObject verifica = QJsonDocument::fromJson(biglietti.out.toUtf8()).object();
     QCOMPARE(verifica.value(u"scartate").toArray().at(0).toObject().value(u"riga").toInt(), 2);
@@ -555,7 +548,7 @@ void TestCli::codiciDiUscita()
     QVERIFY(cartella.scrivi(QStringLiteral("fuori.csv"), "Data\r\n15/03/2025;1;2;3;4;5;95;1;1;1\r\n"));
     QVERIFY(cartella.scrivi(QStringLiteral("giocate.txt"), Giocate));
     QVERIFY(cartella.scrivi(QStringLiteral("errate.txt"), "1 2 3\n4 5 6 7 8 91\n"));
-    const Esito esito = Cli(argomenti);
+    const Uscita esito = Cli(argomenti);
     QCOMPARE(esito.codice, codice);
     if (codice == 0)
         QVERIFY(!esito.out.isEmpty());

@@ -7,6 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray Leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A temporary working folder for one test: the program reads and writes its
 // files in the working directory. The previous one is restored at the end.
 // A check inside a constructor or a void helper would only leave the helper,

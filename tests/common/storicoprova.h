@@ -22,3 +22,11 @@ inline TEstrazione Estrazione(const std::array<qint32, 6> &numeri, qint32 jolly 
     e.Concorso = concorso;
     return e;
 }
+
+// A draw moved to another date and contest number.
+inline TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
+{
+    e.Data = data;
+    e.Concorso = concorso;
+    return e;
+}

@@ -57,14 +57,13 @@ int FiglioAggiungi(const char *cartella)
 {
     if (!QDir::setCurrent(QString::fromLocal8Bit(cartella)))
         return 2;
-    TListaRighe lista;
-    lista.Righe = QStringList{QStringLiteral("precedente")};
+    TListaRighe lista(QStringList{QStringLiteral("precedente")});
     try {
         Scrivi(AggiungiEstrazione(lista, NomeFile, Riga));
     } catch (const Errore &e) {
         Scrivi(QStringLiteral("ERRORE: ") + e.messaggio());
     }
-    Scrivi(QStringLiteral("LISTA: ") + lista.Righe.join(u'|'));
+    Scrivi(QStringLiteral("LISTA: ") + lista.Righe().join(u'|'));
     return 0;
 }
 
@@ -144,12 +143,6 @@ private:
     bool m_montato = false;
 };
 
-QByteArray Leggi(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestNuovaEstrazione : public QObject
@@ -163,6 +156,7 @@ private slots:
 
     void fileDopoIlSalvataggio_data();
     void fileDopoIlSalvataggio();
+    void rigaFuoriDallaCodifica();
     void utf16Rotto_data();
     void utf16Rotto();
     void senzaFileRiscriveLeRigheDelSalvataggioPrecedente();
@@ -344,6 +338,26 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
     QCOMPARE(riletta, lista);
 }
 
+// A line that the file's encoding cannot hold is saved as that encoding
+// writes it, and the list keeps it whole until the next load.
+void TestNuovaEstrazione::rigaFuoriDallaCodifica()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, QByteArray("H\r\ncaff\xE8\n")));
+    TListaRighe lista;
+    QVERIFY(CaricaRighe(NomeFile, lista));
+    QVERIFY(!AccodaRighe(lista, NomeFile, {QStringLiteral("a \u263A")}).has_value());
+    QCOMPARE(cartella.leggi(NomeFile), QByteArray("H\r\ncaff\xE8\r\na ?\r\n"));
+    QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
+    QCOMPARE(lista, TListaRighe(QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
+
+    // A failed save takes the line back off the list.
+    QVERIFY(QFile::remove(NomeFile));
+    QVERIFY(QDir().mkdir(NomeFile));
+    QVERIFY(AccodaRighe(lista, NomeFile, {QStringLiteral("b")}).has_value());
+    QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
+}
+
 void TestNuovaEstrazione::utf16Rotto_data()
 {
     QTest::addColumn<QByteArray>("prima");
@@ -457,8 +471,7 @@ void TestNuovaEstrazione::destinazioneNonRegolare()
     struct stat prima {};
     QCOMPARE(::lstat(QFile::encodeName(NomeFile).constData(), &prima), 0);
 
-    TListaRighe lista;
-    lista.Righe = QStringList{QStringLiteral("precedente")};
+    TListaRighe lista(QStringList{QStringLiteral("precedente")});
     const TListaRighe primaDelSalvataggio = lista;
     QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga),
              QStringLiteral("Errore durante il salvataggio: Impossibile scrivere il file DatiGransorte.csv: %1")
@@ -538,8 +551,8 @@ void TestNuovaEstrazione::discoPieno()
              qPrintable(messaggio));
     QVERIFY2(messaggio.endsWith(QStringLiteral(": spazio su disco esaurito")), qPrintable(messaggio));
     QVERIFY(Leggi(percorso) == storico);
-    QVERIFY(!lista.Righe.contains(Riga));
-    QCOMPARE(lista.Righe.size(), righe + 1);
+    QVERIFY(!lista.Righe().contains(Riga));
+    QCOMPARE(lista.Conta(), righe + 1);
 }
 
 void TestNuovaEstrazione::nonScrivibile_data()

@@ -107,7 +107,7 @@ TEstrazioni Carica(QByteArrayView byte)
 // The archive's lines as the importer splits them, the mark left out.
 QStringList RigheArchivio(QByteArrayView archivio)
 {
-    QStringList righe = DecodificaRighe(archivio).Righe;
+    QStringList righe = DecodificaRighe(archivio).Righe();
     if (!righe.isEmpty() && righe.first().startsWith(QChar(0xFEFF)))
         righe.first().remove(0, 1);
     return righe;

@@ -57,6 +57,7 @@ private slots:
     void rifiutaCioCheNonEArchivio_data();
     void rifiutaCioCheNonEArchivio();
     void aggiungeSoloLeNuoveInOrdineDiData();
+    void storicoIlleggibileTornaNellEsito();
     void codificaERigheRestano_data();
     void codificaERigheRestano();
     void concorsoMancanteDalPostoNellAnno();
@@ -157,6 +158,22 @@ void TestImporta::rifiutaCioCheNonEArchivio()
     QVERIFY(esito.errore.startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
     QCOMPARE(esito.aggiunte, 0);
     QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
+}
+
+void TestImporta::storicoIlleggibileTornaNellEsito()
+{
+    // A folder where the history should be: told in the result, not thrown.
+    CartellaDiLavoro cartella;
+    QVERIFY(QDir(cartella.percorso({})).mkdir(Storico));
+    TEsito esito;
+    try {
+        esito = ImportaInStorico(Fixture("archivio_virgole.csv"), Storico, Anno);
+    } catch (...) {
+        QFAIL("ImportaInStorico threw");
+    }
+    QVERIFY(!esito.errore.isEmpty());
+    QCOMPARE(esito.aggiunte, 0);
+    QVERIFY(QFileInfo(cartella.percorso(Storico)).isDir());
 }
 
 void TestImporta::aggiungeSoloLeNuoveInOrdineDiData()

@@ -9,7 +9,8 @@
 #include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
+#include "history/logcaricamento.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -245,6 +246,31 @@ void TestStorico::caricamento_data()
                        u"Riga con valori non validi: Riga 2: 16/03/2025;4 ;5;33;41;67;88;20;7;32"_s,
                        fine(1)}
         << 1;
+    // Lines logged twice among lines logged once: each keeps its place.
+    QTest::newRow("scarti mescolati")
+        << RigaIntestazione + "31/02/2024;5;12;33;41;67;88;20;7;32\r\n"
+                          "15/03/2025;5;12;33;41;67;88;20;7;32\r\n"
+                          "x;1\r\n"
+                          "16/03/2025;1;2;3;4;5;6;7;8;0\r\n"
+                          "17/03/2025;1;2;3;4;5;6;7;8;9\r\n"
+                          "30/02/2024;1\r\n"
+                          "31/04/2025;1;2;3;4;5;6;7;8;9\r\n"
+                          "18/03/2025;1;2;3;4;5;6;7;8;-1\r\n"
+        << QStringList{inizio,
+                       u"Parsing riga: Riga 1: 31/02/2024;5;12;33;41;67;88;20;7;32"_s,
+                       u"Errore conversione data riga 1: 31/02/2024"_s,
+                       u"Parsing riga: Riga 2: 15/03/2025;5;12;33;41;67;88;20;7;32"_s,
+                       u"Riga ignorata (numero di colonne errato): x;1"_s,
+                       u"Parsing riga: Riga 4: 16/03/2025;1;2;3;4;5;6;7;8;0"_s,
+                       u"Riga con valori non validi: Riga 4: 16/03/2025;1;2;3;4;5;6;7;8;0"_s,
+                       u"Parsing riga: Riga 5: 17/03/2025;1;2;3;4;5;6;7;8;9"_s,
+                       u"Riga ignorata (numero di colonne errato): 30/02/2024;1"_s,
+                       u"Parsing riga: Riga 7: 31/04/2025;1;2;3;4;5;6;7;8;9"_s,
+                       u"Errore conversione data riga 7: 31/04/2025"_s,
+                       u"Parsing riga: Riga 8: 18/03/2025;1;2;3;4;5;6;7;8;-1"_s,
+                       u"Riga con valori non validi: Riga 8: 18/03/2025;1;2;3;4;5;6;7;8;-1"_s,
+                       fine(2)}
+        << 2;
     QTest::newRow("BOM UTF-8 e LF")
         << "\xEF\xBB\xBF" + RigaIntestazione + "15/03/2025;5;12;33;41;67;88;20;7;32\n"
         << QStringList{inizio, u"Parsing riga: Riga 1: 15/03/2025;5;12;33;41;67;88;20;7;32"_s, fine(1)}
@@ -301,6 +327,15 @@ void TestStorico::caricamento()
     CaricaStorico(u"DatiGransorte.csv"_s, estrazioni, testo, Anno);
     QCOMPARE(testo.split(u'\n'), log);
     QCOMPARE(estrazioni.size(), caricate);
+
+    // The log as the memo reads it, a line at a time from the file's bytes.
+    LogCaricamento registro;
+    TEstrazioni ancora;
+    CaricaStorico(u"DatiGransorte.csv"_s, ancora, registro, Anno);
+    QCOMPARE(TutteLeRighe(registro), log);
+    QCOMPARE(ancora, estrazioni);
+    for (qsizetype i = 0; i < registro.Conta(); ++i)
+        QCOMPARE(registro.Lunghezza(i), log.at(i).size());
 }
 
 void TestStorico::caricamentoAggiungeSenzaSvuotare()

@@ -1,13 +1,18 @@
 // The two "Verifica" windows, driven as a user would, with the dialogs answered by a fake.
+#include "common/controlliprova.h"
+#include "common/cartellatemporanea.h"
 #include "app/finestraverificabiglietti.h"
 #include "app/finestraverificastrategie.h"
+#include "app/modelli/modellotabella.h"
+#include "core/esporta.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
 #include "generation/casuale.h"
 #include "common/storicoprova.h"
 #include "storicoequo.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -23,33 +28,6 @@
 #include <QtTest>
 
 namespace {
-
-TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
-{
-    e.Data = data;
-    e.Concorso = concorso;
-    return e;
-}
-
-template<class T>
-T *Figlio(const QWidget &finestra, const char *nome)
-{
-    auto *controllo = finestra.findChild<T *>(QLatin1String(nome));
-    if (!controllo)
-        qFatal("manca il controllo %s", nome);
-    return controllo;
-}
-
-QString Cella(const QTableView *vista, int riga, int colonna)
-{
-    return vista->model()->index(riga, colonna).data().toString();
-}
-
-QByteArray Leggi(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEstrazioni TreEstrazioni()
 {
@@ -98,15 +76,16 @@ void TestFinestreVerifica::bigliettiUltimaEstrazione()
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
 
     const auto *risultati = Figlio<QTableView>(finestra, "TabellaRiscontri");
+    QAbstractItemModelTester controllo(risultati->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(risultati->model()->rowCount(), 2);
-    QCOMPARE(Cella(risultati, 0, ModelloRiscontri::Data), "15/12/2026");
-    QCOMPARE(Cella(risultati, 0, ModelloRiscontri::Categoria), "punti 5+1");
-    QCOMPARE(Cella(risultati, 0, ModelloRiscontri::Superstar), "sì");
-    QCOMPARE(Cella(risultati, 1, ModelloRiscontri::Indovinati), "5 12");
-    QCOMPARE(Cella(risultati, 1, ModelloRiscontri::Riga), "3");
+    QCOMPARE(Cella(risultati, 0, ColonneRiscontri::Data), "15/12/2026");
+    QCOMPARE(Cella(risultati, 0, ColonneRiscontri::Categoria), "punti 5+1");
+    QCOMPARE(Cella(risultati, 0, ColonneRiscontri::Superstar), "sì");
+    QCOMPARE(Cella(risultati, 1, ColonneRiscontri::Indovinati), "5 12");
+    QCOMPARE(Cella(risultati, 1, ColonneRiscontri::Riga), "3");
     const auto *scartate = Figlio<QTableView>(finestra, "TabellaScartate");
     QCOMPARE(scartate->model()->rowCount(), 1);
-    QCOMPARE(Cella(scartate, 0, ModelloScartate::Motivo), "servono sei numeri, ce ne sono 3");
+    QCOMPARE(Cella(scartate, 0, ColonneScartate::Motivo), "servono sei numeri, ce ne sono 3");
     QCOMPARE(Figlio<QLabel>(finestra, "LabelEsito")->text(),
              "2 giocate verificate, 1 riga scartata (vedere \"Righe scartate\") contro l'estrazione del "
              "15/12/2026, concorso 150: 2 vincite, 1 SuperStar indovinato.");
@@ -121,8 +100,8 @@ void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
     const auto *risultati = Figlio<QTableView>(finestra, "TabellaRiscontri");
     QCOMPARE(risultati->model()->rowCount(), 1);
-    QCOMPARE(Cella(risultati, 0, ModelloRiscontri::Concorso), "149");
-    QCOMPARE(Cella(risultati, 0, ModelloRiscontri::Categoria), "punti 3");
+    QCOMPARE(Cella(risultati, 0, ColonneRiscontri::Concorso), "149");
+    QCOMPARE(Cella(risultati, 0, ColonneRiscontri::Categoria), "punti 3");
 
     Figlio<QSpinBox>(finestra, "EditAnno")->setValue(2025);
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
@@ -138,9 +117,9 @@ void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
     QCOMPARE(risultati->model()->rowCount(), 3);
     const auto *riepilogo = Figlio<QTableView>(finestra, "TabellaConteggi");
     QCOMPARE(riepilogo->model()->rowCount(), 2);
-    QCOMPARE(Cella(riepilogo, 1, ModelloConteggi::Giocata), "Totale");
-    QCOMPARE(Cella(riepilogo, 1, ModelloConteggi::Controlli), "3");
-    QCOMPARE(Cella(riepilogo, 1, ModelloConteggi::PrimaCategoria + 1), "2"); // punti 3, twice
+    QCOMPARE(Cella(riepilogo, 1, ColonneConteggi::Giocata), "Totale");
+    QCOMPARE(Cella(riepilogo, 1, ColonneConteggi::Controlli), "3");
+    QCOMPARE(Cella(riepilogo, 1, ColonneConteggi::PrimaCategoria + 1), "2"); // punti 3, twice
 }
 
 void TestFinestreVerifica::bigliettiGeneratiEFile()
@@ -166,8 +145,8 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
              "sei numeri à caso\n");
     Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
     QCOMPARE(Figlio<QTableView>(finestra, "TabellaRiscontri")->model()->rowCount(), 3);
-    QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaRiscontri"), 0, ModelloRiscontri::Categoria), "punti 6");
-    QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaScartate"), 0, ModelloScartate::Motivo),
+    QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaRiscontri"), 0, ColonneRiscontri::Categoria), "punti 6");
+    QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaScartate"), 0, ColonneScartate::Motivo),
              "«sei» non è un numero");
 }
 
@@ -202,17 +181,17 @@ void TestFinestreVerifica::strategieCompleta()
 
     const auto *tabella = Figlio<QTableView>(finestra, "TabellaConfronti");
     QCOMPARE(tabella->model()->rowCount(), 8);
-    QCOMPARE(Cella(tabella, 7, ModelloConfronti::Generatore), "Genera Numeri");
-    QCOMPARE(Cella(tabella, 0, ModelloConfronti::Giocate), "1.850");
+    QCOMPARE(Cella(tabella, 7, ColonneConfronti::Generatore), "Genera Numeri");
+    QCOMPARE(Cella(tabella, 0, ColonneConfronti::Giocate), "1.850");
     QCOMPARE(Figlio<QProgressBar>(finestra, "BarraAvanzamento")->value(), 1000);
     QVERIFY(Figlio<QLabel>(finestra, "LabelInfo")->text().contains("370 estrazioni provate"));
     QVERIFY(Figlio<QLabel>(finestra, "LabelVerdetto")->text().contains("Numeri più frequenti"));
 
     // Same seed, same table.
-    const QByteArray primaTabella = CsvModello(*tabella->model());
+    const QByteArray primaTabella = Esporta::Csv(TabellaInVista(*tabella->model()));
     Figlio<QPushButton>(finestra, "ButtonAvvia")->click();
     QVERIFY(fine.wait(60000));
-    QCOMPARE(CsvModello(*tabella->model()), primaTabella);
+    QCOMPARE(Esporta::Csv(TabellaInVista(*tabella->model())), primaTabella);
 
     const QString percorso = m_cartella.filePath(QStringLiteral("strategie.csv"));
     m_dialoghi.nomiFile = {percorso};
@@ -277,7 +256,7 @@ void TestFinestreVerifica::dalMenu()
         QVERIFY(fine.wait(60000));
     }
     QCOMPARE(Figlio<QTableView>(*finestraStrategie, "TabellaConfronti")->model()->rowCount(), 8);
-    QCOMPARE(Cella(Figlio<QTableView>(*finestraStrategie, "TabellaConfronti"), 0, ModelloConfronti::Giocate), "100");
+    QCOMPARE(Cella(Figlio<QTableView>(*finestraStrategie, "TabellaConfronti"), 0, ColonneConfronti::Giocate), "100");
 
     prova.finestra->findChild<QAction *>(QStringLiteral("AzioneVerificaBiglietti"))->trigger();
     auto *finestraBiglietti = prova.finestra->findChild<FinestraVerificaBiglietti *>();

@@ -6,7 +6,8 @@
 #include "verification/backtest.h"
 #include "verification/generatori.h"
 #include "verification/giocate.h"
-#include "verification/modelli.h"
+#include "verification/tabelle.h"
+#include "analysis/periodo.h"
 #include "analysis/probabilita.h"
 #include "verification/riscontro.h"
 #include "common/storicoprova.h"
@@ -22,13 +23,6 @@
 Q_DECLARE_METATYPE(TCategoria)
 
 namespace {
-
-TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
-{
-    e.Data = data;
-    e.Concorso = concorso;
-    return e;
-}
 
 using Numeri = std::array<qint32, 6>;
 
@@ -617,54 +611,57 @@ void TestVerifica::programmaSaltaDoveNonPuoGiocare()
 
 void TestVerifica::modelli()
 {
+    // A cell as the window shows it and as the exports take it.
+    const auto testo = [](const Tabella &t, int riga, int colonna) {
+        return TestoCella(t.righe.at(riga).at(colonna), t.colonne.at(colonna));
+    };
+    const auto valore = [](const Tabella &t, int riga, int colonna) { return ValoreCella(t.righe.at(riga).at(colonna)); };
+
     const TEstrazioni storico = StoricoEquo(200, 13);
     Oracolo oracolo(storico);
     Uniforme uniforme(3);
-    ModelloConfronti confronti;
-    QAbstractItemModelTester controlloConfronti(&confronti, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    confronti.Imposta(EseguiBacktest(storico, {&oracolo, &uniforme}));
-    QCOMPARE(confronti.rowCount(), 2);
-    QCOMPARE(confronti.headerData(ModelloConfronti::PrimaDistribuzione + 13, Qt::Horizontal).toString(), "6 att.");
-    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data().toString(), "1.700");
-    QCOMPARE(confronti.index(0, ModelloConfronti::PrimaDistribuzione + 12).data(RuoloValore).toLongLong(), 1700);
-    QCOMPARE(confronti.index(0, ModelloConfronti::Media).data().toString(), "6,0000");
-    QCOMPARE(confronti.index(0, ModelloConfronti::Giudizio).data().toString(), "Meglio del caso");
+    const Tabella confronti = TabellaConfronti(EseguiBacktest(storico, {&oracolo, &uniforme}));
+    QCOMPARE(confronti.righe.size(), 2);
+    QCOMPARE(confronti.colonne.size(), ColonneConfronti::NumeroColonne);
+    QCOMPARE(confronti.colonne.at(ColonneConfronti::PrimaDistribuzione + 13).titolo, "6 att.");
+    QCOMPARE(testo(confronti, 0, ColonneConfronti::PrimaDistribuzione + 12), "1.700");
+    QCOMPARE(valore(confronti, 0, ColonneConfronti::PrimaDistribuzione + 12).toLongLong(), 1700);
+    QCOMPARE(testo(confronti, 0, ColonneConfronti::Media), "6,0000");
+    QCOMPARE(testo(confronti, 0, ColonneConfronti::Giudizio), "Meglio del caso");
 
     const GiocateLette lette = LeggiGiocate(QStringLiteral("1 2 3 4 5 6 SS 1\n1 1 2 3 4 5\n7 8 9 10 11 12"));
     const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 60}, 6, 1), Estrazione({7, 8, 50, 51, 52, 53})};
     const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, estrazioni);
 
-    ModelloRiscontri riscontri;
-    QAbstractItemModelTester controlloRiscontri(&riscontri, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    riscontri.Imposta(lette.Giocate, estrazioni, periodo);
-    QCOMPARE(riscontri.rowCount(), 4);
-    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data().toString(), "1 2 3 4 5 6 SS 1");
-    QCOMPARE(riscontri.index(0, ModelloRiscontri::Categoria).data().toString(), "punti 5+1");
-    QCOMPARE(riscontri.index(0, ModelloRiscontri::Superstar).data().toString(), "sì");
-    QCOMPARE(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloIndovinati).value<QList<qint32>>(),
-             (QList<qint32>{1, 2, 3, 4, 5}));
-    QVERIFY(riscontri.index(0, ModelloRiscontri::Giocata).data(RuoloSuperstarIndovinato).toBool());
-    QCOMPARE(riscontri.index(3, ModelloRiscontri::Indovinati).data().toString(), "7 8");
-    QVERIFY(!riscontri.index(3, ModelloRiscontri::Giocata).data(RuoloSuperstarIndovinato).toBool());
-    QCOMPARE(riscontri.index(3, ModelloRiscontri::Riga).data().toInt(), 3);
-    QVERIFY(!riscontri.index(3, ModelloRiscontri::Superstar).data().isValid());
+    const Tabella riscontri = TabellaRiscontri(lette.Giocate, estrazioni, periodo);
+    QCOMPARE(riscontri.righe.size(), 4);
+    QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Giocata), "1 2 3 4 5 6 SS 1");
+    QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Categoria), "punti 5+1");
+    QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Superstar), "sì");
+    // What the window highlights in the play comes with the rows.
+    QCOMPARE(periodo.Righe.at(0).Esito.Indovinati, (QList<qint32>{1, 2, 3, 4, 5}));
+    QVERIFY(periodo.Righe.at(0).Esito.Superstar);
+    QCOMPARE(testo(riscontri, 3, ColonneRiscontri::Indovinati), "7 8");
+    QVERIFY(!periodo.Righe.at(3).Esito.Superstar);
+    QCOMPARE(valore(riscontri, 3, ColonneRiscontri::Riga).toInt(), 3);
+    QVERIFY(!valore(riscontri, 3, ColonneRiscontri::Superstar).isValid());
+    // Only the winning rows: the first (punti 5+1) and the fourth (punti 2).
+    const Tabella vincenti = TabellaRiscontri(lette.Giocate, estrazioni, periodo, true);
+    QCOMPARE(vincenti.righe.size(), 2);
+    QCOMPARE(testo(vincenti, 1, ColonneRiscontri::Categoria), "punti 2");
 
-    ModelloConteggi conteggi;
-    QAbstractItemModelTester controlloConteggi(&conteggi, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    conteggi.Imposta(lette.Giocate, periodo);
-    QCOMPARE(conteggi.rowCount(), 3);
-    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria, Qt::Horizontal).toString(), "punti 2");
-    QCOMPARE(conteggi.headerData(ModelloConteggi::PrimaCategoria + 4, Qt::Horizontal).toString(), "punti 5+1");
-    QCOMPARE(conteggi.index(0, ModelloConteggi::PrimaCategoria + 4).data().toString(), "1");
-    QCOMPARE(conteggi.index(2, ModelloConteggi::Giocata).data().toString(), "Totale");
-    QCOMPARE(conteggi.index(2, ModelloConteggi::PrimaCategoria).data().toString(), "1");
-    QCOMPARE(conteggi.index(2, ModelloConteggi::Superstar).data().toString(), "1");
+    const Tabella conteggi = TabellaConteggi(lette.Giocate, periodo);
+    QCOMPARE(conteggi.righe.size(), 3);
+    QCOMPARE(conteggi.colonne.at(ColonneConteggi::PrimaCategoria).titolo, "punti 2");
+    QCOMPARE(conteggi.colonne.at(ColonneConteggi::PrimaCategoria + 4).titolo, "punti 5+1");
+    QCOMPARE(testo(conteggi, 0, ColonneConteggi::PrimaCategoria + 4), "1");
+    QCOMPARE(testo(conteggi, 2, ColonneConteggi::Giocata), "Totale");
+    QCOMPARE(testo(conteggi, 2, ColonneConteggi::PrimaCategoria), "1");
+    QCOMPARE(testo(conteggi, 2, ColonneConteggi::Superstar), "1");
 
-    ModelloScartate scartate;
-    QAbstractItemModelTester controlloScartate(&scartate, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    scartate.Imposta(lette.Scartate);
-    QCOMPARE(scartate.rowCount(), 1);
-    QCOMPARE(scartate.index(0, ModelloScartate::Motivo).data().toString(), "il numero 1 è ripetuto");
+    const Tabella scartate = TabellaScartate(lette.Scartate);
+    QCOMPARE(scartate.righe.size(), 1);
+    QCOMPARE(testo(scartate, 0, ColonneScartate::Motivo), "il numero 1 è ripetuto");
 }
 
 QTEST_GUILESS_MAIN(TestVerifica)

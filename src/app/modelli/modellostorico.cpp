@@ -1,4 +1,4 @@
-#include "history/modellostorico.h"
+#include "app/modelli/modellostorico.h"
 
 #include <QFont>
 

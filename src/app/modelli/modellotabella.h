@@ -1,11 +1,12 @@
 #pragma once
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 
-// Any table of the analyses, shown as it is exported. It owns its table and
+// Any table of the logic, shown as it is exported. It owns its table and
 // resets around a new one. Sorting (through a QSortFilterProxyModel) reads
 // RuoloOrdine: numbers and dates by value, empty cells first.
 class ModelloTabella : public QAbstractTableModel
@@ -14,11 +15,17 @@ class ModelloTabella : public QAbstractTableModel
 
 public:
     static constexpr int RuoloOrdine = Qt::UserRole + 1;
+    // The first role free for a window's own data (ImpostaRuolo).
+    static constexpr int PrimoRuoloLibero = Qt::UserRole + 2;
 
     explicit ModelloTabella(QObject *parent = nullptr);
 
     void Imposta(Tabella tabella, QList<bool> evidenziate = {});
     const Tabella &tabella() const { return m_tabella; }
+
+    // Data of the window's own under a role, one value per row, for one
+    // column or (colonna -1) for every column; a new table clears it.
+    void ImpostaRuolo(int ruolo, int colonna, QList<QVariant> perRiga);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,6 +36,17 @@ public:
     static QColor ColoreEvidenziato() { return QColor(255, 214, 214); }
 
 private:
+    struct Extra
+    {
+        int colonna = -1;
+        QList<QVariant> perRiga;
+    };
     Tabella m_tabella;
     QList<bool> m_evidenziate;
+    QHash<int, Extra> m_extra;
 };
+
+// The table a view shows, in the view's order and with its filter, read
+// through any chain of proxies down to a ModelloTabella; empty over any
+// other model.
+Tabella TabellaInVista(const QAbstractItemModel &vista);

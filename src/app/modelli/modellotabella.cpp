@@ -1,5 +1,6 @@
-#include "app/modellotabella.h"
+#include "app/modelli/modellotabella.h"
 
+#include <QAbstractProxyModel>
 #include <QDate>
 
 #include <cmath>
@@ -12,7 +13,15 @@ void ModelloTabella::Imposta(Tabella tabella, QList<bool> evidenziate)
     beginResetModel();
     m_tabella = std::move(tabella);
     m_evidenziate = std::move(evidenziate);
+    m_extra.clear();
     endResetModel();
+}
+
+void ModelloTabella::ImpostaRuolo(int ruolo, int colonna, QList<QVariant> perRiga)
+{
+    m_extra.insert(ruolo, {colonna, std::move(perRiga)});
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {ruolo});
 }
 
 int ModelloTabella::rowCount(const QModelIndex &parent) const
@@ -29,11 +38,17 @@ QVariant ModelloTabella::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const QVariant &valore = m_tabella.righe.at(index.row()).at(index.column());
+    const QVariant &cella = m_tabella.righe.at(index.row()).at(index.column());
+    if (const auto extra = m_extra.constFind(role); extra != m_extra.cend()) {
+        if (extra->colonna >= 0 && extra->colonna != index.column())
+            return {};
+        return extra->perRiga.value(index.row());
+    }
     switch (role) {
     case Qt::DisplayRole:
-        return TestoCella(valore, m_tabella.colonne.at(index.column()));
-    case RuoloOrdine:
+        return TestoCella(cella, m_tabella.colonne.at(index.column()));
+    case RuoloOrdine: {
+        const QVariant valore = ValoreCella(cella);
         switch (valore.typeId()) {
         case QMetaType::UnknownType:
             return -std::numeric_limits<double>::infinity();
@@ -46,9 +61,13 @@ QVariant ModelloTabella::data(const QModelIndex &index, int role) const
             return std::isnan(numero) ? -std::numeric_limits<double>::infinity() : numero;
         }
         }
+    }
     case Qt::TextAlignmentRole:
-        return valore.typeId() == QMetaType::QString ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                      : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        // Words to the left, numbers and dates to the right.
+        return cella.typeId() == QMetaType::QString || cella.typeId() == QMetaType::Bool
+                       || cella.typeId() == qMetaTypeId<CellaConTesto>()
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (index.row() < m_evidenziate.size() && m_evidenziate.at(index.row()))
             return ColoreEvidenziato();
@@ -71,4 +90,26 @@ QVariant ModelloTabella::headerData(int section, Qt::Orientation orientation, in
     default:
         return {};
     }
+}
+
+Tabella TabellaInVista(const QAbstractItemModel &vista)
+{
+    const QAbstractItemModel *sorgente = &vista;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(sorgente))
+        sorgente = proxy->sourceModel();
+    const auto *modello = qobject_cast<const ModelloTabella *>(sorgente);
+    if (!modello)
+        return {};
+    Tabella tabella;
+    tabella.colonne = modello->tabella().colonne;
+    for (int r = 0; r < vista.rowCount(); ++r) {
+        QModelIndex indice = vista.index(r, 0);
+        for (const QAbstractItemModel *m = &vista; m != modello;) {
+            const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m);
+            indice = proxy->mapToSource(indice);
+            m = proxy->sourceModel();
+        }
+        tabella.righe.append(modello->tabella().righe.at(indice.row()));
+    }
+    return tabella;
 }

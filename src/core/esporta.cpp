@@ -1,4 +1,4 @@
-#include "analysis/esporta.h"
+#include "core/esporta.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,7 +73,7 @@ QByteArray Csv(const Tabella &tabella)
         for (qsizetype c = 0; c < riga.size(); ++c) {
             if (c > 0)
                 testo.append(u';');
-            AggiungiCampo(testo, TestoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c) : Colonna()));
+            AggiungiCampo(testo, CampoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c) : Colonna()));
         }
         fineRiga();
     }

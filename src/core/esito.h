@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// What logic that can fail on outside input (a file, a text, a choice)
+// returns: the result, or the Italian sentence that says why there is none.
+// `return Fallimento{...}` gives the failure, `return valore` the result.
+struct Fallimento
+{
+    QString messaggio;
+};
+
+template<class T>
+class Esito
+{
+public:
+    Esito(T valore) : m_valore(std::move(valore)) {}
+    Esito(Fallimento fallimento) : m_errore(std::move(fallimento.messaggio)) {}
+
+    bool Riuscito() const { return m_valore.has_value(); }
+    explicit operator bool() const { return Riuscito(); }
+
+    // Only on success.
+    const T &Valore() const & { return *m_valore; }
+    T &Valore() & { return *m_valore; }
+    T &&Valore() && { return std::move(*m_valore); }
+    const T &operator*() const & { return *m_valore; }
+    const T *operator->() const { return &*m_valore; }
+
+    // Empty on success.
+    const QString &Messaggio() const { return m_errore; }
+
+private:
+    std::optional<T> m_valore;
+    QString m_errore;
+};

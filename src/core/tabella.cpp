@@ -1,0 +1,128 @@
+#include "core/tabella.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QLocale &Italiano()
+{
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano;
+}
+
+const QLocale &SenzaGruppi()
+{
+    static const QLocale italiano = [] {
+        QLocale l(QLocale::Italian, QLocale::Italy);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return italiano;
+}
+
+QString Probabilita(double p)
+{
+    return p >= 0.001 || p == 0 ? SenzaGruppi().toString(p, 'f', 4) : SenzaGruppi().toString(p, 'g', 3);
+}
+
+} // namespace
+
+QVariant ConTesto(QVariant valore, QString testo)
+{
+    return QVariant::fromValue(CellaConTesto{std::move(valore), std::move(testo)});
+}
+
+QVariant ValoreCella(const QVariant &cella)
+{
+    return cella.typeId() == qMetaTypeId<CellaConTesto>() ? cella.value<CellaConTesto>().valore : cella;
+}
+
+bool Numerico(const QVariant &valore)
+{
+    switch (valore.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString NumeroDecimale(double valore, int decimali)
+{
+    if (std::isnan(valore))
+        return {};
+    return SenzaGruppi().toString(valore, 'f', decimali);
+}
+
+QString DataItaliana(const QDate &data)
+{
+    if (!data.isValid())
+        return {};
+    // Written out by hand: a format string is parsed again at every call.
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (anno < 1 || anno > 9999)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    const QChar testo[10] = {
+        QChar(u'0' + giorno / 10), QChar(u'0' + giorno % 10), u'/',
+        QChar(u'0' + mese / 10),   QChar(u'0' + mese % 10),   u'/',
+        QChar(u'0' + anno / 1000), QChar(u'0' + anno / 100 % 10), QChar(u'0' + anno / 10 % 10), QChar(u'0' + anno % 10),
+    };
+    return QString(testo, 10);
+}
+
+QString TestoCella(const QVariant &cella, const Colonna &colonna)
+{
+    switch (cella.typeId()) {
+    case QMetaType::UnknownType:
+        return colonna.vuota;
+    case QMetaType::Double: {
+        const double valore = cella.toDouble();
+        if (std::isnan(valore))
+            return colonna.vuota;
+        switch (colonna.forma) {
+        case Colonna::Forma::Probabilita:
+            return Probabilita(valore);
+        case Colonna::Forma::Migliaia:
+            return Italiano().toString(valore, 'f', colonna.decimali);
+        case Colonna::Forma::Semplice:
+            break;
+        }
+        return NumeroDecimale(valore, colonna.decimali);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return colonna.forma == Colonna::Forma::Migliaia ? Italiano().toString(cella.toLongLong()) : cella.toString();
+    case QMetaType::Bool:
+        return cella.toBool() ? QStringLiteral("sì") : QStringLiteral("no");
+    case QMetaType::QDate:
+        return DataItaliana(cella.toDate());
+    default:
+        if (cella.typeId() == qMetaTypeId<CellaConTesto>())
+            return cella.value<CellaConTesto>().testo;
+        return cella.toString();
+    }
+}
+
+QString CampoCella(const QVariant &cella, const Colonna &colonna)
+{
+    const QVariant valore = ValoreCella(cella);
+    switch (valore.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return valore.toString();
+    case QMetaType::Double:
+        if (colonna.forma == Colonna::Forma::Probabilita && !std::isnan(valore.toDouble()))
+            return SenzaGruppi().toString(valore.toDouble(), 'g', 12);
+        return std::isnan(valore.toDouble()) ? colonna.vuota : NumeroDecimale(valore.toDouble(), colonna.decimali);
+    default:
+        return TestoCella(valore, colonna);
+    }
+}
