@@ -159,8 +159,8 @@ int ComandoSistema(const Contesto &c)
         return DatiErrati;
     }
     const Sistemi::Sistema &s = std::get<0>(costruito);
-    const TabellaCli colonne = DaTabella(Sistemi::TabellaColonne(s));
-    const TabellaCli probabilita = DaTabella(Sistemi::TabellaProbabilita(s));
+    const Tabella colonne = Sistemi::TabellaColonne(s);
+    const Tabella probabilita = Sistemi::TabellaProbabilita(s);
 
     switch (c.formato) {
     case Formato::Testo:

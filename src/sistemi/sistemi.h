@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/tabella.h"
+#include "core/tabella.h"
 #include "sistemi/garanzia.h"
 #include "sistemi/quote.h"
 #include "sistemi/ricerca.h"
