@@ -91,6 +91,16 @@ QString Uso()
         "      aggiunge allo storico le estrazioni di un archivio che non vi sono già;\n"
         "      CAMPI: i nomi delle colonne separati da virgole, tra data, n1 … n6,\n"
         "      jolly, superstar, concorso, ignora\n"
+        "  sistema --numeri 3,7,12,… [--fissi …] (--integrale | --garanzia 4se6)\n"
+        "          [--somma A-B] [--pari A-B] [--consecutivi K] [--decina K]\n"
+        "          [--insieme 3,7] [--separati 3,7] [--tempo S] [--seme S]\n"
+        "          [--superstar] [--formato testo|csv|json]\n"
+        "      un sistema integrale o ridotto (garanzia t se m, 2 ≤ t ≤ m ≤ 6), con le\n"
+        "      condizioni sulle colonne se date (decine 1-10, 11-20, …; --insieme e\n"
+        "      --separati si ripetono); stampa le colonne, il costo, la garanzia con\n"
+        "      la sua verifica, il limite inferiore e le probabilità esatte. La ricerca\n"
+        "      dura al più --tempo secondi (10); con lo stesso --seme (o GRANSORTE_SEED)\n"
+        "      dà lo stesso sistema quando finisce prima del tempo\n"
         "\n"
         "Opzioni:\n"
         "  --storico FILE   il file dello storico (predefinito: DatiGransorte.csv\n"
@@ -245,6 +255,12 @@ QStringList OpzioniAmmesse(const QStringList &posizionali)
         return ammesse << QStringLiteral("separatore") << QStringLiteral("intestazione") << QStringLiteral("colonne")
                        << QStringLiteral("anteprima");
     ammesse << QStringLiteral("formato");
+    if (comando == u"sistema")
+        return {QStringLiteral("formato"), QStringLiteral("numeri"), QStringLiteral("fissi"), QStringLiteral("integrale"),
+                QStringLiteral("garanzia"), QStringLiteral("somma"), QStringLiteral("pari"),
+                QStringLiteral("consecutivi"), QStringLiteral("decina"), QStringLiteral("insieme"),
+                QStringLiteral("separati"), QStringLiteral("tempo"), QStringLiteral("seme"),
+                QStringLiteral("superstar")};
     if (comando == u"verifica-biglietti")
         return ammesse << QStringLiteral("data") << QStringLiteral("concorso") << QStringLiteral("anno")
                        << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("riepilogo");
@@ -281,7 +297,19 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
                        {QStringLiteral("data"), {}, QStringLiteral("GG/MM/AAAA")},
                        {QStringLiteral("concorso"), {}, QStringLiteral("N")},
                        {QStringLiteral("anno"), {}, QStringLiteral("AAAA")},
-                       {QStringLiteral("riepilogo"), {}}});
+                       {QStringLiteral("riepilogo"), {}},
+                       {QStringLiteral("numeri"), {}, QStringLiteral("N,N,…")},
+                       {QStringLiteral("fissi"), {}, QStringLiteral("N,N,…")},
+                       {QStringLiteral("integrale"), {}},
+                       {QStringLiteral("garanzia"), {}, QStringLiteral("TseM")},
+                       {QStringLiteral("somma"), {}, QStringLiteral("A-B")},
+                       {QStringLiteral("pari"), {}, QStringLiteral("A-B")},
+                       {QStringLiteral("consecutivi"), {}, QStringLiteral("K")},
+                       {QStringLiteral("decina"), {}, QStringLiteral("K")},
+                       {QStringLiteral("insieme"), {}, QStringLiteral("N,N,…")},
+                       {QStringLiteral("separati"), {}, QStringLiteral("N,N,…")},
+                       {QStringLiteral("tempo"), {}, QStringLiteral("S")},
+                       {QStringLiteral("superstar"), {}}});
     if (!parser.parse(argomenti))
         return Sbagliato(err, parser.errorText());
     if (parser.isSet(aiuto)) {
@@ -297,7 +325,7 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
     if (posizionali.isEmpty())
         return Sbagliato(err, QStringLiteral("manca il comando."));
     const QString &comando = posizionali.first();
-    if (comando != u"report" && comando != u"importa" && comando != u"verifica-biglietti")
+    if (comando != u"report" && comando != u"importa" && comando != u"verifica-biglietti" && comando != u"sistema")
         return Sbagliato(err, QStringLiteral("comando sconosciuto: %1").arg(comando));
     if (comando == u"report") {
         if (posizionali.size() < 2)
@@ -334,6 +362,8 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
         }
         if (comando == u"importa")
             return ComandoImporta(parser, posizionali, out, err);
+        if (comando == u"sistema")
+            return ComandoSistema(contesto);
         return ComandoVerificaBiglietti(contesto);
     } catch (const Errore &errore) {
         err << errore.messaggio() << '\n';

@@ -60,5 +60,6 @@ QList<std::pair<QString, QString>> ReportAnalisi();
 std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c);
 
 int ComandoVerificaBiglietti(const Contesto &c);
+int ComandoSistema(const Contesto &c);
 
 } // namespace Cli

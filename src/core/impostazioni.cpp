@@ -36,6 +36,13 @@ Impostazioni LeggiImpostazioni()
     const int massimo = Valore("GRANSORTE_DEADLINE_MS", file, QStringLiteral("TempoMassimoMs")).toInt(&ok);
     if (ok && massimo > 0)
         i.TempoMassimoMs = massimo;
+    const qint64 prezzo = Valore("GRANSORTE_PREZZO_COLONNA", file, QStringLiteral("PrezzoColonnaCentesimi")).toLongLong(&ok);
+    if (ok && prezzo >= 0)
+        i.PrezzoColonnaCentesimi = prezzo;
+    const qint64 superstar =
+        Valore("GRANSORTE_PREZZO_SUPERSTAR", file, QStringLiteral("PrezzoSuperstarCentesimi")).toLongLong(&ok);
+    if (ok && superstar >= 0)
+        i.PrezzoSuperstarCentesimi = superstar;
     const QString seme = qEnvironmentVariable("GRANSORTE_SEED").trimmed();
     if (!seme.isEmpty()) {
         const qulonglong valore = seme.toULongLong(&ok, 0);

@@ -16,6 +16,8 @@ struct Impostazioni
     int TempoLimiteMs = 60000;         // GRANSORTE_TIMEOUT_MS: limit without traffic
     int TempoMassimoMs = 90000;        // GRANSORTE_DEADLINE_MS: limit of the whole request
     std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed
+    qint64 PrezzoColonnaCentesimi = 100;  // GRANSORTE_PREZZO_COLONNA: a column of a system, in cents
+    qint64 PrezzoSuperstarCentesimi = 50; // GRANSORTE_PREZZO_SUPERSTAR: the SuperStar's extra, in cents
 };
 
 Impostazioni LeggiImpostazioni();

@@ -25,6 +25,11 @@ const QLocale &SenzaGruppi()
 
 QString Probabilita(double p)
 {
+    return p >= 0.001 || p == 0 ? SenzaGruppi().toString(p, 'f', 4) : SenzaGruppi().toString(p, 'g', 3);
+}
+
+QString ValoreP(double p)
+{
     // Rounded to four decimals a tiny p-value would read as zero.
     return p < 0.0001 ? QStringLiteral("< 0,0001") : SenzaGruppi().toString(p, 'f', 4);
 }
@@ -91,6 +96,8 @@ QString TestoCella(const QVariant &cella, const Colonna &colonna)
         switch (colonna.forma) {
         case Colonna::Forma::Probabilita:
             return Probabilita(valore);
+        case Colonna::Forma::ValoreP:
+            return ValoreP(valore);
         case Colonna::Forma::Migliaia:
             return Italiano().toString(valore, 'f', colonna.decimali);
         case Colonna::Forma::Semplice:
@@ -120,7 +127,8 @@ QString CampoCella(const QVariant &cella, const Colonna &colonna)
     case QMetaType::LongLong:
         return valore.toString();
     case QMetaType::Double:
-        if (colonna.forma == Colonna::Forma::Probabilita && !std::isnan(valore.toDouble()))
+        if ((colonna.forma == Colonna::Forma::Probabilita || colonna.forma == Colonna::Forma::ValoreP)
+            && !std::isnan(valore.toDouble()))
             return SenzaGruppi().toString(valore.toDouble(), 'g', 12);
         return std::isnan(valore.toDouble()) ? colonna.vuota : NumeroDecimale(valore.toDouble(), colonna.decimali);
     default:

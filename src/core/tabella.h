@@ -12,8 +12,9 @@
 struct Colonna
 {
     // How a column's numbers read: plain, with thousands grouped ("1.850"),
-    // or as a probability (four decimals, three significant digits when tiny).
-    enum class Forma { Semplice, Migliaia, Probabilita };
+    // as a probability (four decimals, three significant digits when tiny),
+    // or as a test's p-value (four decimals, "< 0,0001" below them).
+    enum class Forma { Semplice, Migliaia, Probabilita, ValoreP };
 
     QString titolo = {};
     int decimali = 0;         // for cells that hold a double

@@ -203,11 +203,11 @@ Tabella TabellaConfronti(const EsitoBacktest &esito)
                   << Decimali(QStringLiteral("%1 att.").arg(k), 1,
                               QStringLiteral("Giocate attese con %1 numeri indovinati, se si gioca a caso").arg(k));
     Colonna p = Testo(QStringLiteral("p"), QStringLiteral("Probabilità di uno scarto almeno così grande giocando a caso"));
-    p.forma = Colonna::Forma::Probabilita;
+    p.forma = Colonna::Forma::ValoreP;
     Colonna pCorretto = Testo(QStringLiteral("p corretto"),
                               QStringLiteral("p moltiplicato per due confronti per generatore e per il numero di "
                                              "generatori (Bonferroni), al più 1"));
-    pCorretto.forma = Colonna::Forma::Probabilita;
+    pCorretto.forma = Colonna::Forma::ValoreP;
     t.colonne << Decimali(QStringLiteral("Media indovinati"), 4, QStringLiteral("Numeri indovinati in media per giocata; il caso dà 0,4"))
               << Decimali(QStringLiteral("IC corretto min"), 4,
                           QStringLiteral("Limite inferiore dell'intervallo della media, al livello corretto per il "

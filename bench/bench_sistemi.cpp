@@ -1,0 +1,135 @@
+// Reduced systems against the best covering designs published (La Jolla
+// Covering Repository, k = 6), lotto designs against the plain greedy
+// cover, and the time of the proof, the odds and an integral system.
+//
+//   bench_sistemi [tempo_ms] [seme]      the whole table
+//   bench_sistemi --riga V T M [tempo_ms] [seme]
+#include "sistemi/sistemi.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+using namespace Sistemi;
+
+namespace {
+
+double CpuSecondi()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Riga
+{
+    int v, t, m;
+    qint64 record;
+};
+
+Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 seme)
+{
+    Parametri p;
+    for (int i = 1; i <= v; ++i)
+        p.numeri.append(i);
+    p.tipo = Tipo::Ridotto;
+    p.garantiti = t;
+    p.su = m;
+    p.tempoMs = tempoMs;
+    p.seme = seme;
+    return p;
+}
+
+void Misura(const Riga &r, qint64 tempoMs, quint32 seme)
+{
+    QElapsedTimer orologio;
+    orologio.start();
+    const double cpu = CpuSecondi();
+    const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, seme));
+    const Sistema &s = std::get<0>(esito);
+    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %.3f | %.1f / %.1f s | %s |\n", r.v, r.t, r.m,
+                qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
+                r.record ? qPrintable(QString::number(r.record)) : "", r.record ? double(s.colonne.size()) / r.record : 0.0,
+                orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() >= 5 && a[1] == u"--riga") {
+        Misura({a[2].toInt(), a[3].toInt(), a[4].toInt(), 0}, a.value(5, QStringLiteral("10000")).toLongLong(),
+               a.value(6, QStringLiteral("1")).toUInt());
+        return 0;
+    }
+    const qint64 tempoMs = a.value(1, QStringLiteral("10000")).toLongLong();
+    const quint32 seme = a.value(2, QStringLiteral("1")).toUInt();
+
+    std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
+    const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
+                                   {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
+                                   {16, 5, 5, 808}, {20, 3, 3, 71},  {22, 3, 3, 77},  {31, 2, 2, 31}};
+    for (const Riga &r : coperture)
+        Misura(r, tempoMs, seme);
+    const QList<Riga> lotto = {{10, 3, 6, 0}, {15, 3, 6, 0}, {20, 3, 6, 0}, {30, 3, 6, 0},
+                               {10, 4, 6, 0}, {15, 4, 6, 0}, {20, 4, 6, 0}, {12, 5, 6, 0}, {15, 5, 6, 0}};
+    for (const Riga &r : lotto)
+        Misura(r, tempoMs, seme);
+
+    // The proof on 30 numbers, the odds of 1,000 columns on 30 numbers, an integral of 100,000 columns or so.
+    QList<TColonna> colonne;
+    quint64 stato = 1;
+    while (colonne.size() < 1000) {
+        TColonna c{};
+        QList<qint32> presi;
+        while (presi.size() < 6) {
+            stato = stato * 6364136223846793005ull + 1442695040888963407ull;
+            const qint32 x = qint32(stato >> 33) % 30 + 1;
+            if (!presi.contains(x))
+                presi.append(x);
+        }
+        std::sort(presi.begin(), presi.end());
+        std::copy(presi.begin(), presi.end(), c.begin());
+        colonne.append(c);
+    }
+    QList<qint32> trenta;
+    for (int i = 1; i <= 30; ++i)
+        trenta.append(i);
+    QElapsedTimer orologio;
+    double cpu = CpuSecondi();
+    orologio.start();
+    const ProvaGaranzia prova = VerificaGaranzia(colonne, trenta, 4, 6);
+    std::printf("\nprova 4 se 6 su 30 numeri (1.000 colonne, %lld combinazioni): %lld ms (CPU %.0f ms)\n",
+                qlonglong(prova.casi), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
+    cpu = CpuSecondi();
+    orologio.restart();
+    const Probabilita p = ProbabilitaColonne(colonne, true);
+    std::printf("probabilità esatte, 30 numeri e 1.000 colonne: %lld ms (CPU %.0f ms), calcolate %d\n",
+                qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000, int(p.calcolate));
+    Parametri integrale;
+    for (int i = 1; i <= 22; ++i)
+        integrale.numeri.append(i * 4);
+    cpu = CpuSecondi();
+    orologio.restart();
+    const auto esito = CostruisciSistema(integrale);
+    const Sistema &s = std::get<0>(esito);
+    const Tabella tabella = TabellaColonne(s);
+    std::printf("integrale di 22 numeri (%lld colonne) sviluppato, verificato, con probabilità e tabella: %lld ms (CPU %.0f ms)\n",
+                qlonglong(s.colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
+    Parametri filtrato = integrale;
+    filtrato.filtri.somma = std::pair(150, 350);
+    cpu = CpuSecondi();
+    orologio.restart();
+    const auto esitoFiltrato = CostruisciSistema(filtrato);
+    std::printf("lo stesso con la somma 150-350 (%lld colonne, probabilità enumerate): %lld ms (CPU %.0f ms)\n",
+                qlonglong(std::get<0>(esitoFiltrato).colonne.size()), qlonglong(orologio.elapsed()),
+                (CpuSecondi() - cpu) * 1000);
+    return 0;
+}

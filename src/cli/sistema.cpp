@@ -1,0 +1,213 @@
+// sistema: an integral, reduced or conditioned system of the numbers given,
+// with its cost, its proven guarantee, the bound and the exact odds.
+#include "cli/comune.h"
+
+#include "core/impostazioni.h"
+#include "sistemi/sistemi.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace Cli {
+
+namespace {
+
+// "3,7,12" (or with blanks, semicolons): the numbers, or the message.
+std::variant<QList<qint32>, QString> LeggiNumeri(const QString &opzione, const QString &testo)
+{
+    QList<qint32> numeri;
+    static const QRegularExpression separatori(QStringLiteral("[\\s,;]+"));
+    for (const QString &parte : testo.split(separatori, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 n = parte.toInt(&ok);
+        if (!ok)
+            return QStringLiteral("--%1: «%2» non è un numero.").arg(opzione, parte);
+        numeri.append(n);
+    }
+    return numeri;
+}
+
+std::variant<std::pair<int, int>, QString> LeggiIntervallo(const QString &opzione, const QString &testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$"));
+    const auto m = forma.match(testo);
+    if (!m.hasMatch())
+        return QStringLiteral("--%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(opzione, testo);
+    return std::pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+std::variant<int, QString> LeggiIntero(const QString &opzione, const QString &testo)
+{
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("--%1 vuole un numero intero, non «%2».").arg(opzione, testo);
+    return n;
+}
+
+// The parameters from the options, or the message of the first mistake.
+std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParser &parser)
+{
+    const auto valore = [&](const char *nome) { return parser.value(QLatin1String(nome)); };
+    const auto impostata = [&](const char *nome) { return parser.isSet(QLatin1String(nome)); };
+    Sistemi::Parametri p;
+    p.prezzi = Sistemi::PrezziDaImpostazioni(LeggiImpostazioni());
+
+    if (!impostata("numeri"))
+        return QStringLiteral("sistema vuole --numeri.");
+    auto numeri = LeggiNumeri(QStringLiteral("numeri"), valore("numeri"));
+    if (numeri.index() == 1)
+        return std::get<1>(numeri);
+    p.numeri = std::get<0>(numeri);
+    if (impostata("fissi")) {
+        auto fissi = LeggiNumeri(QStringLiteral("fissi"), valore("fissi"));
+        if (fissi.index() == 1)
+            return std::get<1>(fissi);
+        p.fissi = std::get<0>(fissi);
+    }
+
+    if (impostata("integrale") == impostata("garanzia"))
+        return QStringLiteral("scegliere --integrale oppure --garanzia TseM (per esempio 4se6).");
+    if (impostata("garanzia")) {
+        static const QRegularExpression forma(QStringLiteral("^\\s*(\\d)\\s*se\\s*(\\d)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto m = forma.match(valore("garanzia"));
+        if (!m.hasMatch())
+            return QStringLiteral("--garanzia vuole la forma TseM, per esempio 4se6, non «%1».").arg(valore("garanzia"));
+        p.tipo = Sistemi::Tipo::Ridotto;
+        p.garantiti = m.captured(1).toInt();
+        p.su = m.captured(2).toInt();
+    }
+
+    for (const auto &[nome, destinazione] : {std::pair("somma", &p.filtri.somma), std::pair("pari", &p.filtri.pari)}) {
+        if (!impostata(nome))
+            continue;
+        auto intervallo = LeggiIntervallo(QLatin1String(nome), valore(nome));
+        if (intervallo.index() == 1)
+            return std::get<1>(intervallo);
+        *destinazione = std::get<0>(intervallo);
+    }
+    for (const auto &[nome, destinazione] :
+         {std::pair("consecutivi", &p.filtri.consecutivi), std::pair("decina", &p.filtri.decina)}) {
+        if (!impostata(nome))
+            continue;
+        auto n = LeggiIntero(QLatin1String(nome), valore(nome));
+        if (n.index() == 1)
+            return std::get<1>(n);
+        *destinazione = std::get<0>(n);
+    }
+    for (const auto &[nome, destinazione] :
+         {std::pair("insieme", &p.filtri.insieme), std::pair("separati", &p.filtri.separati)})
+        for (const QString &gruppo : parser.values(QLatin1String(nome))) {
+            auto letti = LeggiNumeri(QLatin1String(nome), gruppo);
+            if (letti.index() == 1)
+                return std::get<1>(letti);
+            destinazione->append(std::get<0>(letti));
+        }
+
+    if (impostata("tempo")) {
+        bool ok = false;
+        const double secondi = QLocale::c().toDouble(valore("tempo").trimmed().replace(u',', u'.'), &ok);
+        if (!ok || secondi <= 0 || secondi > 86400)
+            return QStringLiteral("--tempo vuole i secondi della ricerca, da più di 0 a 86400, non «%1».").arg(valore("tempo"));
+        p.tempoMs = qint64(secondi * 1000.0 + 0.5);
+        if (p.tempoMs < 1)
+            p.tempoMs = 1;
+    }
+    std::optional<quint32> seme = LeggiImpostazioni().Seme;
+    if (impostata("seme")) {
+        bool ok = false;
+        const qulonglong letto = valore("seme").trimmed().toULongLong(&ok, 0);
+        if (!ok || letto > 0xFFFFFFFFull)
+            return QStringLiteral("--seme vuole un numero da 0 a 4294967295.");
+        seme = quint32(letto);
+    }
+    p.seme = seme ? *seme : QRandomGenerator::global()->generate();
+    p.superstar = impostata("superstar");
+    return p;
+}
+
+QJsonArray Numeri(const QList<qint32> &numeri)
+{
+    QJsonArray a;
+    for (const qint32 n : numeri)
+        a.append(n);
+    return a;
+}
+
+} // namespace
+
+int ComandoSistema(const Contesto &c)
+{
+    if (c.posizionali.size() != 1)
+        return Sbagliato(c.err, QStringLiteral("sistema non vuole altri argomenti oltre alle opzioni."));
+    const auto letti = LeggiParametri(c.parser);
+    if (letti.index() == 1)
+        return Sbagliato(c.err, std::get<1>(letti));
+    const Sistemi::Parametri &p = std::get<0>(letti);
+    if (const std::optional<QString> errore = Sistemi::ErroreParametri(p))
+        return Sbagliato(c.err, *errore);
+
+    const auto costruito = Sistemi::CostruisciSistema(p);
+    if (costruito.index() == 1) {
+        c.err << std::get<1>(costruito) << '\n';
+        return DatiErrati;
+    }
+    const Sistemi::Sistema &s = std::get<0>(costruito);
+    const Tabella colonne = Sistemi::TabellaColonne(s);
+    const Tabella probabilita = Sistemi::TabellaProbabilita(s);
+
+    switch (c.formato) {
+    case Formato::Testo:
+        for (const QString &riga : Sistemi::Riepilogo(s))
+            c.out << riga << '\n';
+        c.out << "\nColonne\n";
+        ScriviTesto(colonne, c.out);
+        c.out << "\nProbabilità per estrazione\n";
+        if (s.probabilita.calcolate)
+            ScriviTesto(probabilita, c.out);
+        else
+            c.out << "Non calcolate: il sistema ha troppi numeri per enumerare ogni caso.\n";
+        break;
+    case Formato::Csv:
+        ScriviCsv(colonne, c.out);
+        break;
+    case Formato::Json: {
+        QJsonObject garanzia{{QStringLiteral("verificata"), s.Garantito()},
+                             {QStringLiteral("t"), s.prova.t},
+                             {QStringLiteral("m"), s.prova.m},
+                             {QStringLiteral("combinazioni"), s.prova.casi},
+                             {QStringLiteral("soddisfatte"), s.prova.soddisfatti},
+                             {QStringLiteral("testo"), Sistemi::TestoGaranzia(s)}};
+        if (!s.prova.mancante.isEmpty())
+            garanzia.insert(QStringLiteral("mancante"), Numeri(s.prova.mancante));
+        QJsonObject documento{{QStringLiteral("tipo"), Sistemi::TestoTipo(p)},
+                              {QStringLiteral("numeri"), Numeri(p.numeri)},
+                              {QStringLiteral("fissi"), Numeri(p.fissi)},
+                              {QStringLiteral("seme"), qint64(p.seme)},
+                              {QStringLiteral("colonne"), RigheJson(colonne)},
+                              {QStringLiteral("numero_colonne"), qint64(s.colonne.size())},
+                              {QStringLiteral("costo_euro"), double(s.costoCentesimi) / 100.0},
+                              {QStringLiteral("garanzia"), garanzia},
+                              {QStringLiteral("probabilita"), RigheJson(probabilita)},
+                              {QStringLiteral("frase"), Sistemi::FraseProbabilita()}};
+        if (s.superstar)
+            documento.insert(QStringLiteral("superstar"), *s.superstar);
+        if (p.tipo == Sistemi::Tipo::Ridotto) {
+            documento.insert(QStringLiteral("limite_inferiore"), s.limiteInferiore);
+            documento.insert(QStringLiteral("colonne_greedy"), s.greedy);
+            documento.insert(QStringLiteral("fermata_per_tempo"), s.fermataPerTempo);
+        }
+        ScriviJson(documento, c.out);
+        break;
+    }
+    }
+    return Successo;
+}
+
+} // namespace Cli

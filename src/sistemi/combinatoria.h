@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+// Subsets of up to 64 points as bit masks, and their ranks in colex order:
+// the rank of {a0 < a1 < ... } is C(a0,1) + C(a1,2) + ..., a dense index.
+namespace Sistemi::Combinatoria {
+
+inline constexpr int MassimoN = 91;
+inline constexpr int MassimoK = 8;
+
+struct Binomiali
+{
+    std::array<std::array<quint64, MassimoK + 1>, MassimoN + 1> c{};
+    constexpr Binomiali()
+    {
+        for (int n = 0; n <= MassimoN; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= MassimoK; ++k)
+                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+        }
+    }
+};
+
+inline constexpr Binomiali binomiali{};
+
+// C(n, k) for 0 <= n <= 91, 0 <= k <= 8; zero outside.
+constexpr quint64 C(int n, int k)
+{
+    if (n < 0 || k < 0 || k > n || n > MassimoN || k > MassimoK)
+        return 0;
+    return binomiali.c[n][k];
+}
+
+// C(n, k) for any n up to 90 and k up to n, in double (for bounds and shares).
+inline double Cd(int n, int k)
+{
+    if (k < 0 || k > n)
+        return 0.0;
+    double r = 1.0;
+    for (int i = 1; i <= k; ++i)
+        r = r * double(n - k + i) / double(i);
+    return r;
+}
+
+inline quint64 Rango(quint64 insieme)
+{
+    quint64 rango = 0;
+    int j = 1;
+    while (insieme) {
+        const int a = std::countr_zero(insieme);
+        rango += binomiali.c[a][j];
+        ++j;
+        insieme &= insieme - 1;
+    }
+    return rango;
+}
+
+// The next mask with the same number of bits (Gosper); past the last of n
+// points it returns a mask with bit n set.
+inline quint64 Successivo(quint64 x)
+{
+    const quint64 c = x & (~x + 1);
+    const quint64 r = x + c;
+    return (((r ^ x) >> 2) / c) | r;
+}
+
+// The lowest k bits.
+constexpr quint64 Primi(int k)
+{
+    return k >= 64 ? ~quint64(0) : (quint64(1) << k) - 1;
+}
+
+// The i-th set bit of x (from 0).
+inline int BitN(quint64 x, int i)
+{
+    for (; i > 0; --i)
+        x &= x - 1;
+    return std::countr_zero(x);
+}
+
+// A small fast random source for the search, seeded with one number.
+class Generatore
+{
+public:
+    explicit Generatore(quint64 seme) : stato(seme) {}
+    quint64 Prossimo()
+    {
+        quint64 z = (stato += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    // 0..n-1
+    quint32 Sotto(quint32 n) { return quint32((Prossimo() >> 32) * n >> 32); }
+    double Reale() { return double(Prossimo() >> 11) * 0x1.0p-53; }
+
+private:
+    quint64 stato;
+};
+
+} // namespace Sistemi::Combinatoria

@@ -1,0 +1,86 @@
+#include "sistemi/garanzia.h"
+
+#include "sistemi/combinatoria.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace Sistemi {
+
+using namespace Combinatoria;
+
+ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint32> &numeri, int t, int m)
+{
+    ProvaGaranzia prova;
+    prova.t = t;
+    prova.m = m;
+    QList<qint32> ordinati = numeri;
+    std::sort(ordinati.begin(), ordinati.end());
+    const int v = int(ordinati.size());
+    if (v > 63 || t < 1 || t > m || m > v || qint64(C(v, m)) > MassimoCasiProva)
+        return prova;
+    prova.eseguita = true;
+
+    std::array<int, 91> indice{};
+    indice.fill(-1);
+    for (int i = 0; i < v; ++i)
+        indice[std::size_t(ordinati[i])] = i;
+
+    // Which t-subsets of the numbers lie inside some column.
+    std::vector<quint64> coperti((C(v, t) + 63) / 64, 0);
+    for (const TColonna &colonna : colonne) {
+        int punti[6];
+        int n = 0;
+        for (const qint32 x : colonna)
+            if (x >= 1 && x <= 90 && indice[std::size_t(x)] >= 0)
+                punti[n++] = indice[std::size_t(x)];
+        std::sort(punti, punti + n);
+        for (quint64 scelta = Primi(t); n >= t && !(scelta >> n); scelta = Successivo(scelta)) {
+            quint64 insieme = 0;
+            for (quint64 s = scelta; s; s &= s - 1)
+                insieme |= quint64(1) << punti[std::countr_zero(s)];
+            const quint64 r = Rango(insieme);
+            coperti[r / 64] |= quint64(1) << (r % 64);
+        }
+    }
+
+    // The positions of the t-subsets of an m-subset, computed once.
+    std::vector<std::array<int, 6>> scelte;
+    for (quint64 scelta = Primi(t); !(scelta >> m); scelta = Successivo(scelta)) {
+        std::array<int, 6> posizioni{};
+        int j = 0;
+        for (quint64 s = scelta; s; s &= s - 1)
+            posizioni[std::size_t(j++)] = std::countr_zero(s);
+        scelte.push_back(posizioni);
+    }
+
+    bool trovataMancante = false;
+    for (quint64 insieme = Primi(m); !(insieme >> v); insieme = Successivo(insieme)) {
+        int punti[6];
+        int n = 0;
+        for (quint64 s = insieme; s; s &= s - 1)
+            punti[n++] = std::countr_zero(s);
+        bool soddisfatto = false;
+        for (const auto &posizioni : scelte) {
+            quint64 r = 0;
+            for (int j = 0; j < t; ++j)
+                r += binomiali.c[punti[posizioni[std::size_t(j)]]][j + 1];
+            if (coperti[r / 64] >> (r % 64) & 1) {
+                soddisfatto = true;
+                break;
+            }
+        }
+        ++prova.casi;
+        if (soddisfatto) {
+            ++prova.soddisfatti;
+        } else if (!trovataMancante) {
+            trovataMancante = true;
+            for (int j = 0; j < n; ++j)
+                prova.mancante.append(ordinati[punti[j]]);
+        }
+    }
+    return prova;
+}
+
+} // namespace Sistemi

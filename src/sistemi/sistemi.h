@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/tabella.h"
+#include "sistemi/garanzia.h"
+#include "sistemi/quote.h"
+#include "sistemi/ricerca.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
+
+struct Impostazioni;
+
+// Systems: the player's numbers played as an integral (every column of six),
+// a reduced system with a proven guarantee "t se m", or either of them
+// filtered by conditions. Plain values in, plain values out.
+namespace Sistemi {
+
+enum class Tipo { Integrale, Ridotto };
+
+// The conditions of a conditioned system; each one unset is no condition.
+struct Filtri
+{
+    std::optional<std::pair<int, int>> somma;  // the sum of the six, from A to B
+    std::optional<std::pair<int, int>> pari;   // how many even numbers, from A to B
+    std::optional<int> consecutivi;            // at most K numbers in a row (3 4 5 is three)
+    std::optional<int> decina;                 // at most K in one decade: 1-10, 11-20, … 81-90
+    QList<QList<qint32>> insieme;              // each group: all of it in a column or none
+    QList<QList<qint32>> separati;             // each group: never all of it in one column
+
+    bool Vuoti() const;
+};
+
+bool RispettaFiltri(const TColonna &colonna, const Filtri &filtri);
+
+// Prices in euro cents; the defaults are the settings' defaults.
+struct Prezzi
+{
+    qint64 colonna = 100;
+    qint64 superstar = 50;
+};
+Prezzi PrezziDaImpostazioni(const Impostazioni &impostazioni);
+
+struct Parametri
+{
+    QList<qint32> numeri;            // the player's numbers, the fixed ones apart
+    QList<qint32> fissi;             // in every column; at most five
+    Tipo tipo = Tipo::Integrale;
+    int garantiti = 4;               // t of "t se m"
+    int su = 6;                      // m of "t se m"
+    Filtri filtri;
+    bool superstar = false;
+    std::optional<qint32> numeroSuperstar; // unset: drawn from the seed
+    quint32 seme = 0;
+    qint64 tempoMs = 10000;          // the search's budget
+    qint64 mosseSenzaMiglioramento = 30'000'000;
+    Prezzi prezzi;
+};
+
+inline constexpr qint64 MassimoColonneIntegrale = 100'000;
+// Above this many columns the window asks before developing.
+inline constexpr qint64 SogliaDomandaIntegrale = 1'000;
+
+// What is wrong with the parameters, in Italian; nothing when they are good.
+std::optional<QString> ErroreParametri(const Parametri &parametri);
+
+// The columns an integral system of these numbers has, before developing it.
+qint64 ColonneIntegrale(const Parametri &parametri);
+qint64 CostoCentesimi(qint64 colonne, const Parametri &parametri);
+
+// "593.775"; "1.234,50 €".
+QString NumeroItaliano(qint64 valore);
+QString Euro(qint64 centesimi);
+// "1,23%"; a share in 0..1 with two decimals.
+QString Percentuale(double quota);
+
+// The integral's columns in order, fixed numbers included, ascending each.
+QList<TColonna> SviluppaIntegrale(const Parametri &parametri);
+
+// Called on the thread that builds the system: the best size so far and the
+// share of the time used; the flag, set from any thread, cancels the search.
+struct Controllo
+{
+    std::function<void(const Avanzamento &)> progresso = {};
+    const std::atomic<bool> *annulla = nullptr;
+};
+
+struct Sistema
+{
+    Parametri parametri;               // what it was computed from
+    QList<TColonna> colonne;
+    std::optional<qint32> superstar;   // the SuperStar of every column, when played
+    qint64 colonnePrimaDeiFiltri = 0;
+    ProvaGaranzia prova;               // the guarantee asked, or 6-f se 6 for an integral
+    qint64 limiteInferiore = 0;        // reduced systems: no system of the kind is smaller
+    qint64 greedy = 0;                 // reduced systems: the plain greedy cover's size
+    qint64 mosse = 0;
+    double secondiRicerca = 0.0;
+    bool fermataPerTempo = false;
+    bool annullata = false;
+    Probabilita probabilita;
+    qint64 costoCentesimi = 0;
+
+    bool Garantito() const { return prova.Verificata(); }
+};
+
+// Builds, filters, proves and prices the system; the message when the
+// parameters are wrong or no column meets the conditions. Cancelling keeps
+// the best complete system found so far.
+std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, const Controllo &controllo = {});
+
+// "Sistema ridotto, garanzia 4 se 6", "Sistema integrale", with
+// ", condizionato" when filtered.
+QString TestoTipo(const Parametri &parametri);
+// "Garanzia verificata su 593.775 combinazioni", or what stands instead.
+QString TestoGaranzia(const Sistema &sistema);
+// The lines shown above the columns: numbers, kind, columns and cost,
+// guarantee, bound, search.
+QStringList Riepilogo(const Sistema &sistema);
+
+// The columns as a table: "Colonna", "Numero 1" … "Numero 6", and "SuperStar" when played.
+Tabella TabellaColonne(const Sistema &sistema);
+// The odds: category, system, random columns, columns winning on average.
+Tabella TabellaProbabilita(const Sistema &sistema);
+
+// The columns as lines of the ticket file, numbered from `primo`:
+// "Estrazione 7: 3 12 25 40 61 88", and " SS 17" when the SuperStar is played.
+QStringList RigheBiglietti(const Sistema &sistema, qint32 primo);
+
+} // namespace Sistemi
