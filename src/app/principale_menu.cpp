@@ -9,6 +9,7 @@
 #include "app/finestreanalisi.h"
 #include "app/listbox.h"
 #include "app/memorighe.h"
+#include "core/licenza.h"
 #include "history/modellostorico.h"
 
 #include <QAction>
@@ -19,12 +20,6 @@
 #include <QPlainTextEdit>
 
 #include <functional>
-
-namespace {
-
-const char *const TestoLicenza = "Licenza: non ancora indicata dagli autori.";
-
-} // namespace
 
 void T_PRINCIPALE::CreaMenu()
 {
@@ -207,9 +202,9 @@ void T_PRINCIPALE::Informazioni()
 {
     m_dialoghi->Messaggio(
         QStringLiteral("Gransorte %1\n\n"
-                       "Statistiche sulle estrazioni del Gransorte: un prototipo didattico.\n"
-                       "%2\n\n"
+                       "Statistiche sulle estrazioni del Gransorte: un prototipo didattico.\n\n"
+                       "%2\n"
                        "Le estrazioni sono casuali: ogni numero ha la stessa probabilità di uscire a ogni "
                        "estrazione, e nessuna statistica sulle estrazioni passate permette di prevedere le prossime.")
-            .arg(QStringLiteral(GRANSORTE_VERSIONE), QString::fromUtf8(TestoLicenza)));
+            .arg(QStringLiteral(GRANSORTE_VERSIONE), QString::fromUtf8(AvvisoLicenza)));
 }

@@ -2,6 +2,7 @@
 #include "cli/comune.h"
 
 #include "core/errori.h"
+#include "core/licenza.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
@@ -296,7 +297,8 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
         return Successo;
     }
     if (parser.isSet(versione)) {
-        out << "gransorte-cli " << QCoreApplication::applicationVersion() << '\n';
+        out << "gransorte-cli " << QCoreApplication::applicationVersion() << '\n'
+            << QString::fromUtf8(AvvisoLicenza);
         return Successo;
     }
 
