@@ -1,6 +1,7 @@
 # The four manual pages: no warning from man or groff at the width lintian
 # uses, every option of the program's --help and every environment variable
 # its sources read described in both languages.
+cmake_minimum_required(VERSION 3.25)
 find_program(MAN man)
 if(NOT MAN)
     message(STATUS "SKIP: man not installed")
@@ -50,7 +51,13 @@ foreach(programma gransorte gransorte-cli)
         if(NOT esito EQUAL 0 OR NOT avvisi STREQUAL "")
             message(FATAL_ERROR "${pagina}: ${esito}\n${avvisi}")
         endif()
-        esegui(testo ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=200 ${MAN} -l -Tutf8 ${pagina})
+        # As plain text: col (which man-db depends on) drops the overstrikes.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=200 ${MAN} -l -Tutf8 ${pagina}
+                        COMMAND col -b -x
+                        RESULT_VARIABLE esito OUTPUT_VARIABLE testo ERROR_VARIABLE errori)
+        if(NOT esito EQUAL 0 OR testo STREQUAL "")
+            message(FATAL_ERROR "${pagina} as text: ${esito}\n${errori}")
+        endif()
         # man prints hyphens and quotes as they are typeset: back to ASCII.
         string(REPLACE "‐" "-" testo "${testo}")
         string(REPLACE "−" "-" testo "${testo}")
