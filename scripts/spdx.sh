@@ -2,6 +2,8 @@
 # Adds the licence's SPDX line to every tracked source file that lacks it:
 # "// " in C++, "# " in CMake, shell and Python (after a "#!" line). The test
 # licenza_spdx checks the same files.
+# The whole script is read before it runs: it may add the line to itself.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +29,5 @@ while IFS= read -r -d '' file; do
     rm -f "$temporaneo"
     echo "$file"
 done
+exit
+}
