@@ -22,7 +22,10 @@ foreach(file
         share/icons/hicolor/64x64/apps/gransorte.png
         share/icons/hicolor/128x128/apps/gransorte.png
         share/icons/hicolor/256x256/apps/gransorte.png
-        share/man/man1/gransorte-cli.1
+        share/man/man1/gransorte.1.gz share/man/man1/gransorte-cli.1.gz
+        share/man/it/man1/gransorte.1.gz share/man/it/man1/gransorte-cli.1.gz
+        share/doc/gransorte/copyright share/doc/gransorte/changelog.gz
+        share/lintian/overrides/gransorte
         share/gransorte/DatiGransorte.csv)
     if(NOT EXISTS ${radice}/${file})
         message(FATAL_ERROR "not installed: ${file}")

@@ -26,6 +26,8 @@ if [ "${1:-}" = prove ]; then
         openssl util-linux
         # the fuzz harnesses: clang with libFuzzer and the sanitizers' runtime
         clang-14 libclang-rt-14-dev llvm-14
+        # the package's checker and the manual pages' reader
+        lintian man-db
     )
 fi
 

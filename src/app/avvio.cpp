@@ -3,6 +3,7 @@
 #include "app/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "core/errori.h"
+#include "core/licenza.h"
 #include "history/importa.h"
 #include "core/testo.h"
 
@@ -57,7 +58,7 @@ OpzioniAvvio LeggiRigaDiComando(const QStringList &argomenti, QTextStream &out, 
     }
     if (parser.isSet(versione)) {
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
-            << '\n';
+            << '\n' << QString::fromUtf8(AvvisoLicenza);
         opzioni.uscita = 0;
         return opzioni;
     }

@@ -12,6 +12,7 @@
 #include "app/memorighe.h"
 #include "app/modelli/modellostorico.h"
 #include "app/gestorestorico.h"
+#include "core/licenza.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,12 +21,6 @@
 #include <QPlainTextEdit>
 
 #include <functional>
-
-namespace {
-
-const char *const TestoLicenza = "Licenza: non ancora indicata dagli autori.";
-
-} // namespace
 
 void T_PRINCIPALE::CreaMenu()
 {
@@ -192,9 +187,9 @@ void T_PRINCIPALE::Informazioni()
 {
     m_dialoghi->Messaggio(
         QStringLiteral("Gransorte %1\n\n"
-                       "Statistiche sulle estrazioni del Gransorte: un prototipo didattico.\n"
-                       "%2\n\n"
+                       "Statistiche sulle estrazioni del Gransorte: un prototipo didattico.\n\n"
+                       "%2\n"
                        "Le estrazioni sono casuali: ogni numero ha la stessa probabilità di uscire a ogni "
                        "estrazione, e nessuna statistica sulle estrazioni passate permette di prevedere le prossime.")
-            .arg(QStringLiteral(GRANSORTE_VERSIONE), QString::fromUtf8(TestoLicenza)));
+            .arg(QStringLiteral(GRANSORTE_VERSIONE), QString::fromUtf8(AvvisoLicenza)));
 }

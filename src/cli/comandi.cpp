@@ -3,6 +3,7 @@
 
 #include "core/errori.h"
 #include "core/testo.h"
+#include "core/licenza.h"
 #include "history/importa.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
@@ -317,7 +318,8 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
         return Successo;
     }
     if (parser.isSet(versione)) {
-        out << "gransorte-cli " << QCoreApplication::applicationVersion() << '\n';
+        out << "gransorte-cli " << QCoreApplication::applicationVersion() << '\n'
+            << QString::fromUtf8(AvvisoLicenza);
         return Successo;
     }
 

@@ -72,7 +72,7 @@ void TestAvvio::rigaDiComando_data()
     QTest::newRow("da terminale") << QStringList{} << -1 << QString() << false << QString();
     QTest::newRow("cartella") << QStringList{"--cartella", "/tmp/x"} << -1 << "/tmp/x" << false << QString();
     QTest::newRow("menu") << QStringList{"--dati-utente"} << -1 << QString() << true << QString();
-    QTest::newRow("versione") << QStringList{"--version"} << 0 << QString() << false << "Gransorte 1.2.3\n";
+    QTest::newRow("versione") << QStringList{"--version"} << 0 << QString() << false << "Gransorte 1.2.3\nLicenza GPLv3+: GNU GPL versione 3 o successiva (GPL-3.0-or-later),";
     QTest::newRow("aiuto") << QStringList{"-h"} << 0 << QString() << false << "Uso: gransorte [opzioni]";
     QTest::newRow("opzione sconosciuta") << QStringList{"--boh"} << 2 << QString() << false << "gransorte: ";
     QTest::newRow("cartella senza valore") << QStringList{"--cartella"} << 2 << QString() << false << "gransorte: ";

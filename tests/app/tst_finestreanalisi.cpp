@@ -129,8 +129,8 @@ void TestFinestreAnalisi::informazioni()
     QVERIFY(p.Avvia());
     p.azione(u"AzioneInformazioni"_s)->trigger();
     QCOMPARE(p.finti.messaggi.size(), 1);
-    QVERIFY(p.finti.messaggi.at(0).startsWith(u"Gransorte 1.0\n"_s));
-    QVERIFY(p.finti.messaggi.at(0).contains(u"Licenza"_s));
+    QVERIFY(p.finti.messaggi.at(0).startsWith(u"Gransorte " GRANSORTE_VERSIONE "\n"_s));
+    QVERIFY(p.finti.messaggi.at(0).contains(u"GNU GPL versione 3 o successiva (GPL-3.0-or-later)"_s));
     QVERIFY(p.finti.messaggi.at(0).contains(u"Le estrazioni sono casuali"_s));
 }
 

@@ -561,7 +561,7 @@ void TestCli::codiciDiUscita()
     else
         QVERIFY(!esito.err.isEmpty());
     if (argomenti == QStringList{"--version"})
-        QVERIFY(esito.out.startsWith(QStringLiteral("gransorte-cli ")));
+        QVERIFY(esito.out.startsWith(QStringLiteral("gransorte-cli " GRANSORTE_VERSIONE "\nLicenza GPLv3+: ")));
     if (codice == 1 && argomenti.contains(u"fuori.csv"))
         QCOMPARE(esito.err, QStringLiteral("Range check error\n"));
 }
