@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times of the analyses on a large generated history (and on 5,000 draws):
 // their logic, then their windows opened and painted. bench_analisi [draws]
 #include "analysis/controllo.h"

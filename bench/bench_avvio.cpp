@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up on a large history: the loader, the log memo, the grid, and the
 // whole window; then "INVERTI". One size per process, so that the peak memory
 // printed belongs to that size alone.

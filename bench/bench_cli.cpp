@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli against its own logic: `report ambi` on a history file of a
 // million draws, as a process, beside the same work done in this process.
 #include "history/caricacsv.h"

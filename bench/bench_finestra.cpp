@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every button of the window on a large history, through the window: from
 // the press to the repaint that follows, as the user waits for it. Also the
 // start-up: window shown, loader's log visible, peak memory.

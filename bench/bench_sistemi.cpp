@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reduced systems against the best covering designs published (La Jolla
 // Covering Repository, k = 6), lotto designs against the plain greedy
 // cover, and the time of the proof, the odds and an integral system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times of the statistics on a large history: each report's logic, then the
 // fill and echo of the largest list (the pairs) as the window does them.
 #include "app/listbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of the strategy backtest: the program's eight generators, ten plays per
 // draw, walk-forward over a fair history of the given size.
 #include "history/caricacsv.h"

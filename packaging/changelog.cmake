@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # NEWS.md turned into a Debian changelog: one stanza per "## " entry, its
 # "- " items as "  * " items. Run as
 #   cmake -DNEWS=NEWS.md -DUSCITA=changelog -DPACCHETTO=gransorte

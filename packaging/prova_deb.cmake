@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package built with CPack, unpacked into a folder of its own
 # (never installed) and its programs asked for their version.
 file(REMOVE_RECURSE ${CARTELLA})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a folder of its own, then the desktop entry and the
 # AppStream metadata checked by their validators on the installed files.
 file(REMOVE_RECURSE ${CARTELLA})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package built with CPack into a folder of its own and checked by
 # lintian: any error or warning fails, unless lintian/gransorte overrides it
 # after a comment line that gives the reason.

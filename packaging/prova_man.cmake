@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The four manual pages: no warning from man or groff at the width lintian
 # uses, every option of the program's --help and every environment variable
 # its sources read described in both languages.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every tracked source file (C++, CMake, shell, Python) names its licence in
 # an SPDX line among its first five; scripts/spdx.sh adds the missing ones.
 find_package(Git QUIET)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds everything in build/ (or $GRANSORTE_BUILD).
 set -euo pipefail
 radice=$(cd "$(dirname "$0")/.." && pwd)

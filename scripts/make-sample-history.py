@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the sample history data/DatiGransorte.csv: a synthetic history of
 three draws a week (Tuesday, Thursday, Saturday) from January 2015, made from
 a fixed seed so that it is the same on every machine.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts: installa_mancanti PACKAGE... installs those of the
 # Debian packages that are not installed yet: as root directly, otherwise
 # through sudo, which asks for the password only when something is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Gransorte in run/ (git-ignored),
 # where it reads and writes its files; the sample history is copied there
 # the first time. Without a display it starts on a virtual one (Xvfb).

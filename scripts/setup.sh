@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running Gransorte need on Debian 12 (as root, or
 # through sudo); with the argument "prove", also what the tests need. Only
 # what is missing is installed.

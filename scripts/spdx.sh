@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds the licence's SPDX line to every tracked source file that lacks it:
 # "// " in C++, "# " in CMake, shell and Python (after a "#!" line). The test
 # licenza_spdx checks the same files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test headless. The
 # printing test starts a print server of its own on 127.0.0.1 and stops it:
 # the machine's printers and CUPS settings are left as they are.

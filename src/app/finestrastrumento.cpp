@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every window beyond the tabs, and the table they show.
 #include "app/finestrastrumento.h"
 

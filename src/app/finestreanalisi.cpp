@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis windows: the period bar and export they share, and the
 // tables of delays, the test, a number's history and the history audit.
 #include "app/finestreanalisi.h"

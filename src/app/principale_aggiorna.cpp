@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handler of the new-draw entry.
 #include "app/principale.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale.h"
 #include "app/gestorestorico.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar above the yellow strip and what it reaches: reloading the
 // history, exporting the report lists and tables, the analysis windows and
 // the about box.

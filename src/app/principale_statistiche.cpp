@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the report lists and of the statistics buttons.
 #include "app/principale.h"
 #include "app/gestorestorico.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the history: loading, the grid, its reversal and the
 // spreadsheet shortcut.
 #include "app/principale.h"

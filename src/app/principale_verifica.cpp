@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Verifica" windows, opened from the menu bar: created on first use,
 // then shown again; they follow the history's owner themselves.
 #include "app/principale.h"

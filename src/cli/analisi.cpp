@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyses and the strategy check on the command line: the same
 // computations, tables and sentences as their windows.
 #include "cli/comune.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // verifica-biglietti: the plays of a file or of standard input against one
 // draw or a period, checked and reported as "Verifica biglietti" does.
 #include "cli/comune.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sistema: an integral, reduced or conditioned system of the numbers given,
 // with its cost, its proven guarantee, the bound and the exact odds.
 #include "cli/comune.h"

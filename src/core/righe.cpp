@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/righe.h"
 
 RigheDiTesto::RigheDiTesto(const QString &testo) : m_testo(testo)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generation/simulatore.h"
 
 #include "core/conversioni.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AI tab of the window: one press, its box and the memo, against the
 // local TLS server.
 #include "app/principale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat-completion request against a real TLS server on 127.0.0.1.
 #include "ai/richiestachat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyses on small histories written out by hand, without any widget.
 // Expected figures come from the fixtures by hand or, for the distributions,
 // from an independent 40-digit computation (noted beside each value).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program starts: its command line, the folder it works in and the
 // first start in the user's data folder, answered through the dialogs.
 #include "app/avvio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
 #include "app/dialoghi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar and the analysis windows as the user meets them: opened from
 // the menu, over a small history file, answered through the fake dialogs.
 #include "common/controlliprova.h"

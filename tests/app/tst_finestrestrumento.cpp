@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every window beyond the tabs shares through its base: Esc and Ctrl+W
 // close it, its size is remembered, its default fits a small screen, a reload
 // of the history keeps what the user chose; and "Verifica strategie" keeps a

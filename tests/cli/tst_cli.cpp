@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli as a shell sees it: the same report lines, analyses and
 // checks as the windows on one history, its formats, its imports and its
 // exit codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli as a process: a failed write to its output is a failure, two
 // imports at once both land, system reasons are told in Italian, and an
 // archive built to exhaust memory is refused before it is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-draw entry without its window: which typed values make which line,
 // what the history file holds after a save, and saves that fail or are cut
 // short leaving the old file whole.

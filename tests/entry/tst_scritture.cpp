@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer of a file leaves it whole: the history under its lock and
 // checked before the commit, exports and the ticket file on a full disk.
 #include "core/esporta.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket file reader on any bytes: one line per line of the file, each
 // line's bytes unchanged.
 #include "verifica.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play reader of the ticket check on any text: every non-blank line is
 // either a play or a rejected line with its reason, once, by its number;
 // a play has six distinct numbers 1..90 and a SuperStar 1..90 when it has

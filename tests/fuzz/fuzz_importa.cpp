@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive importer on any bytes, merged into a real history file: every
 // data line of the archive is a draw or a rejected line with its number, the
 // counts add up, a refused archive changes nothing, every old line survives

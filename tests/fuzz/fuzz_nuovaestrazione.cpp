@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-draw rewrite on any history file: every old line survives byte for
 // byte, and the file re-loads to the old draws plus the new one.
 #include "righe.h"

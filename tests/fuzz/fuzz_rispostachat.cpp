@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the AI service's reply on any body, without a network.
 #include "verifica.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history loader on any bytes, and its integer and date rules on any field.
 #include "verifica.h"
 

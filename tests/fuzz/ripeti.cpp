@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a harness over files and folders of inputs once each, without
 // libFuzzer: the seeds and the kept reproducers become an ordinary test.
 #include <QDirIterator>

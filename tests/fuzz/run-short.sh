@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz harnesses with clang in build-fuzz/ and runs each one from
 # its seeds for a short while: GRANSORTE_FUZZ_SECONDI seconds (20 by default).
 # Without clang or libFuzzer's runtime it says so and does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generators as the user drives them: the window's controls, clicked.
 #include "app/listbox.h"
 #include "app/principale.h"

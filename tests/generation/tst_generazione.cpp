@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random source, the play helpers, the simulator, the combined generator
 // and the ticket file, without any widget.
 #include "common/cartellatemporanea.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "STAMPA": one ticket line per page, first into a PDF file, then through a
 // private print server of the test's own, whose default queue writes each
 // job to a file; the machine's printers and settings are never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The importer without its window: which layouts it recognises, which lines
 // it refuses and why, and what the history file holds afterwards.
 #include "common/cartellatemporanea.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli sistema against the logic the window calls, on fixtures.
 #include "sistemi/sistemi.h"
 

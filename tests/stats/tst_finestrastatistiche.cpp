@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics as the user meets them: buttons and lists of the history tab.
 #include "app/listbox.h"
 #include "app/principale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report rules on small histories, without any widget.
 #include "common/storicoprova.h"
 #include "stats/ambi.h"

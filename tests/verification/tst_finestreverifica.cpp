@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two "Verifica" windows, driven as a user would, with the dialogs answered by a fake.
 #include "app/campodata.h"
 #include "common/controlliprova.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play parsing, ticket checking and the backtest against chance, without widgets.
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
