@@ -5,6 +5,7 @@
 #include "common/cartellatemporanea.h"
 #include "core/esporta.h"
 #include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
 #include "generation/filebiglietti.h"
 #include "sistemi/garanzia.h"
 
@@ -269,5 +270,5 @@ void TestFinestraSistemi::SalvaNeiBiglietti()
     QCOMPARE(LeggiBiglietti(percorso), righe);
 }
 
-QTEST_MAIN(TestFinestraSistemi)
+GRANSORTE_TEST_FINESTRA(TestFinestraSistemi)
 #include "tst_finestrasistemi.moc"
