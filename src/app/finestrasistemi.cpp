@@ -83,6 +83,8 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         b->setText(QString::number(n));
         b->setCheckable(true);
         b->setFixedSize(30, 24);
+        // The picked numbers must stand out at a glance.
+        b->setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f6fd1; color: white; font-weight: bold; }"));
         tabellone->addWidget(b, (n - 1) / 10, (n - 1) % 10);
         connect(b, &QToolButton::toggled, this, &FinestraSistemi::TabelloneCambiato);
         m_tabellone.append(b);
@@ -444,6 +446,8 @@ void FinestraSistemi::Mostra()
 {
     const Sistemi::Sistema &s = *m_sistema;
     QStringList righe = Sistemi::Riepilogo(s);
+    // The sentence on the odds stands under their table, not twice.
+    righe.removeAll(Sistemi::FraseProbabilita());
     const QString garanzia = Sistemi::TestoGaranzia(s);
     if (!righe.contains(garanzia))
         righe.append(garanzia);
