@@ -451,8 +451,6 @@ void FinestraSistemi::Mostra()
     const QString garanzia = Sistemi::TestoGaranzia(s);
     if (!righe.contains(garanzia))
         righe.append(garanzia);
-    if (s.annullata)
-        righe.append(QStringLiteral("Ricerca annullata: è mostrato il miglior sistema verificato trovato fin lì."));
     m_riepilogo->setText(righe.join(u'\n'));
     m_modelloColonne->Imposta(Sistemi::TabellaColonne(s));
     m_modelloProbabilita->Imposta(Sistemi::TabellaProbabilita(s));

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -54,6 +55,7 @@ private slots:
     void NumeriSbagliati();
     void ColonneComeLaLogica();
     void RidottoGarantito();
+    void AnnullaTieneIlMigliore();
     void SalvaNeiBiglietti();
 
 private:
@@ -242,6 +244,37 @@ void TestFinestraSistemi::RidottoGarantito()
     QCOMPARE(prova.casi, Binomiale(11, 3));
     QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("Garanzia verificata su 165 combinazioni")));
     QCOMPARE(m_finestra->ModelloColonne()->rowCount(), s.colonne.size());
+}
+
+void TestFinestraSistemi::AnnullaTieneIlMigliore()
+{
+    const QList<qint32> numeri = {2, 5, 9, 13, 17, 21, 26, 30, 34, 39, 43, 48, 52, 57, 61, 66, 70, 75, 80, 86};
+    QStringList testo;
+    for (const qint32 n : numeri)
+        testo.append(QString::number(n));
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(testo.join(u' '));
+    Campo<QComboBox>(QStringLiteral("ComboTipo"))->setCurrentIndex(1);
+    Campo<QSpinBox>(QStringLiteral("SpinGarantiti"))->setValue(4);
+    Campo<QSpinBox>(QStringLiteral("SpinSu"))->setValue(4);
+    Campo<QDoubleSpinBox>(QStringLiteral("SpinTempo"))->setValue(600);
+    QSignalSpy fine(m_finestra.get(), &FinestraSistemi::Terminata);
+    m_finestra->Sviluppa();
+    QVERIFY(m_finestra->InCorso());
+    // The bar shows the best size once the greedy start is complete.
+    QTRY_VERIFY_WITH_TIMEOUT(Campo<QProgressBar>(QStringLiteral("BarraAvanzamento"))
+                                 ->format()
+                                 .startsWith(QStringLiteral("Migliore finora")),
+                             60000);
+    Campo<QPushButton>(QStringLiteral("ButtonAnnulla"))->click();
+    QVERIFY(fine.wait(60000));
+    QVERIFY(!m_finestra->InCorso());
+    QVERIFY(m_finestra->Sistema());
+    const Sistemi::Sistema &s = *m_finestra->Sistema();
+    QVERIFY(s.annullata);
+    QVERIFY(!s.colonne.isEmpty());
+    QVERIFY(Sistemi::VerificaGaranzia(s.colonne, numeri, 4, 4).Verificata());
+    QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("annullata: resta il miglior sistema trovato")));
+    QVERIFY(m_finestra->EsportaPossibile());
 }
 
 void TestFinestraSistemi::SalvaNeiBiglietti()
