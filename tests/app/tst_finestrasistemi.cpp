@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -225,6 +226,32 @@ void TestFinestraSistemi::ColonneComeLaLogica()
     QVERIFY(!std::get<0>(atteso).colonne.isEmpty());
     QCOMPARE(m_finestra->ModelloColonne()->tabella().righe, tabella.righe);
     QCOMPARE(m_finestra->CsvDaEsportare(), Esporta::Csv(tabella));
+
+    // And what gransorte-cli prints for the same input.
+    QProcess cli;
+    QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    variabili.remove(QStringLiteral("GRANSORTE_SEED"));
+    cli.setProcessEnvironment(variabili);
+    cli.start(QStringLiteral(PROGRAMMA_CLI),
+              {QStringLiteral("sistema"), QStringLiteral("--numeri"), QStringLiteral("4,9,15,22,31,38,47,56,63,70"),
+               QStringLiteral("--integrale"), QStringLiteral("--somma"), QStringLiteral("150-230"),
+               QStringLiteral("--decina"), QStringLiteral("1"), QStringLiteral("--seme"), QStringLiteral("11"),
+               QStringLiteral("--formato"), QStringLiteral("csv")});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    // Its own CSV layout: the columns compared line by line, header apart.
+    QStringList righeCli = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!righeCli.isEmpty());
+    righeCli.removeFirst();
+    QStringList righeFinestra;
+    const QList<Sistemi::TColonna> &colonne = m_finestra->Sistema()->colonne;
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        QStringList campi{QString::number(i + 1)};
+        for (const qint32 n : colonne.at(i))
+            campi.append(QString::number(n));
+        righeFinestra.append(campi.join(u';'));
+    }
+    QCOMPARE(righeCli, righeFinestra);
 }
 
 void TestFinestraSistemi::RidottoGarantito()
