@@ -17,6 +17,7 @@
 class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
+class FinestraSistemi;
 class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
@@ -112,6 +113,7 @@ public:
     // Menu "Verifica": the two windows, created on first use, then shown again.
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
+    FinestraSistemi *ApriSistemi();
 
     // A new draw saved into a history of this many draws or more is written
     // by a worker thread, with a progress window that can call it off.
@@ -162,6 +164,7 @@ private:
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
+    FinestraSistemi *m_sistemi = nullptr;
     // The progress of the new draw's save on the owner's worker, while it runs.
     QProgressDialog *m_progressoAggiorna = nullptr;
     qsizetype m_sogliaAggiorna = SogliaAggiornaDifferito;

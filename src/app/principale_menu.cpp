@@ -66,6 +66,11 @@ void T_PRINCIPALE::CreaMenu()
     voce(verifica, "AzioneVerificaStrategie", QStringLiteral("Verifica &strategie"), {},
          [this] { ApriVerificaStrategie(); });
 
+    QMenu *sistemi = barra->addMenu(QStringLiteral("&Sistemi"));
+    sistemi->setObjectName(QStringLiteral("MenuSistemi"));
+    voce(sistemi, "AzioneSistemi", QStringLiteral("Sistema &integrale, ridotto o condizionato…"), {},
+         [this] { ApriSistemi(); });
+
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));
     voce(aiuto, "AzioneInformazioni", QStringLiteral("&Informazioni su Gransorte"), {}, [this] { Informazioni(); });

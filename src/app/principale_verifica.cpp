@@ -5,6 +5,7 @@
 
 #include "app/finestraverificabiglietti.h"
 #include "app/finestraverificastrategie.h"
+#include "app/finestrasistemi.h"
 #include "app/listbox.h"
 
 FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
@@ -30,4 +31,14 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
     if (nuova)
         m_verificaStrategie->Avvia();
     return m_verificaStrategie;
+}
+
+FinestraSistemi *T_PRINCIPALE::ApriSistemi()
+{
+    if (!m_sistemi)
+        m_sistemi = new FinestraSistemi(m_storico, m_impostazioni, m_dialoghi, this);
+    m_sistemi->show();
+    m_sistemi->raise();
+    m_sistemi->activateWindow();
+    return m_sistemi;
 }

@@ -111,7 +111,16 @@ void TestFinestreAnalisi::menu()
     QStringList titoli;
     for (QAction *a : barra->actions())
         titoli.append(a->text());
-    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"A&iuto"_s}));
+    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s, u"A&iuto"_s}));
+    // "Sistemi" opens its window once and shows the same one again.
+    p.azione(u"AzioneSistemi"_s)->trigger();
+    QWidget *sistemi = p.w->findChild<QWidget *>(u"FinestraSistemi"_s);
+    QVERIFY(sistemi && sistemi->isVisible());
+    sistemi->close();
+    p.azione(u"AzioneSistemi"_s)->trigger();
+    QCOMPARE(p.w->findChildren<QWidget *>(u"FinestraSistemi"_s).size(), 1);
+    QVERIFY(sistemi->isVisible());
+    sistemi->close();
     QCOMPARE(p.azione(u"AzioneRicarica"_s)->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(p.azione(u"AzioneEsci"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(p.azione(u"AzioneEsporta"_s)->text(), u"&Esporta…"_s);

@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/finestrasistemi.h"
+
+#include "app/dialoghi.h"
+#include "app/modelli/modellotabella.h"
+#include "core/errori.h"
+#include "core/esporta.h"
+#include "generation/filebiglietti.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// "3, 7 12;40": the numbers, or the message naming what is not one.
+std::variant<QList<qint32>, QString> LeggiNumeri(const QString &campo, const QString &testo)
+{
+    static const QRegularExpression separatori(QStringLiteral("[\\s,;]+"));
+    QList<qint32> numeri;
+    for (const QString &parte : testo.split(separatori, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 n = parte.toInt(&ok);
+        if (!ok)
+            return QStringLiteral("%1: «%2» non è un numero.").arg(campo, parte);
+        numeri.append(n);
+    }
+    return numeri;
+}
+
+// "100-200", or nothing when the field is empty; the message when malformed.
+std::variant<std::optional<std::pair<int, int>>, QString> LeggiIntervallo(const QString &campo, const QString &testo)
+{
+    if (testo.trimmed().isEmpty())
+        return std::optional<std::pair<int, int>>();
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$"));
+    const auto m = forma.match(testo);
+    if (!m.hasMatch())
+        return QStringLiteral("%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(campo, testo.trimmed());
+    return std::optional(std::pair(m.captured(1).toInt(), m.captured(2).toInt()));
+}
+
+QString Unisci(const QList<qint32> &numeri)
+{
+    QStringList parti;
+    for (const qint32 n : numeri)
+        parti.append(QString::number(n));
+    return parti.join(u' ');
+}
+
+} // namespace
+
+FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &impostazioni, Dialoghi *dialoghi,
+                                 QWidget *genitore)
+    : FinestraStrumento(QStringLiteral("FinestraSistemi"), QStringLiteral("Sistemi"), storico, dialoghi, genitore,
+                        {.conPeriodo = false, .dimensione = {1340, 680}}),
+      m_prezzi(Sistemi::PrezziDaImpostazioni(impostazioni))
+{
+    // The board: 9 rows of 10, as on the play slip.
+    auto *tabellone = new QGridLayout;
+    tabellone->setSpacing(2);
+    for (int n = 1; n <= 90; ++n) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("ButtonNumero%1").arg(n));
+        b->setText(QString::number(n));
+        b->setCheckable(true);
+        b->setFixedSize(30, 24);
+        // The picked numbers must stand out at a glance.
+        b->setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f6fd1; color: white; font-weight: bold; }"));
+        tabellone->addWidget(b, (n - 1) / 10, (n - 1) % 10);
+        connect(b, &QToolButton::toggled, this, &FinestraSistemi::TabelloneCambiato);
+        m_tabellone.append(b);
+    }
+
+    m_numeri = new QLineEdit(this);
+    m_numeri->setObjectName(QStringLiteral("EditNumeri"));
+    m_numeri->setPlaceholderText(QStringLiteral("per esempio 3 7 12 25 40 61 88"));
+    m_fissi = new QLineEdit(this);
+    m_fissi->setObjectName(QStringLiteral("EditFissi"));
+    m_fissi->setPlaceholderText(QStringLiteral("nessuno"));
+    m_tipo = new QComboBox(this);
+    m_tipo->setObjectName(QStringLiteral("ComboTipo"));
+    m_tipo->addItems({QStringLiteral("Integrale"), QStringLiteral("Ridotto")});
+    m_garantiti = new QSpinBox(this);
+    m_garantiti->setObjectName(QStringLiteral("SpinGarantiti"));
+    m_garantiti->setRange(2, 6);
+    m_garantiti->setValue(4);
+    m_su = new QSpinBox(this);
+    m_su->setObjectName(QStringLiteral("SpinSu"));
+    m_su->setRange(2, 6);
+    m_su->setValue(6);
+    auto *garanzia = new QHBoxLayout;
+    garanzia->addWidget(new QLabel(QStringLiteral("Garanzia"), this));
+    garanzia->addWidget(m_garantiti);
+    garanzia->addWidget(new QLabel(QStringLiteral("se"), this));
+    garanzia->addWidget(m_su);
+    garanzia->addStretch(1);
+    auto *tipo = new QHBoxLayout;
+    tipo->addWidget(m_tipo);
+    tipo->addLayout(garanzia, 1);
+
+    m_somma = new QLineEdit(this);
+    m_somma->setObjectName(QStringLiteral("EditSomma"));
+    m_somma->setPlaceholderText(QStringLiteral("A-B, vuoto: nessuna condizione"));
+    m_pari = new QLineEdit(this);
+    m_pari->setObjectName(QStringLiteral("EditPari"));
+    m_pari->setPlaceholderText(QStringLiteral("A-B, vuoto: nessuna condizione"));
+    const auto spinCondizione = [this](const char *nome) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QLatin1String(nome));
+        s->setRange(0, 6);
+        s->setSpecialValueText(QStringLiteral("nessuna condizione"));
+        return s;
+    };
+    m_consecutivi = spinCondizione("SpinConsecutivi");
+    m_decina = spinCondizione("SpinDecina");
+    m_superstar = new QCheckBox(QStringLiteral("Con SuperStar"), this);
+    m_superstar->setObjectName(QStringLiteral("CheckSuperstar"));
+    m_seme = new QLineEdit(this);
+    m_seme->setObjectName(QStringLiteral("EditSeme"));
+    m_seme->setPlaceholderText(QStringLiteral("vuoto: dall'orologio"));
+    if (impostazioni.Seme)
+        m_seme->setText(QString::number(*impostazioni.Seme));
+    m_tempo = new QDoubleSpinBox(this);
+    m_tempo->setObjectName(QStringLiteral("SpinTempo"));
+    m_tempo->setRange(0.1, 3600);
+    m_tempo->setDecimals(1);
+    m_tempo->setValue(10);
+    m_tempo->setSuffix(QStringLiteral(" s"));
+
+    auto *campi = new QFormLayout;
+    campi->addRow(QStringLiteral("Numeri:"), m_numeri);
+    campi->addRow(QStringLiteral("Numeri fissi:"), m_fissi);
+    campi->addRow(QStringLiteral("Sistema:"), tipo);
+    campi->addRow(QStringLiteral("Somma dei sei:"), m_somma);
+    campi->addRow(QStringLiteral("Numeri pari:"), m_pari);
+    campi->addRow(QStringLiteral("Consecutivi al più:"), m_consecutivi);
+    campi->addRow(QStringLiteral("Per decina al più:"), m_decina);
+    campi->addRow(QString(), m_superstar);
+    campi->addRow(QStringLiteral("Seme:"), m_seme);
+    campi->addRow(QStringLiteral("Tempo di ricerca:"), m_tempo);
+
+    m_costo = new QLabel(this);
+    m_costo->setObjectName(QStringLiteral("LabelCosto"));
+    m_costo->setWordWrap(true);
+    m_sviluppa = new QPushButton(QStringLiteral("Sviluppa"), this);
+    m_sviluppa->setObjectName(QStringLiteral("ButtonSviluppa"));
+    m_annullaPulsante = new QPushButton(QStringLiteral("Annulla"), this);
+    m_annullaPulsante->setObjectName(QStringLiteral("ButtonAnnulla"));
+    m_annullaPulsante->setEnabled(false);
+    m_salva = new QPushButton(QStringLiteral("Salva nei biglietti"), this);
+    m_salva->setObjectName(QStringLiteral("ButtonSalvaBiglietti"));
+    m_salva->setEnabled(false);
+    m_avanzamento = new QProgressBar(this);
+    m_avanzamento->setObjectName(QStringLiteral("BarraAvanzamento"));
+    m_avanzamento->setRange(0, 1000);
+    m_avanzamento->setValue(0);
+    m_avanzamento->setFormat(QString());
+    auto *comandi = new QHBoxLayout;
+    comandi->addWidget(m_sviluppa);
+    comandi->addWidget(m_annullaPulsante);
+    comandi->addWidget(m_avanzamento, 1);
+
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addLayout(tabellone);
+    sinistra->addLayout(campi);
+    sinistra->addWidget(m_costo);
+    sinistra->addLayout(comandi);
+    sinistra->addStretch(1);
+
+    m_riepilogo = new QLabel(this);
+    m_riepilogo->setObjectName(QStringLiteral("LabelRiepilogo"));
+    m_riepilogo->setWordWrap(true);
+    m_riepilogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_modelloColonne = new ModelloTabella(this);
+    QTableView *colonne = NuovaTabella(m_modelloColonne, ModelloTabella::RuoloOrdine,
+                                       QStringLiteral("TabellaColonne"), this);
+    m_modelloProbabilita = new ModelloTabella(this);
+    QTableView *probabilita = NuovaTabella(m_modelloProbabilita, ModelloTabella::RuoloOrdine,
+                                           QStringLiteral("TabellaProbabilita"), this);
+    m_frase = new QLabel(this);
+    m_frase->setObjectName(QStringLiteral("LabelFrase"));
+    m_frase->setWordWrap(true);
+    auto *destra = new QSplitter(Qt::Vertical, this);
+    destra->addWidget(colonne);
+    destra->addWidget(probabilita);
+    destra->setStretchFactor(0, 3);
+    destra->setStretchFactor(1, 2);
+    auto *colonnaDestra = new QVBoxLayout;
+    colonnaDestra->addWidget(m_riepilogo);
+    colonnaDestra->addWidget(destra, 1);
+    colonnaDestra->addWidget(m_frase);
+
+    auto *corpo = new QHBoxLayout;
+    corpo->addLayout(sinistra);
+    corpo->addLayout(colonnaDestra, 1);
+    Contenuto()->addLayout(corpo, 1);
+    Pulsanti()->insertWidget(0, m_salva);
+
+    connect(m_numeri, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
+    for (QLineEdit *e : {m_fissi, m_somma, m_pari})
+        connect(e, &QLineEdit::textChanged, this, &FinestraSistemi::AggiornaCosto);
+    connect(m_tipo, &QComboBox::currentIndexChanged, this, &FinestraSistemi::AggiornaTipo);
+    for (QSpinBox *s : {m_garantiti, m_su, m_consecutivi, m_decina})
+        connect(s, &QSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
+    connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
+    connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
+    connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraSistemi::Annulla);
+    connect(m_salva, &QPushButton::clicked, this, [this] { SalvaNeiBiglietti(PercorsoFileBiglietti()); });
+
+    AggiornaTipo();
+    AggiornaEsporta();
+}
+
+FinestraSistemi::~FinestraSistemi()
+{
+    Ferma();
+}
+
+void FinestraSistemi::NumeriScritti()
+{
+    if (m_inAggiornamento)
+        return;
+    // The board follows what is typed, as far as it reads as numbers.
+    const auto letti = LeggiNumeri(QString(), m_numeri->text());
+    const QList<qint32> numeri = letti.index() == 0 ? std::get<0>(letti) : QList<qint32>();
+    m_inAggiornamento = true;
+    for (int n = 1; n <= 90; ++n)
+        m_tabellone.at(n - 1)->setChecked(numeri.contains(n));
+    m_inAggiornamento = false;
+    AggiornaCosto();
+}
+
+void FinestraSistemi::TabelloneCambiato()
+{
+    if (m_inAggiornamento)
+        return;
+    QList<qint32> numeri;
+    for (int n = 1; n <= 90; ++n)
+        if (m_tabellone.at(n - 1)->isChecked())
+            numeri.append(n);
+    m_inAggiornamento = true;
+    m_numeri->setText(Unisci(numeri));
+    m_inAggiornamento = false;
+    AggiornaCosto();
+}
+
+void FinestraSistemi::AggiornaTipo()
+{
+    const bool ridotto = m_tipo->currentIndex() == 1;
+    m_garantiti->setEnabled(ridotto);
+    m_su->setEnabled(ridotto);
+    m_tempo->setEnabled(ridotto);
+    AggiornaCosto();
+}
+
+std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
+{
+    Sistemi::Parametri p;
+    p.prezzi = m_prezzi;
+    const auto numeri = LeggiNumeri(QStringLiteral("Numeri"), m_numeri->text());
+    if (numeri.index() == 1)
+        return std::get<1>(numeri);
+    p.numeri = std::get<0>(numeri);
+    const auto fissi = LeggiNumeri(QStringLiteral("Numeri fissi"), m_fissi->text());
+    if (fissi.index() == 1)
+        return std::get<1>(fissi);
+    p.fissi = std::get<0>(fissi);
+    if (m_tipo->currentIndex() == 1) {
+        p.tipo = Sistemi::Tipo::Ridotto;
+        p.garantiti = m_garantiti->value();
+        p.su = m_su->value();
+    }
+    for (const auto &[campo, nome, destinazione] :
+         {std::tuple(m_somma, QStringLiteral("Somma dei sei"), &p.filtri.somma),
+          std::tuple(m_pari, QStringLiteral("Numeri pari"), &p.filtri.pari)}) {
+        const auto intervallo = LeggiIntervallo(nome, campo->text());
+        if (intervallo.index() == 1)
+            return std::get<1>(intervallo);
+        *destinazione = std::get<0>(intervallo);
+    }
+    if (m_consecutivi->value() > 0)
+        p.filtri.consecutivi = m_consecutivi->value();
+    if (m_decina->value() > 0)
+        p.filtri.decina = m_decina->value();
+    p.superstar = m_superstar->isChecked();
+    p.tempoMs = std::max<qint64>(1, qint64(m_tempo->value() * 1000.0 + 0.5));
+    const QString seme = m_seme->text().trimmed();
+    if (seme.isEmpty()) {
+        p.seme = QRandomGenerator::global()->generate();
+    } else {
+        bool ok = false;
+        const qulonglong letto = seme.toULongLong(&ok, 0);
+        if (!ok || letto > 0xFFFFFFFFull)
+            return QStringLiteral("Il seme è un numero da 0 a 4294967295.");
+        p.seme = quint32(letto);
+    }
+    if (const auto errore = Sistemi::ErroreParametri(p))
+        return *errore;
+    return p;
+}
+
+void FinestraSistemi::AggiornaCosto()
+{
+    const auto letti = Parametri();
+    if (letti.index() == 1) {
+        m_costo->setText(std::get<1>(letti));
+        return;
+    }
+    const Sistemi::Parametri &p = std::get<0>(letti);
+    if (p.tipo == Sistemi::Tipo::Ridotto) {
+        const qint64 integrale = Sistemi::ColonneIntegrale(p);
+        m_costo->setText(QStringLiteral("Sistema ridotto: le colonne le decide la ricerca, al più %1 (l'integrale, "
+                                        "%2), %3 a colonna.")
+                             .arg(Sistemi::NumeroItaliano(integrale),
+                                  Sistemi::Euro(Sistemi::CostoCentesimi(integrale, p)),
+                                  Sistemi::Euro(Sistemi::CostoCentesimi(1, p))));
+        return;
+    }
+    const qint64 colonne = Sistemi::ColonneIntegrale(p);
+    QString testo = QStringLiteral("%1 colonne, %2")
+                        .arg(Sistemi::NumeroItaliano(colonne), Sistemi::Euro(Sistemi::CostoCentesimi(colonne, p)));
+    if (!p.filtri.Vuoti())
+        testo += QStringLiteral(" prima delle condizioni");
+    testo += u'.';
+    m_costo->setText(testo);
+}
+
+void FinestraSistemi::Sviluppa()
+{
+    if (m_lavoro)
+        return;
+    const auto letti = Parametri();
+    if (letti.index() == 1) {
+        dialoghi()->Messaggio(std::get<1>(letti));
+        return;
+    }
+    const Sistemi::Parametri p = std::get<0>(letti);
+    if (p.tipo == Sistemi::Tipo::Integrale) {
+        const qint64 colonne = Sistemi::ColonneIntegrale(p);
+        if (colonne > Sistemi::SogliaDomandaIntegrale
+            && !dialoghi()->Conferma(QStringLiteral("Il sistema integrale ha %1 colonne e costa %2. Svilupparlo?")
+                                         .arg(Sistemi::NumeroItaliano(colonne),
+                                              Sistemi::Euro(Sistemi::CostoCentesimi(colonne, p)))))
+            return;
+    }
+    m_annulla = false;
+    m_sviluppa->setEnabled(false);
+    m_annullaPulsante->setEnabled(true);
+    m_salva->setEnabled(false);
+    PulsanteEsporta()->setEnabled(false);
+    m_avanzamento->setValue(0);
+    m_avanzamento->setFormat(QStringLiteral("Ricerca in corso"));
+    m_esito = QString();
+    m_lavoro = QThread::create([this, p] {
+        Sistemi::Controllo controllo;
+        controllo.annulla = &m_annulla;
+        controllo.progresso = [this](const Sistemi::Avanzamento &a) {
+            const int valore = std::clamp(int(a.frazioneTempo * 1000.0), 0, 1000);
+            const qint64 migliore = a.migliore;
+            QMetaObject::invokeMethod(
+                m_avanzamento,
+                [barra = m_avanzamento, valore, migliore] {
+                    barra->setValue(valore);
+                    if (migliore > 0)
+                        barra->setFormat(QStringLiteral("Migliore finora: %1 colonne")
+                                             .arg(Sistemi::NumeroItaliano(migliore)));
+                },
+                Qt::QueuedConnection);
+        };
+        m_esito = Sistemi::CostruisciSistema(p, controllo);
+    });
+    connect(m_lavoro, &QThread::finished, this, &FinestraSistemi::Concludi);
+    m_lavoro->start();
+}
+
+void FinestraSistemi::Annulla()
+{
+    m_annulla = true;
+}
+
+void FinestraSistemi::Ferma()
+{
+    if (!m_lavoro)
+        return;
+    disconnect(m_lavoro, nullptr, this, nullptr);
+    m_annulla = true;
+    m_lavoro->wait();
+    delete m_lavoro;
+    m_lavoro = nullptr;
+    m_sviluppa->setEnabled(true);
+    m_annullaPulsante->setEnabled(false);
+    m_avanzamento->setValue(0);
+    m_avanzamento->setFormat(QString());
+    AggiornaEsporta();
+}
+
+void FinestraSistemi::Concludi()
+{
+    if (!m_lavoro)
+        return;
+    m_lavoro->wait();
+    m_lavoro->deleteLater();
+    m_lavoro = nullptr;
+    m_sviluppa->setEnabled(true);
+    m_annullaPulsante->setEnabled(false);
+    if (m_esito.index() == 1) {
+        m_avanzamento->setValue(0);
+        m_avanzamento->setFormat(QString());
+        const QString messaggio = std::get<1>(m_esito);
+        // Cancelled before any complete system: the previous one stays.
+        if (!messaggio.isEmpty())
+            dialoghi()->Messaggio(messaggio);
+        m_salva->setEnabled(m_sistema.has_value());
+        AggiornaEsporta();
+        emit Terminata();
+        return;
+    }
+    m_sistema = std::get<0>(std::move(m_esito));
+    m_esito = QString();
+    m_avanzamento->setValue(m_avanzamento->maximum());
+    m_avanzamento->setFormat(QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
+    Mostra();
+    emit Terminata();
+}
+
+void FinestraSistemi::Mostra()
+{
+    const Sistemi::Sistema &s = *m_sistema;
+    QStringList righe = Sistemi::Riepilogo(s);
+    // The sentence on the odds stands under their table, not twice.
+    righe.removeAll(Sistemi::FraseProbabilita());
+    const QString garanzia = Sistemi::TestoGaranzia(s);
+    if (!righe.contains(garanzia))
+        righe.append(garanzia);
+    m_riepilogo->setText(righe.join(u'\n'));
+    m_modelloColonne->Imposta(Sistemi::TabellaColonne(s));
+    m_modelloProbabilita->Imposta(Sistemi::TabellaProbabilita(s));
+    m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : QString());
+    m_salva->setEnabled(!s.colonne.isEmpty());
+    AggiornaEsporta();
+}
+
+void FinestraSistemi::SalvaNeiBiglietti(const QString &percorso)
+{
+    if (!m_sistema || m_sistema->colonne.isEmpty())
+        return;
+    try {
+        const qint32 primo = qint32(LeggiBiglietti(percorso).size()) + 1;
+        // One append for every line: all of them or none.
+        AccodaBiglietto(percorso, Sistemi::RigheBiglietti(*m_sistema, primo).join(QStringLiteral("\r\n")));
+        dialoghi()->Messaggio(QStringLiteral("%1 colonne aggiunte ai biglietti.")
+                                  .arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
+    } catch (const Errore &e) {
+        dialoghi()->Errore(e.messaggio());
+    }
+}
+
+QByteArray FinestraSistemi::CsvDaEsportare() const
+{
+    return m_sistema ? Esporta::Csv(Sistemi::TabellaColonne(*m_sistema)) : QByteArray();
+}
+
+bool FinestraSistemi::EsportaPossibile() const
+{
+    return !m_lavoro && m_sistema && !m_sistema->colonne.isEmpty();
+}
+
+void FinestraSistemi::closeEvent(QCloseEvent *evento)
+{
+    Ferma();
+    FinestraStrumento::closeEvent(evento);
+}

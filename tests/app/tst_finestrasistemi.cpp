@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/finestrasistemi.h"
+#include "app/gestorestorico.h"
+#include "app/modelli/modellotabella.h"
+#include "common/cartellatemporanea.h"
+#include "core/esporta.h"
+#include "common/dialoghifinti.h"
+#include "common/finestraprova.h"
+#include "generation/filebiglietti.h"
+#include "sistemi/garanzia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+qint64 Binomiale(int n, int k)
+{
+    qint64 r = 1;
+    for (int i = 1; i <= k; ++i)
+        r = r * (n - k + i) / i;
+    return r;
+}
+
+QString Euro(qint64 centesimi)
+{
+    return QStringLiteral("%1,%2 €").arg(centesimi / 100).arg(centesimi % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+class TestFinestraSistemi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void Tabellone();
+    void ColonneECosto_data();
+    void ColonneECosto();
+    void DomandaOltreMille();
+    void NumeriSbagliati_data();
+    void NumeriSbagliati();
+    void ColonneComeLaLogica();
+    void RidottoGarantito();
+    void AnnullaTieneIlMigliore();
+    void SalvaNeiBiglietti();
+
+private:
+    template<class T>
+    T *Campo(const QString &nome) const
+    {
+        auto *c = m_finestra->findChild<T *>(nome);
+        if (!c)
+            qFatal("missing control %s", qPrintable(nome));
+        return c;
+    }
+    // Develops and waits for the end; false when it did not end.
+    [[nodiscard]] bool Sviluppa();
+
+    GestoreStorico m_storico;
+    Impostazioni m_impostazioni;
+    std::unique_ptr<DialoghiFinti> m_dialoghi;
+    std::unique_ptr<FinestraSistemi> m_finestra;
+};
+
+void TestFinestraSistemi::init()
+{
+    m_impostazioni = Impostazioni();
+    m_impostazioni.Seme = 11u;
+    m_dialoghi = std::make_unique<DialoghiFinti>();
+    m_finestra = std::make_unique<FinestraSistemi>(&m_storico, m_impostazioni, m_dialoghi.get());
+}
+
+void TestFinestraSistemi::cleanup()
+{
+    m_finestra.reset();
+    m_dialoghi.reset();
+}
+
+bool TestFinestraSistemi::Sviluppa()
+{
+    QSignalSpy fine(m_finestra.get(), &FinestraSistemi::Terminata);
+    m_finestra->Sviluppa();
+    if (!m_finestra->InCorso())
+        return true;
+    return fine.wait(60000);
+}
+
+void TestFinestraSistemi::Tabellone()
+{
+    QCOMPARE(Campo<QLineEdit>(QStringLiteral("EditSeme"))->text(), QStringLiteral("11"));
+    Campo<QToolButton>(QStringLiteral("ButtonNumero40"))->click();
+    Campo<QToolButton>(QStringLiteral("ButtonNumero3"))->click();
+    Campo<QToolButton>(QStringLiteral("ButtonNumero90"))->click();
+    QCOMPARE(Campo<QLineEdit>(QStringLiteral("EditNumeri"))->text(), QStringLiteral("3 40 90"));
+    Campo<QToolButton>(QStringLiteral("ButtonNumero40"))->click();
+    QCOMPARE(Campo<QLineEdit>(QStringLiteral("EditNumeri"))->text(), QStringLiteral("3 90"));
+
+    // Typed numbers show on the board.
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("5, 10;89"));
+    for (int n = 1; n <= 90; ++n)
+        QCOMPARE(Campo<QToolButton>(QStringLiteral("ButtonNumero%1").arg(n))->isChecked(),
+                 n == 5 || n == 10 || n == 89);
+}
+
+void TestFinestraSistemi::ColonneECosto_data()
+{
+    QTest::addColumn<QString>("numeri");
+    QTest::addColumn<QString>("fissi");
+    QTest::addColumn<bool>("superstar");
+    QTest::addColumn<int>("liberi");
+    QTest::addColumn<int>("scelti");
+    QTest::newRow("7 numeri") << "1 2 3 4 5 6 7" << "" << false << 7 << 6;
+    QTest::newRow("10 numeri, SuperStar") << "11 22 33 44 55 66 77 88 9 19" << "" << true << 10 << 6;
+    QTest::newRow("9 numeri, 2 fissi") << "1 2 3 4 5 6 7 8 9" << "50 60" << false << 9 << 4;
+}
+
+void TestFinestraSistemi::ColonneECosto()
+{
+    QFETCH(QString, numeri);
+    QFETCH(QString, fissi);
+    QFETCH(bool, superstar);
+    QFETCH(int, liberi);
+    QFETCH(int, scelti);
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(numeri);
+    Campo<QLineEdit>(QStringLiteral("EditFissi"))->setText(fissi);
+    Campo<QCheckBox>(QStringLiteral("CheckSuperstar"))->setChecked(superstar);
+    const qint64 colonne = Binomiale(liberi, scelti);
+    const qint64 costo = colonne * (superstar ? 150 : 100);
+    // Shown before developing.
+    const QString testo = Campo<QLabel>(QStringLiteral("LabelCosto"))->text();
+    QVERIFY2(testo.startsWith(QStringLiteral("%1 colonne, %2").arg(colonne).arg(Euro(costo))), qPrintable(testo));
+
+    QVERIFY(Sviluppa());
+    QVERIFY(m_dialoghi->domande.isEmpty());
+    QVERIFY(m_finestra->Sistema());
+    QCOMPARE(qint64(m_finestra->ModelloColonne()->rowCount()), colonne);
+    QCOMPARE(m_finestra->Sistema()->costoCentesimi, costo);
+    // Every column distinct, with the fixed numbers.
+    QSet<QList<qint32>> viste;
+    for (const Sistemi::TColonna &c : m_finestra->Sistema()->colonne) {
+        const QList<qint32> l(c.begin(), c.end());
+        viste.insert(l);
+        for (const QString &f : fissi.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY(l.contains(f.toInt()));
+    }
+    QCOMPARE(qint64(viste.size()), colonne);
+    QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("Garanzia verificata su")));
+}
+
+void TestFinestraSistemi::DomandaOltreMille()
+{
+    // 12 numbers: 924 columns, no question; 13: 1.716, asked.
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12"));
+    QVERIFY(Sviluppa());
+    QVERIFY(m_dialoghi->domande.isEmpty());
+    QCOMPARE(m_finestra->Sistema()->colonne.size(), 924);
+
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13"));
+    m_dialoghi->risposte = {false};
+    QVERIFY(Sviluppa());
+    QCOMPARE(m_dialoghi->domande.size(), 1);
+    QVERIFY2(m_dialoghi->domande.first().contains(QStringLiteral("1.716 colonne")), qPrintable(m_dialoghi->domande.first()));
+    QCOMPARE(m_finestra->Sistema()->colonne.size(), 924); // refused: the previous system stays
+
+    m_dialoghi->risposte = {true};
+    QVERIFY(Sviluppa());
+    QCOMPARE(m_finestra->Sistema()->colonne.size(), 1716);
+}
+
+void TestFinestraSistemi::NumeriSbagliati_data()
+{
+    QTest::addColumn<QString>("numeri");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("sei numeri") << "1 2 3 4 5 6" << "Servono almeno sette numeri";
+    QTest::newRow("ripetuto") << "1 2 3 4 5 6 6" << "Il numero 6 è ripetuto.";
+    QTest::newRow("oltre 90") << "1 2 3 4 5 6 91" << "Il numero 91 non è tra 1 e 90.";
+    QTest::newRow("non un numero") << "1 2 3 4 5 6 x" << "«x» non è un numero.";
+}
+
+void TestFinestraSistemi::NumeriSbagliati()
+{
+    QFETCH(QString, numeri);
+    QFETCH(QString, messaggio);
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(numeri);
+    QVERIFY(Campo<QLabel>(QStringLiteral("LabelCosto"))->text().contains(messaggio));
+    m_finestra->Sviluppa();
+    QVERIFY(!m_finestra->InCorso());
+    QCOMPARE(m_dialoghi->messaggi.size(), 1);
+    QVERIFY2(m_dialoghi->messaggi.first().contains(messaggio), qPrintable(m_dialoghi->messaggi.first()));
+    QVERIFY(!m_finestra->Sistema());
+    QVERIFY(!m_finestra->EsportaPossibile());
+}
+
+void TestFinestraSistemi::ColonneComeLaLogica()
+{
+    // A conditioned integral: the window shows what the logic builds.
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("4 9 15 22 31 38 47 56 63 70"));
+    Campo<QLineEdit>(QStringLiteral("EditSomma"))->setText(QStringLiteral("150-230"));
+    Campo<QSpinBox>(QStringLiteral("SpinDecina"))->setValue(1);
+    QVERIFY(Sviluppa());
+    QVERIFY(m_finestra->Sistema());
+
+    Sistemi::Parametri p;
+    p.numeri = {4, 9, 15, 22, 31, 38, 47, 56, 63, 70};
+    p.filtri.somma = std::pair(150, 230);
+    p.filtri.decina = 1;
+    p.seme = 11;
+    const auto atteso = Sistemi::CostruisciSistema(p);
+    QCOMPARE(atteso.index(), 0u);
+    const Tabella tabella = Sistemi::TabellaColonne(std::get<0>(atteso));
+    QVERIFY(!std::get<0>(atteso).colonne.isEmpty());
+    QCOMPARE(m_finestra->ModelloColonne()->tabella().righe, tabella.righe);
+    QCOMPARE(m_finestra->CsvDaEsportare(), Esporta::Csv(tabella));
+
+    // And what gransorte-cli prints for the same input.
+    QProcess cli;
+    QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    variabili.remove(QStringLiteral("GRANSORTE_SEED"));
+    cli.setProcessEnvironment(variabili);
+    cli.start(QStringLiteral(PROGRAMMA_CLI),
+              {QStringLiteral("sistema"), QStringLiteral("--numeri"), QStringLiteral("4,9,15,22,31,38,47,56,63,70"),
+               QStringLiteral("--integrale"), QStringLiteral("--somma"), QStringLiteral("150-230"),
+               QStringLiteral("--decina"), QStringLiteral("1"), QStringLiteral("--seme"), QStringLiteral("11"),
+               QStringLiteral("--formato"), QStringLiteral("csv")});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    // Its own CSV layout: the columns compared line by line, header apart.
+    QStringList righeCli = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!righeCli.isEmpty());
+    righeCli.removeFirst();
+    QStringList righeFinestra;
+    const QList<Sistemi::TColonna> &colonne = m_finestra->Sistema()->colonne;
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        QStringList campi{QString::number(i + 1)};
+        for (const qint32 n : colonne.at(i))
+            campi.append(QString::number(n));
+        righeFinestra.append(campi.join(u';'));
+    }
+    QCOMPARE(righeCli, righeFinestra);
+}
+
+void TestFinestraSistemi::RidottoGarantito()
+{
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11"));
+    Campo<QComboBox>(QStringLiteral("ComboTipo"))->setCurrentIndex(1);
+    Campo<QSpinBox>(QStringLiteral("SpinGarantiti"))->setValue(3);
+    Campo<QSpinBox>(QStringLiteral("SpinSu"))->setValue(3);
+    Campo<QDoubleSpinBox>(QStringLiteral("SpinTempo"))->setValue(1);
+    QVERIFY(Sviluppa());
+    QVERIFY(m_finestra->Sistema());
+    const Sistemi::Sistema &s = *m_finestra->Sistema();
+    QVERIFY(s.colonne.size() < Binomiale(11, 6));
+    // Checked here again, apart from the window.
+    const Sistemi::ProvaGaranzia prova = Sistemi::VerificaGaranzia(s.colonne, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 3, 3);
+    QVERIFY(prova.Verificata());
+    QCOMPARE(prova.casi, Binomiale(11, 3));
+    QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("Garanzia verificata su 165 combinazioni")));
+    QCOMPARE(m_finestra->ModelloColonne()->rowCount(), s.colonne.size());
+}
+
+void TestFinestraSistemi::AnnullaTieneIlMigliore()
+{
+    const QList<qint32> numeri = {2, 5, 9, 13, 17, 21, 26, 30, 34, 39, 43, 48, 52, 57, 61, 66, 70, 75, 80, 86};
+    QStringList testo;
+    for (const qint32 n : numeri)
+        testo.append(QString::number(n));
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(testo.join(u' '));
+    Campo<QComboBox>(QStringLiteral("ComboTipo"))->setCurrentIndex(1);
+    Campo<QSpinBox>(QStringLiteral("SpinGarantiti"))->setValue(4);
+    Campo<QSpinBox>(QStringLiteral("SpinSu"))->setValue(4);
+    Campo<QDoubleSpinBox>(QStringLiteral("SpinTempo"))->setValue(600);
+    QSignalSpy fine(m_finestra.get(), &FinestraSistemi::Terminata);
+    m_finestra->Sviluppa();
+    QVERIFY(m_finestra->InCorso());
+    // The bar shows the best size once the greedy start is complete.
+    QTRY_VERIFY_WITH_TIMEOUT(Campo<QProgressBar>(QStringLiteral("BarraAvanzamento"))
+                                 ->format()
+                                 .startsWith(QStringLiteral("Migliore finora")),
+                             60000);
+    Campo<QPushButton>(QStringLiteral("ButtonAnnulla"))->click();
+    QVERIFY(fine.wait(60000));
+    QVERIFY(!m_finestra->InCorso());
+    QVERIFY(m_finestra->Sistema());
+    const Sistemi::Sistema &s = *m_finestra->Sistema();
+    QVERIFY(s.annullata);
+    QVERIFY(!s.colonne.isEmpty());
+    QVERIFY(Sistemi::VerificaGaranzia(s.colonne, numeri, 4, 4).Verificata());
+    QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("annullata: resta il miglior sistema trovato")));
+    QVERIFY(m_finestra->EsportaPossibile());
+}
+
+void TestFinestraSistemi::SalvaNeiBiglietti()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.attiva());
+    const QString percorso = QStringLiteral("biglietti.txt");
+    AccodaBiglietto(percorso, QStringLiteral("Estrazione 1: 1 2 3 4 5 6"));
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("3 12 25 40 61 88 90"));
+    Campo<QCheckBox>(QStringLiteral("CheckSuperstar"))->setChecked(true);
+    QVERIFY(Sviluppa());
+    QVERIFY(m_finestra->Sistema());
+    m_finestra->SalvaNeiBiglietti(percorso);
+    QVERIFY(m_dialoghi->errori.isEmpty());
+    const QStringList righe = LeggiBiglietti(percorso);
+    QCOMPARE(righe.size(), 8);
+    QCOMPARE(righe.first(), QStringLiteral("Estrazione 1: 1 2 3 4 5 6"));
+    // Numbered on from the lines already there.
+    QCOMPARE(righe.mid(1), Sistemi::RigheBiglietti(*m_finestra->Sistema(), 2));
+    QVERIFY(righe.at(1).startsWith(QStringLiteral("Estrazione 2: ")));
+    QVERIFY(righe.at(1).contains(QStringLiteral(" SS ")));
+
+    // A file that cannot be written: the error shown, nothing half written.
+    m_finestra->SalvaNeiBiglietti(QStringLiteral("biglietti.txt/dentro.txt"));
+    QCOMPARE(m_dialoghi->errori.size(), 1);
+    QCOMPARE(LeggiBiglietti(percorso), righe);
+}
+
+GRANSORTE_TEST_FINESTRA(TestFinestraSistemi)
+#include "tst_finestrasistemi.moc"
