@@ -114,7 +114,7 @@ QString TestoCorrezione(int generatori)
 {
     const int confronti = 2 * std::max(generatori, 1);
     return QStringLiteral("Al livello del 5%, senza correzione, circa un generatore equo su venti risulterebbe "
-                          "diverso dal caso per puro caso. La correzione di Bonferroni divide quel 5% tra i %1 "
+                          "diverso dal caso per puro caso. La correzione di Bonferroni divide quel 5% tra %1 "
                           "generatori e i due confronti di ciascuno (la media e la distribuzione dei numeri "
                           "indovinati): ogni confronto va superato al livello di %2 (p corretto sotto 0,05, "
                           "intervallo della media al %3), così la probabilità che anche uno solo dei generatori "
