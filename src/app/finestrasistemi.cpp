@@ -6,6 +6,7 @@
 #include "core/errori.h"
 #include "core/esporta.h"
 #include "generation/filebiglietti.h"
+#include "generation/listainteri.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,14 +57,6 @@ std::variant<std::optional<std::pair<int, int>>, QString> LeggiIntervallo(const 
     if (!m.hasMatch())
         return QStringLiteral("%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(campo, testo.trimmed());
     return std::optional(std::pair(m.captured(1).toInt(), m.captured(2).toInt()));
-}
-
-QString Unisci(const QList<qint32> &numeri)
-{
-    QStringList parti;
-    for (const qint32 n : numeri)
-        parti.append(QString::number(n));
-    return parti.join(u' ');
 }
 
 } // namespace
@@ -258,7 +251,7 @@ void FinestraSistemi::TabelloneCambiato()
         if (m_tabellone.at(n - 1)->isChecked())
             numeri.append(n);
     m_inAggiornamento = true;
-    m_numeri->setText(Unisci(numeri));
+    m_numeri->setText(UnisciNumeri(numeri, QStringLiteral(" ")));
     m_inAggiornamento = false;
     AggiornaCosto();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verification/tabelle.h"
 
+#include "generation/listainteri.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -25,18 +27,7 @@ QString Decimale(double valore, int decimali)
 
 QString NumeriEstrazione(const TEstrazione &e)
 {
-    QStringList testi;
-    for (const qint32 n : e.Numeri)
-        testi.append(QString::number(n));
-    return testi.join(u' ') + QStringLiteral("  J %1  SS %2").arg(e.Jolly).arg(e.Superstar);
-}
-
-QString Elenco(const QList<qint32> &numeri)
-{
-    QStringList testi;
-    for (const qint32 n : numeri)
-        testi.append(QString::number(n));
-    return testi.join(u' ');
+    return UnisciNumeri(e.Numeri, QStringLiteral(" ")) + QStringLiteral("  J %1  SS %2").arg(e.Jolly).arg(e.Superstar);
 }
 
 } // namespace
@@ -56,7 +47,7 @@ QString GiudizioBreve(TGiudizio giudizio)
 
 QString TestoGiocata(const TGiocata &giocata)
 {
-    QString testo = Elenco(QList<qint32>(giocata.Numeri.begin(), giocata.Numeri.end()));
+    QString testo = UnisciNumeri(giocata.Numeri, QStringLiteral(" "));
     if (giocata.Superstar)
         testo += QStringLiteral(" SS %1").arg(*giocata.Superstar);
     return testo;
@@ -261,7 +252,7 @@ Tabella TabellaRiscontri(const QList<TGiocata> &giocate, const TEstrazioni &estr
         const TGiocata &g = giocate.at(riga.Giocata);
         const TEstrazione &e = estrazioni.at(riga.Estrazione);
         t.righe.append({g.Riga, TestoGiocata(g), e.Data, e.Concorso, NumeriEstrazione(e),
-                        ConTesto(qint32(r.Indovinati.size()), Elenco(r.Indovinati)),
+                        ConTesto(qint32(r.Indovinati.size()), UnisciNumeri(r.Indovinati, QStringLiteral(" "))),
                         // By name in the exports too: "punti 5+1" sorts after "punti 5".
                         TestoCategoria(r.Categoria),
                         g.Superstar ? QVariant(r.Superstar) : QVariant()});
