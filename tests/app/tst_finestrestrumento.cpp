@@ -222,18 +222,7 @@ void TestFinestreStrumento::bigliettiTengonoLeScelteDopoRicarica()
 
 void TestFinestreStrumento::esportaProponeLoStessoNome()
 {
-    QByteArray storico = RigaIntestazione;
-    for (int i = 0; i < 40; ++i)
-        storico += QStringLiteral("%1/01/2025;%2;%3;%4;%5;%6;%7;1;2;%8\r\n")
-                       .arg(i % 28 + 1)
-                       .arg(i % 90 + 1)
-                       .arg((i + 10) % 90 + 1)
-                       .arg((i + 20) % 90 + 1)
-                       .arg((i + 30) % 90 + 1)
-                       .arg((i + 40) % 90 + 1)
-                       .arg((i + 50) % 90 + 1)
-                       .arg(i + 1)
-                       .toLatin1();
+    const QByteArray storico = StoricoDiQuaranta();
     FinestraProva prova;
     QVERIFY(prova.Avvia(storico));
     FinestraAnalisi *ritardi = prova.finestra->ApriAnalisi(T_PRINCIPALE::Analisi::Ritardi);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QString>
 
 #include <array>
 
@@ -30,4 +31,22 @@ inline TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
     e.Data = data;
     e.Concorso = concorso;
     return e;
+}
+
+// A history file of 40 draws in January 2025, their numbers spread over 1..90.
+inline QByteArray StoricoDiQuaranta()
+{
+    QByteArray storico = RigaIntestazione;
+    for (int i = 0; i < 40; ++i)
+        storico += QStringLiteral("%1/01/2025;%2;%3;%4;%5;%6;%7;1;2;%8\r\n")
+                       .arg(i % 28 + 1)
+                       .arg(i % 90 + 1)
+                       .arg((i + 10) % 90 + 1)
+                       .arg((i + 20) % 90 + 1)
+                       .arg((i + 30) % 90 + 1)
+                       .arg((i + 40) % 90 + 1)
+                       .arg((i + 50) % 90 + 1)
+                       .arg(i + 1)
+                       .toLatin1();
+    return storico;
 }
