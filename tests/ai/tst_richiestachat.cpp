@@ -50,6 +50,9 @@ private slots:
     void risposte_data();
     void risposte();
 
+    void testaSenzaFine_data();
+    void testaSenzaFine();
+
     void certificatoRifiutato_data();
     void certificatoRifiutato();
     void tempoLimite_data();
@@ -249,6 +252,54 @@ void TestRichiestaChat::risposte_data()
         << ServerProva::HttpSenzaLunghezza(alLimite + ' ') << QString() << troppoGrande;
     QTest::newRow("64 MiB senza lunghezza")
         << ServerProva::HttpSenzaLunghezza(QByteArray(64 * 1024 * 1024, '[')) << QString() << troppoGrande;
+    QTest::newRow("64 MiB senza lunghezza, a blocchi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               + QByteArray("100000\r\n" + QByteArray(0x100000, '[') + "\r\n").repeated(64) + "0\r\n\r\n"
+        << QString() << troppoGrande;
+    // The header is held to a limit of its own, whatever the body.
+    QTest::newRow("intestazione da 1 MiB")
+        << ServerProva::Http(200, "OK", Contenuto(R"("ok")"), "application/json",
+                             "X-Grande: " + QByteArray(1024 * 1024, 'g') + "\r\n")
+        << QString() << Prefisso + "l'intestazione della risposta supera il limite di 64 KiB.";
+    QByteArray testaAlLimite = ServerProva::Http(200, "OK", Contenuto(R"("ok")"), "application/json", "X-Piena: \r\n");
+    testaAlLimite.insert(testaAlLimite.indexOf("X-Piena: ") + 9,
+                         QByteArray(64 * 1024 - testaAlLimite.indexOf("\r\n\r\n") - 4, 'p'));
+    QTest::newRow("intestazione di 64 KiB esatti") << testaAlLimite << "ok" << QString();
+
+    // Every way of framing a body reads the same answer.
+    const QByteArray intera = Contenuto(R"("a blocchi")");
+    QTest::newRow("a blocchi")
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(intera.size(), 16) + "\r\n" + intera + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+    QTest::newRow("a blocchi, in tre pezzi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(10, 16) + "\r\n" + intera.left(10) + "\r\n"
+               + QByteArray::number(intera.size() - 11, 16) + ";ext=1\r\n" + intera.mid(10, intera.size() - 11) + "\r\n"
+               + "1\r\n" + intera.right(1) + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+
+    // A reply cut short says so; the answer is never silently empty.
+    QTest::newRow("interrotta prima della lunghezza dichiarata")
+        << ServerProva::Http(200, "OK", Contenuto(R"("risposta")")).chopped(5) << QString()
+        << Prefisso + QStringLiteral("la risposta del server non si è potuta leggere: è arrivata interrotta "
+                                     "(%1 byte su %2).")
+                          .arg(Contenuto(R"("risposta")").size() - 5)
+                          .arg(Contenuto(R"("risposta")").size());
+    QTest::newRow("interrotta tra i blocchi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               + QByteArray::number(intera.size(), 16) + "\r\n" + intera + "\r\n"
+        << QString() << Prefisso + "la risposta del server non si è potuta leggere: è arrivata interrotta.";
+    QTest::newRow("interrotta nell'intestazione")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << QString()
+        << Prefisso + "la risposta del server non si è potuta leggere: è arrivata interrotta, prima della fine "
+                      "dell'intestazione.";
+    QTest::newRow("chiusa senza risposta") << QByteArray() << QString()
+                                           << Prefisso + "il server ha chiuso la connessione senza rispondere.";
+    QTest::newRow("non HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << QString()
+                              << Prefisso + "la risposta del server non si è potuta leggere: non è una risposta "
+                                            "HTTP valida (riga di stato \"SSH-2.0-OpenSSH_9.2\").";
+
     QTest::newRow("compressa senza averlo chiesto")
         << ServerProva::Http(200, "OK", QByteArray("\x1f\x8b\x08\x00", 4), "application/json",
                              "Content-Encoding: gzip\r\n")
@@ -279,6 +330,37 @@ void TestRichiestaChat::risposte()
     QCOMPARE(esito.Messaggio, messaggio);
     QCOMPARE(esito.Risposta, risposta);
     QCOMPARE(m_server->richieste.size(), 1);
+}
+
+void TestRichiestaChat::testaSenzaFine_data()
+{
+    QTest::addColumn<QByteArray>("inizio");
+    QTest::addColumn<QByteArray>("pezzo");
+
+    QTest::newRow("una riga senza fine") << QByteArray("HTTP/1.1 200 OK\r\nX-Senza-Fine: ")
+                                         << QByteArray(64 * 1024, 'a');
+    QTest::newRow("righe senza fine") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                      << QByteArray("X-Ancora: " + QByteArray(100, 'b') + "\r\n").repeated(500);
+    QTest::newRow("riga di stato senza fine") << QByteArray("HTTP/1.1 200 ") << QByteArray(64 * 1024, 'O');
+    QTest::newRow("100 Continue senza fine") << QByteArray()
+                                             << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000);
+}
+
+void TestRichiestaChat::testaSenzaFine()
+{
+    // A server that never ends its header: the client stops reading at the
+    // limit and closes the connection, long before any time limit.
+    QFETCH(QByteArray, inizio);
+    QFETCH(QByteArray, pezzo);
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.risposta = inizio;
+    server.senzaFine = [pezzo] { return pezzo; };
+
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(server.porta()));
+    QCOMPARE(esito.Messaggio, Prefisso + "l'intestazione della risposta supera il limite di 64 KiB.");
+    QCOMPARE(esito.Risposta, QString());
+    QCOMPARE(server.richieste.size(), 1);
+    QTRY_COMPARE(server.chiuseDalClient, 1);
 }
 
 void TestRichiestaChat::certificatoRifiutato_data()
