@@ -515,5 +515,44 @@ QString TestoPerMemo(const QString &risposta)
     QString testo = risposta;
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return testo;
+    qsizetype inizio = 0;
+    bool lunga = false;
+    for (qsizetype i = 0; i <= testo.size() && !lunga; ++i) {
+        if (i == testo.size() || testo[i] == u'\n') {
+            lunga = i - inizio > LunghezzaMassimaRigaMemo;
+            inizio = i + 1;
+        }
+    }
+    if (!lunga)
+        return testo;
+
+    // A memo lays out a whole line at once, in time that grows with the
+    // square of its length: a long line goes in pieces, each broken after a
+    // blank near its end where there is one, never inside a character.
+    QString spezzato;
+    spezzato.reserve(testo.size() + testo.size() / LunghezzaMassimaRigaMemo + 1);
+    inizio = 0;
+    while (inizio < testo.size()) {
+        qsizetype fine = testo.indexOf(u'\n', inizio);
+        if (fine < 0)
+            fine = testo.size();
+        if (fine - inizio <= LunghezzaMassimaRigaMemo) {
+            spezzato += QStringView(testo).sliced(inizio, std::min(fine + 1, testo.size()) - inizio);
+            inizio = fine + 1;
+            continue;
+        }
+        qsizetype taglio = inizio + LunghezzaMassimaRigaMemo;
+        for (qsizetype j = taglio; j > taglio - 200; --j) {
+            if (testo[j - 1].isSpace()) {
+                taglio = j;
+                break;
+            }
+        }
+        if (testo[taglio - 1].isHighSurrogate())
+            --taglio;
+        spezzato += QStringView(testo).sliced(inizio, taglio - inizio);
+        spezzato += u'\n';
+        inizio = taglio;
+    }
+    return spezzato;
 }

@@ -50,5 +50,11 @@ inline constexpr qint64 DimensioneMassimaRisposta = 4 * 1024 * 1024;
 // DimensioneMassimaRisposta; the connection ends at either.
 EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni);
 
-// The answer with CR LF and lone CR turned into line feeds, one memo line each.
+// A memo line longer than this is shown as several lines.
+inline constexpr qsizetype LunghezzaMassimaRigaMemo = 2000;
+
+// The answer with CR LF and lone CR turned into line feeds, one memo line
+// each; a line longer than LunghezzaMassimaRigaMemo is broken into lines
+// that short (after a blank where one is near), so that the memo lays out
+// only what is on screen and the window stays responsive.
 QString TestoPerMemo(const QString &risposta);

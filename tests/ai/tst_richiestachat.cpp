@@ -515,6 +515,16 @@ void TestRichiestaChat::testoPerMemo_data()
     QTest::newRow("CR LF") << "a\r\nb\r\n" << "a\nb\n";
     QTest::newRow("CR solo") << "a\rb" << "a\nb";
     QTest::newRow("righe vuote restano") << "a\r\n\r\nb" << "a\n\nb";
+    const QString a = QString(LunghezzaMassimaRigaMemo, u'a');
+    QTest::newRow("riga al limite intatta") << a + "\r\n" + a << a + "\n" + a;
+    QTest::newRow("riga lunga senza spazi a pezzi")
+        << a + a + "aaa\nfine" << a + "\n" + a + "\naaa\nfine";
+    QTest::newRow("riga lunga spezzata dopo uno spazio")
+        << a.left(1990) + " " + QString(20, u'b') << a.left(1990) + " \n" + QString(20, u'b');
+    QTest::newRow("spazio troppo lontano: taglio al limite")
+        << "x " + a << "x " + a.left(LunghezzaMassimaRigaMemo - 2) + "\naa";
+    QTest::newRow("coppia surrogata mai divisa")
+        << a.left(1999) + QString::fromUtf16(u"😀b") << a.left(1999) + QString::fromUtf16(u"\n😀b");
 }
 
 void TestRichiestaChat::testoPerMemo()
