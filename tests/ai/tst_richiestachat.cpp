@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +60,7 @@ private slots:
     void tempoLimite();
     void tempoMassimo();
     void connessioneRifiutata();
+    void attraversoIlProxy();
     void impostazioniRifiutate_data();
     void impostazioniRifiutate();
 
@@ -457,6 +459,58 @@ void TestRichiestaChat::connessioneRifiutata()
     const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(porta));
     QCOMPARE(esito.Messaggio, Prefisso + "Connection refused");
     QCOMPARE(esito.Risposta, QString());
+}
+
+void TestRichiestaChat::attraversoIlProxy()
+{
+    // The proxy of the user's environment carries the request as Qt's own
+    // client did: a CONNECT tunnel, with the key only inside TLS. Qt takes
+    // no proxy for a loopback address, so the service has a name that only
+    // the proxy resolves (to the local server).
+    ServerProva servizio(m_certificati.Configurazione(Server::AltroHost));
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray testaProxy;
+    connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket *cliente = proxy.nextPendingConnection();
+        auto *server = new QTcpSocket(cliente);
+        connect(cliente, &QIODevice::readyRead, cliente, [&, cliente, server] {
+            if (server->state() != QAbstractSocket::UnconnectedState) {
+                server->write(cliente->readAll());
+                return;
+            }
+            testaProxy += cliente->readAll();
+            if (!testaProxy.contains("\r\n\r\n"))
+                return;
+            connect(server, &QIODevice::readyRead, cliente, [cliente, server] { cliente->write(server->readAll()); });
+            connect(server, &QAbstractSocket::connected, cliente, [cliente] {
+                cliente->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            });
+            connect(server, &QAbstractSocket::disconnected, cliente, &QAbstractSocket::disconnectFromHost);
+            server->connectToHost(QHostAddress::LocalHost, servizio.porta());
+        });
+    });
+    const QByteArray prima = qgetenv("https_proxy");
+    const bool cera = qEnvironmentVariableIsSet("https_proxy");
+    qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.serverPort()));
+    servizio.risposta = ServerProva::Http(200, "OK", Contenuto(R"("dal tunnel")"));
+
+    const EsitoChat esito =
+        InviaRichiestaChat(QStringLiteral("Domanda"), Per(servizio.porta(), QStringLiteral("altro.example")));
+    if (cera)
+        qputenv("https_proxy", prima);
+    else
+        qunsetenv("https_proxy");
+
+    QCOMPARE(esito.Messaggio, QString());
+    QCOMPARE(esito.Risposta, QStringLiteral("dal tunnel"));
+    QVERIFY2(testaProxy.startsWith("CONNECT altro.example:" + QByteArray::number(servizio.porta()) + " HTTP/1.1\r\n"),
+             testaProxy.constData());
+    QVERIFY(!testaProxy.contains(Chiave.toUtf8()));
+    QCOMPARE(servizio.richieste.size(), 1);
+    QCOMPARE(servizio.richieste.first().valori("Authorization"), QList<QByteArray>{"Bearer " + Chiave.toUtf8()});
+    QCOMPARE(servizio.richieste.first().valori("Host"),
+             QList<QByteArray>{"altro.example:" + QByteArray::number(servizio.porta())});
 }
 
 void TestRichiestaChat::impostazioniRifiutate_data()
