@@ -518,7 +518,7 @@ QString TestoPerMemo(const QString &risposta)
     qsizetype inizio = 0;
     bool lunga = false;
     for (qsizetype i = 0; i <= testo.size() && !lunga; ++i) {
-        if (i == testo.size() || testo[i] == u'\n') {
+        if (i == testo.size() || std::as_const(testo)[i] == u'\n') {
             lunga = i - inizio > LunghezzaMassimaRigaMemo;
             inizio = i + 1;
         }
@@ -529,6 +529,7 @@ QString TestoPerMemo(const QString &risposta)
     // A memo lays out a whole line at once, in time that grows with the
     // square of its length: a long line goes in pieces, each broken after a
     // blank near its end where there is one, never inside a character.
+    const QStringView vista(testo);
     QString spezzato;
     spezzato.reserve(testo.size() + testo.size() / LunghezzaMassimaRigaMemo + 1);
     inizio = 0;
@@ -536,23 +537,22 @@ QString TestoPerMemo(const QString &risposta)
         qsizetype fine = testo.indexOf(u'\n', inizio);
         if (fine < 0)
             fine = testo.size();
-        if (fine - inizio <= LunghezzaMassimaRigaMemo) {
-            spezzato += QStringView(testo).sliced(inizio, std::min(fine + 1, testo.size()) - inizio);
-            inizio = fine + 1;
-            continue;
-        }
-        qsizetype taglio = inizio + LunghezzaMassimaRigaMemo;
-        for (qsizetype j = taglio; j > taglio - 200; --j) {
-            if (testo[j - 1].isSpace()) {
-                taglio = j;
-                break;
+        while (fine - inizio > LunghezzaMassimaRigaMemo) {
+            qsizetype taglio = inizio + LunghezzaMassimaRigaMemo;
+            for (qsizetype j = taglio; j > taglio - 200; --j) {
+                if (vista[j - 1].isSpace()) {
+                    taglio = j;
+                    break;
+                }
             }
+            if (vista[taglio - 1].isHighSurrogate())
+                --taglio;
+            spezzato += vista.sliced(inizio, taglio - inizio);
+            spezzato += u'\n';
+            inizio = taglio;
         }
-        if (testo[taglio - 1].isHighSurrogate())
-            --taglio;
-        spezzato += QStringView(testo).sliced(inizio, taglio - inizio);
-        spezzato += u'\n';
-        inizio = taglio;
+        spezzato += vista.sliced(inizio, std::min(fine + 1, testo.size()) - inizio);
+        inizio = fine + 1;
     }
     return spezzato;
 }
