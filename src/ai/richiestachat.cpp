@@ -3,12 +3,12 @@
 
 #include "ai/rispostahttp.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QCoreApplication>
 #include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
