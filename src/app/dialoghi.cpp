@@ -2,8 +2,12 @@
 #include "app/dialoghi.h"
 
 #include "app/finestraimporta.h"
+#include "app/memorighe.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -83,9 +87,26 @@ std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &no
                                                                const Importa::TAnteprima &anteprima)
 {
     FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
-    if (finestra.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return finestra.Mappatura();
+    return finestra.Esegui();
+}
+
+void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
+{
+    // The memo lays out only the lines on screen: a million of them open at once.
+    QDialog finestra(QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra);
+    finestra.setObjectName(QStringLiteral("FinestraElenco"));
+    finestra.setWindowTitle(titolo);
+    auto *memo = new MemoRighe(&finestra);
+    memo->setObjectName(QStringLiteral("MemoElenco"));
+    memo->setPlainText(testo);
+    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
+    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&finestra);
+    layout->addWidget(memo, 1);
+    layout->addWidget(pulsanti);
+    finestra.resize(760, 480);
+    finestra.exec();
 }
 
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
