@@ -13,6 +13,8 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -98,7 +100,7 @@ void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
     finestra.setWindowTitle(titolo);
     auto *memo = new MemoRighe(&finestra);
     memo->setObjectName(QStringLiteral("MemoElenco"));
-    memo->setPlainText(testo);
+    memo->setPlainText(testo.endsWith(u'\n') ? testo.chopped(1) : testo);
     auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
     pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
     QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
@@ -106,6 +108,8 @@ void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
     layout->addWidget(memo, 1);
     layout->addWidget(pulsanti);
     finestra.resize(760, 480);
+    // A list is read from its first line, once the memo has its size.
+    QTimer::singleShot(0, memo, [memo] { memo->verticalScrollBar()->setValue(0); });
     finestra.exec();
 }
 
