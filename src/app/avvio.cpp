@@ -22,11 +22,12 @@ namespace {
 
 const QString Storico = GestoreStorico::NomeFile();
 
-// A million rejected lines do not fit a box: it shows the counts and the
-// first lines, and offers the whole list to read or to save.
+// A million rejected lines do not fit a box: past the few a box holds, it
+// shows the counts and the first lines, and offers the whole list to read or
+// to save.
 void MostraResoconto(Dialoghi &dialoghi, const Importa::TEsito &esito)
 {
-    if (esito.scartate.isEmpty()) {
+    if (esito.scartate.size() <= Importa::RigheNelRiepilogo) {
         dialoghi.Messaggio(esito.Resoconto());
         return;
     }
