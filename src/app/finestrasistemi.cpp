@@ -170,13 +170,15 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_stato = new QLabel(this);
     m_stato->setObjectName(QStringLiteral("LabelStato"));
     m_stato->setWordWrap(true);
+    m_stato->hide();
     auto *rigaUsa = new QHBoxLayout;
     rigaUsa->addWidget(usa);
-    rigaUsa->addWidget(m_stato, 1);
+    rigaUsa->addStretch(1);
 
     auto *sinistra = new QVBoxLayout;
     sinistra->addLayout(tabellone);
     sinistra->addLayout(rigaUsa);
+    sinistra->addWidget(m_stato);
     sinistra->addLayout(campi);
     sinistra->addWidget(m_costo);
     sinistra->addLayout(comandi);
@@ -242,6 +244,7 @@ void FinestraSistemi::NumeriScritti()
 {
     if (m_inAggiornamento)
         return;
+    Stato(QString());
     // The board follows what is typed, as far as it reads as numbers.
     const auto letti = LeggiNumeri(QString(), m_numeri->text());
     const QList<qint32> numeri = letti.index() == 0 ? std::get<0>(letti) : QList<qint32>();
@@ -256,6 +259,7 @@ void FinestraSistemi::TabelloneCambiato()
 {
     if (m_inAggiornamento)
         return;
+    Stato(QString());
     QList<qint32> numeri;
     for (int n = 1; n <= 90; ++n)
         if (m_tabellone.at(n - 1)->isChecked())
@@ -484,10 +488,10 @@ void FinestraSistemi::UsaNumeriSelezionati()
     else if (storia)
         AggiungiAlTabellone({storia->Numero()}, QStringLiteral("\"Storia di un numero\""));
     else if (ritardi)
-        m_stato->setText(QStringLiteral("Nessuna riga selezionata in \"Ritardi e frequenze\": selezionare i numeri "
+        Stato(QStringLiteral("Nessuna riga selezionata in \"Ritardi e frequenze\": selezionare i numeri "
                                         "da usare (Ctrl+clic per più righe)."));
     else
-        m_stato->setText(QStringLiteral("Nessun numero da usare: aprire \"Ritardi e frequenze\" e selezionarvi delle "
+        Stato(QStringLiteral("Nessun numero da usare: aprire \"Ritardi e frequenze\" e selezionarvi delle "
                                         "righe, oppure \"Storia di un numero\", dal menu Analisi."));
 }
 
@@ -503,14 +507,21 @@ void FinestraSistemi::AggiungiAlTabellone(const QList<qint32> &numeri, const QSt
     }
     m_inAggiornamento = false;
     if (aggiunti.isEmpty()) {
-        m_stato->setText(QStringLiteral("I numeri di %1 sono già sul tabellone.").arg(fonte));
+        Stato(QStringLiteral("I numeri di %1 sono già sul tabellone.").arg(fonte));
         return;
     }
     // The numbers already typed but not on the board (a mistake, a number
     // out of range) are replaced by the board's, as a click would.
     TabelloneCambiato();
-    m_stato->setText(QStringLiteral("Aggiunti al tabellone da %1: %2.")
+    Stato(QStringLiteral("Aggiunti al tabellone da %1: %2.")
                          .arg(fonte, UnisciNumeri(aggiunti, QStringLiteral(" "))));
+}
+
+void FinestraSistemi::Stato(const QString &testo)
+{
+    // No blank line in the column while there is nothing to say.
+    m_stato->setText(testo);
+    m_stato->setVisible(!testo.isEmpty());
 }
 
 void FinestraSistemi::Verifica()

@@ -74,6 +74,8 @@ private:
     void Concludi(std::variant<Sistemi::Sistema, QString> esito);
     void Mostra();
     void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
+    // The status line under "Usa i numeri selezionati", hidden when empty.
+    void Stato(const QString &testo);
 
     Sistemi::Prezzi m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;

@@ -46,6 +46,8 @@ public:
     QSortFilterProxyModel *Ordine() const { return m_ordine; }
     // The view that keeps the first column in place.
     QTableView *ColonnaFissa() const { return m_fissa; }
+    // The width a column's values need, whatever its title.
+    int LarghezzaValori(int colonna) const { return sizeHintForColumn(colonna); }
 
 protected:
     void resizeEvent(QResizeEvent *evento) override;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,10 +57,13 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     m_modello = new ModelloTabella(this);
     m_tabella = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConfronti"), this);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long titles on two lines: fewer columns out of view at 1366 pixels.
+    m_tabella->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
 
     auto *grafico = new QChart;
     grafico->setTitle(QStringLiteral("Numeri indovinati per giocata: osservate e attese dal caso"));
-    grafico->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot, so the logarithmic axis keeps the height its title needs.
+    grafico->legend()->setAlignment(Qt::AlignRight);
     m_grafico = new QChartView(grafico, this);
     m_grafico->setObjectName(QStringLiteral("GraficoConfronto"));
     m_grafico->setRenderHint(QPainter::Antialiasing);
@@ -79,6 +83,8 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     divisore->addWidget(sotto);
     divisore->setStretchFactor(0, 1);
     divisore->setStretchFactor(1, 1);
+    // The eight generators' rows, and the rest to the chart.
+    divisore->setSizes({225, 315});
 
     PulsanteEsporta()->setEnabled(false);
 
@@ -173,7 +179,7 @@ void FinestraVerificaStrategie::Concludi(Corsa corsa)
     for (const Confronto &c : m_confronti)
         giudizi.append(TestoGiudizio(c.Giudizio));
     m_modello->ImpostaRuolo(Qt::ToolTipRole, -1, giudizi);
-    m_tabella->resizeColumnsToContents();
+    AdattaColonne();
     AggiornaEsporta();
 
     QString info = TestoEsitoBacktest(m_corsa.esito, m_corsa.estrazioni, m_corsa.giocatePerEstrazione, m_corsa.seme);
@@ -184,6 +190,25 @@ void FinestraVerificaStrategie::Concludi(Corsa corsa)
     m_tabella->selectRow(0);
     MostraGeneratore(0);
     emit Terminata();
+}
+
+void FinestraVerificaStrategie::AdattaColonne()
+{
+    // Each column as wide as its values or its title on two lines, split at
+    // the blank that makes the wider half narrowest.
+    QHeaderView *testata = m_tabella->horizontalHeader();
+    const QFontMetrics metrica(testata->font());
+    const int margini = 2 * testata->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) + 14;
+    const QAbstractItemModel *modello = m_tabella->model();
+    for (int c = 0; c < modello->columnCount(); ++c) {
+        const QString titolo = modello->headerData(c, Qt::Horizontal).toString();
+        int larghezzaTitolo = metrica.horizontalAdvance(titolo);
+        for (qsizetype i = titolo.indexOf(u' '); i >= 0; i = titolo.indexOf(u' ', i + 1))
+            larghezzaTitolo = std::min(larghezzaTitolo, std::max(metrica.horizontalAdvance(titolo.left(i)),
+                                                                 metrica.horizontalAdvance(titolo.mid(i + 1))));
+        m_tabella->setColumnWidth(c, std::max(m_tabella->LarghezzaValori(c), larghezzaTitolo + margini));
+    }
+    testata->setMinimumHeight(2 * metrica.lineSpacing() + 8);
 }
 
 QString PotenzaDiDieci(int esponente, const QLocale &locale)

@@ -68,6 +68,7 @@ private:
 
     void Concludi(Corsa corsa);
     void MostraGeneratore(int riga);
+    void AdattaColonne();
     // Empties the table, the chart and the verdict.
     void Svuota();
 
@@ -81,7 +82,7 @@ private:
     QPushButton *m_avvia = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_verdetto = nullptr;
-    QTableView *m_tabella = nullptr;
+    TabellaStrumento *m_tabella = nullptr;
     QChartView *m_grafico = nullptr;
     ModelloTabella *m_modello = nullptr;
     QList<Confronto> m_confronti; // the rows of the table, for the chart
