@@ -312,6 +312,11 @@ void FinestraVerificaBiglietti::AggiungiBiglietti()
     AggiungiTesto(righe.join(u'\n'));
 }
 
+void FinestraVerificaBiglietti::ImpostaGiocate(const QStringList &righe)
+{
+    m_giocate->setPlainText(righe.join(u'\n'));
+}
+
 void FinestraVerificaBiglietti::ApriFileScelto()
 {
     const QString percorso = dialoghi()->FileDaAprire(QStringLiteral("Giocate da verificare"),

@@ -16,6 +16,10 @@ namespace Esporta {
 
 QByteArray Csv(const Tabella &tabella);
 
+// The table as plain text, one line a row after the titles: columns padded
+// to line up, numbers to the right, no blanks at a line's end.
+QString Testo(const Tabella &tabella);
+
 // Writes the bytes to percorso through a file written beside it and then
 // renamed, so the target is either the old file or the whole new one.
 // Returns the message to show when that fails; nothing is changed then.
