@@ -27,7 +27,13 @@ QString Decimale(double valore, int decimali)
 
 QString NumeriEstrazione(const TEstrazione &e)
 {
-    return UnisciNumeri(e.Numeri, QStringLiteral(" ")) + QStringLiteral("  J %1  SS %2").arg(e.Jolly).arg(e.Superstar);
+    // 0 is the stored form of "not recorded": show nothing rather than a number no draw has.
+    QString testo = UnisciNumeri(e.Numeri, QStringLiteral(" "));
+    if (e.Jolly > 0)
+        testo += QStringLiteral("  J %1").arg(e.Jolly);
+    if (e.Superstar > 0)
+        testo += QStringLiteral("  SS %1").arg(e.Superstar);
+    return testo;
 }
 
 } // namespace

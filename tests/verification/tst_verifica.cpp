@@ -121,6 +121,8 @@ private slots:
     void leggiGiocata();
     void leggiGiocateSaltaERiprende();
 
+    void estrazioneSenzaJollyOSuperstar_data();
+    void estrazioneSenzaJollyOSuperstar();
     void controlla_data();
     void controlla();
     void controllaPeriodo();
@@ -305,6 +307,30 @@ void TestVerifica::controlla()
     QCOMPARE(TestoCategoria(r.Categoria), testo);
     QCOMPARE(r.Jolly, categoria == TCategoria::Punti5Piu1);
     QCOMPARE(r.Superstar, superstarPreso);
+}
+
+void TestVerifica::estrazioneSenzaJollyOSuperstar_data()
+{
+    QTest::addColumn<int>("jolly");
+    QTest::addColumn<int>("superstar");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("entrambi") << 20 << 7 << "5 12 33 41 67 88  J 20  SS 7";
+    QTest::newRow("senza jolly") << 0 << 7 << "5 12 33 41 67 88  SS 7";
+    QTest::newRow("senza superstar") << 20 << 0 << "5 12 33 41 67 88  J 20";
+    QTest::newRow("nessuno dei due") << 0 << 0 << "5 12 33 41 67 88";
+}
+
+// Old draws were recorded without Jolly or SuperStar (stored as 0).
+void TestVerifica::estrazioneSenzaJollyOSuperstar()
+{
+    QFETCH(int, jolly);
+    QFETCH(int, superstar);
+    QFETCH(QString, testo);
+    const TEstrazioni estrazioni{Estrazione({5, 12, 33, 41, 67, 88}, jolly, superstar)};
+    const QList<TGiocata> giocate{Giocata({1, 2, 3, 4, 5, 6})};
+    const Tabella t = TabellaRiscontri(giocate, estrazioni, ControllaPeriodo(giocate, estrazioni), false);
+    QCOMPARE(t.righe.size(), 1);
+    QCOMPARE(t.righe.at(0).at(4).toString(), testo);
 }
 
 void TestVerifica::controllaPeriodo()
