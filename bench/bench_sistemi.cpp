@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,15 @@ double CpuSecondi()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The load averages of the last 1, 5 and 15 minutes.
+QString Carico()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(u' ', 0, 2);
 }
 
 struct Riga
@@ -51,10 +61,11 @@ void Misura(const Riga &r, qint64 tempoMs, quint32 seme)
     const double cpu = CpuSecondi();
     const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, seme));
     const Sistema &s = std::get<0>(esito);
-    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %.3f | %.1f / %.1f s | %s |\n", r.v, r.t, r.m,
+    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %.3f | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
                 qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
                 r.record ? qPrintable(QString::number(r.record)) : "", r.record ? double(s.colonne.size()) / r.record : 0.0,
-                orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO");
+                orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO",
+                qPrintable(Carico().section(u' ', 0, 0)));
     std::fflush(stdout);
 }
 
@@ -72,8 +83,9 @@ int main(int argc, char *argv[])
     const qint64 tempoMs = a.value(1, QStringLiteral("10000")).toLongLong();
     const quint32 seme = a.value(2, QStringLiteral("1")).toUInt();
 
-    std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato |\n"
-                "|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("carico medio all'inizio: %s\n", qPrintable(Carico()));
+    std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
+                "|---|---|---|---|---|---|---|---|---|---|\n");
     const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
                                    {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
                                    {16, 5, 5, 808}, {20, 3, 3, 71},  {22, 3, 3, 77},  {31, 2, 2, 31}};
@@ -114,6 +126,16 @@ int main(int argc, char *argv[])
     const Probabilita p = ProbabilitaColonne(colonne, true);
     std::printf("probabilità esatte, 30 numeri e 1.000 colonne: %lld ms (CPU %.0f ms), calcolate %d\n",
                 qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000, int(p.calcolate));
+    Parametri vicino;
+    for (int i = 1; i <= 28; ++i)
+        vicino.numeri.append(i * 3);
+    vicino.fissi = {89};
+    cpu = CpuSecondi();
+    orologio.restart();
+    const auto esitoVicino = CostruisciSistema(vicino);
+    const Tabella tabellaVicino = TabellaColonne(std::get<0>(esitoVicino));
+    std::printf("integrale di 28 numeri e un fisso (%lld colonne) sviluppato, verificato, con probabilità e tabella: %lld ms (CPU %.0f ms)\n",
+                qlonglong(std::get<0>(esitoVicino).colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
     Parametri integrale;
     for (int i = 1; i <= 22; ++i)
         integrale.numeri.append(i * 4);
@@ -132,5 +154,6 @@ int main(int argc, char *argv[])
     std::printf("lo stesso con la somma 150-350 (%lld colonne, probabilità enumerate): %lld ms (CPU %.0f ms)\n",
                 qlonglong(std::get<0>(esitoFiltrato).colonne.size()), qlonglong(orologio.elapsed()),
                 (CpuSecondi() - cpu) * 1000);
+    std::printf("carico medio alla fine: %s\n", qPrintable(Carico()));
     return 0;
 }

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/richiestachat.h"
 
+#include "ai/rispostahttp.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -193,6 +196,186 @@ bool HaCaratteriDiControllo(const QString &testo)
     return false;
 }
 
+// The Host field: the name as sent on the wire, the port when not the default.
+QByteArray CampoHost(const QUrl &indirizzo)
+{
+    QByteArray host = indirizzo.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (indirizzo.port() != -1 && indirizzo.port() != 443)
+        host += ':' + QByteArray::number(indirizzo.port());
+    return host;
+}
+
+// The proxy that the system settings name for this address, as Qt's own
+// HTTP client would take it; a plain socket alone would not ask for https.
+QNetworkProxy ProxyPer(const QUrl &indirizzo)
+{
+    for (const QNetworkProxy &proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(indirizzo))) {
+        if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::Socks5Proxy
+            || proxy.type() == QNetworkProxy::HttpProxy)
+            return proxy;
+    }
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
+// One POST over a socket of our own: Qt's HTTP client bounds the body but
+// not the header, which a server could make endless.
+EsitoChat Scambia(const QUrl &indirizzo, const QSslConfiguration &tls, const QByteArray &corpo,
+                  const ImpostazioniChat &impostazioni)
+{
+    QByteArray percorso = indirizzo.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!percorso.startsWith('/'))
+        percorso.prepend('/');
+    QByteArray agente = "Gransorte";
+    if (!QCoreApplication::applicationVersion().isEmpty())
+        agente += '/' + QCoreApplication::applicationVersion().toLatin1();
+    // One request a connection: the server closes it after the reply.
+    const QByteArray richiesta = "POST " + percorso + " HTTP/1.1\r\n"
+                                 + "Host: " + CampoHost(indirizzo) + "\r\n"
+                                 + "Content-Type: application/json\r\n"
+                                 + "Accept: application/json\r\n"
+                                 // The answer is a few kilobytes of JSON: no compression is offered, so
+                                 // no archive can unfold into gigabytes.
+                                 + "Accept-Encoding: identity\r\n"
+                                 + "Authorization: Bearer " + impostazioni.APIKey.toUtf8() + "\r\n"
+                                 + "User-Agent: " + agente + "\r\n"
+                                 + "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n"
+                                 + "Connection: close\r\n\r\n" + corpo;
+
+    QSslSocket socket;
+    socket.setSslConfiguration(tls);
+    socket.setProxy(ProxyPer(indirizzo));
+    LettoreRispostaHttp lettore(DimensioneMassimaTesta, DimensioneMassimaRisposta);
+
+    enum class Fine { No, Letta, Rifiutata, TempoLimite, TempoMassimo, Socket, Lettore };
+    Fine fine = Fine::No;
+    QString rifiuto;
+    QStringList erroriTls;
+    bool cifrata = false;
+    QEventLoop ciclo;
+    const auto termina = [&](Fine motivo) {
+        if (fine == Fine::No) {
+            fine = motivo;
+            ciclo.quit();
+        }
+    };
+
+    // The idle limit restarts with every byte: a server that drips is held to
+    // an overall deadline, and one that floods to a size.
+    QTimer inattivita;
+    inattivita.setSingleShot(true);
+    QObject::connect(&inattivita, &QTimer::timeout, &ciclo, [&] { termina(Fine::TempoLimite); });
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    QObject::connect(&scadenza, &QTimer::timeout, &ciclo, [&] { termina(Fine::TempoMassimo); });
+
+    // A reply that is not a success, or that is compressed, is judged by its
+    // header: its body is never read.
+    const auto giudicaTesta = [&] {
+        const int codice = lettore.Codice();
+        if (codice < 200 || codice > 299) {
+            rifiuto = RigaDiStato(codice, lettore.Frase());
+            termina(Fine::Rifiutata);
+            return;
+        }
+        const QByteArray codifica = lettore.Intestazione("Content-Encoding").trimmed();
+        if (!codifica.isEmpty() && codifica.compare("identity", Qt::CaseInsensitive) != 0) {
+            rifiuto = QStringLiteral("la risposta usa la codifica \"%1\", che non era stata chiesta.")
+                          .arg(QString::fromLatin1(codifica.left(40)));
+            termina(Fine::Rifiutata);
+        }
+    };
+    const auto leggi = [&] {
+        while (fine == Fine::No && socket.bytesAvailable() > 0) {
+            const bool primaDellaTesta = !lettore.TestaLetta();
+            const QByteArray pezzo = socket.read(64 * 1024);
+            inattivita.start();
+            const LettoreRispostaHttp::Stato stato = lettore.Aggiungi(pezzo);
+            if (primaDellaTesta && lettore.TestaLetta())
+                giudicaTesta();
+            if (stato == LettoreRispostaHttp::Stato::Errore)
+                termina(Fine::Lettore);
+            else if (stato == LettoreRispostaHttp::Stato::Finita)
+                termina(Fine::Letta);
+        }
+    };
+    const auto chiusa = [&] {
+        leggi();
+        if (fine != Fine::No)
+            return;
+        const bool primaDellaTesta = !lettore.TestaLetta();
+        const LettoreRispostaHttp::Stato stato = lettore.Chiusura();
+        if (primaDellaTesta && lettore.TestaLetta())
+            giudicaTesta();
+        termina(stato == LettoreRispostaHttp::Stato::Finita ? Fine::Letta : Fine::Lettore);
+    };
+
+    QObject::connect(&socket, &QSslSocket::sslErrors, &ciclo, [&](const QList<QSslError> &errori) {
+        for (const QSslError &errore : errori)
+            erroriTls.append(errore.errorString());
+    });
+    QObject::connect(&socket, &QAbstractSocket::connected, &ciclo, [&] { inattivita.start(); });
+    QObject::connect(&socket, &QSslSocket::encrypted, &ciclo, [&] {
+        cifrata = true;
+        inattivita.start();
+        socket.write(richiesta);
+    });
+    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, &ciclo, [&] { inattivita.start(); });
+    QObject::connect(&socket, &QIODevice::readyRead, &ciclo, leggi);
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &ciclo, [&](QAbstractSocket::SocketError errore) {
+        if (cifrata && errore == QAbstractSocket::RemoteHostClosedError)
+            chiusa();
+        else
+            termina(Fine::Socket);
+    });
+    QObject::connect(&socket, &QAbstractSocket::disconnected, &ciclo, [&] {
+        if (cifrata)
+            chiusa();
+        else
+            termina(Fine::Socket);
+    });
+
+    inattivita.start(impostazioni.TempoLimiteMs);
+    scadenza.start(impostazioni.TempoMassimoMs);
+    socket.connectToHostEncrypted(indirizzo.host(QUrl::FullyEncoded), quint16(indirizzo.port(443)));
+    if (fine == Fine::No)
+        ciclo.exec(QEventLoop::ExcludeUserInputEvents);
+    // The handlers above point into this frame: none may run while it unwinds.
+    QObject::disconnect(&socket, nullptr, nullptr, nullptr);
+    const QString erroreSocket = socket.errorString();
+    socket.abort();
+
+    switch (fine) {
+    case Fine::No:
+    case Fine::Letta: break;
+    case Fine::Rifiutata: return Fallimento(rifiuto);
+    case Fine::TempoMassimo:
+        return Fallimento(QStringLiteral("la risposta non è arrivata entro il tempo massimo di %1 ms.")
+                              .arg(impostazioni.TempoMassimoMs));
+    case Fine::TempoLimite:
+        return Fallimento(QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.")
+                              .arg(impostazioni.TempoLimiteMs));
+    case Fine::Lettore:
+        if (lettore.TroppoGrande())
+            return Fallimento(QStringLiteral("la risposta supera il limite di %1 MiB.")
+                                  .arg(DimensioneMassimaRisposta / (1024 * 1024)));
+        return Fallimento(lettore.Errore());
+    case Fine::Socket: {
+        // Qt names only the first certificate error; the others help too.
+        QString testo = erroreSocket;
+        QStringList altri;
+        for (const QString &errore : std::as_const(erroriTls))
+            if (!testo.contains(errore) && !altri.contains(errore))
+                altri.append(errore);
+        if (!altri.isEmpty())
+            testo += QStringLiteral(" (%1)").arg(altri.join(QStringLiteral("; ")));
+        return Fallimento(testo);
+    }
+    }
+    return InterpretaRispostaChat(lettore.Corpo());
+}
+
 EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
 {
     if (impostazioni.APIKey.isEmpty())
@@ -227,94 +410,7 @@ EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
         tls.setCaCertificates(sistema + aggiunti);
     }
 
-    QNetworkRequest richiesta(indirizzo);
-    richiesta.setSslConfiguration(tls);
-    richiesta.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    richiesta.setRawHeader("Accept", "application/json");
-    richiesta.setRawHeader("Authorization", "Bearer " + impostazioni.APIKey.toUtf8());
-    // HTTP/1.1 gives the reason phrase of the status line; a redirect is a
-    // failure like any other non-success status, never a resend of the key.
-    richiesta.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    richiesta.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    richiesta.setTransferTimeout(impostazioni.TempoLimiteMs);
-    // The answer is a few kilobytes of JSON: no compression is offered, so
-    // no archive can unfold into gigabytes.
-    richiesta.setRawHeader("Accept-Encoding", "identity");
-
-    QNetworkAccessManager rete;
-    QNetworkReply *risposta = rete.post(richiesta, CorpoRichiestaChat(domanda));
-    QStringList erroriTls;
-    QObject::connect(risposta, &QNetworkReply::sslErrors, risposta, [&erroriTls](const QList<QSslError> &errori) {
-        for (const QSslError &errore : errori)
-            erroriTls.append(errore.errorString());
-    });
-
-    // The idle limit restarts with every byte: a server that drips is held to
-    // an overall deadline, and one that floods to a size.
-    enum class Interruzione { Nessuna, TempoMassimo, TroppoGrande };
-    Interruzione interruzione = Interruzione::Nessuna;
-    const auto interrompi = [&interruzione, risposta](Interruzione motivo) {
-        if (interruzione == Interruzione::Nessuna && !risposta->isFinished()) {
-            interruzione = motivo;
-            risposta->abort();
-        }
-    };
-    const auto controllaDimensione = [risposta, interrompi] {
-        const QVariant dichiarata = risposta->header(QNetworkRequest::ContentLengthHeader);
-        if (risposta->bytesAvailable() > DimensioneMassimaRisposta
-            || (dichiarata.isValid() && dichiarata.toLongLong() > DimensioneMassimaRisposta))
-            interrompi(Interruzione::TroppoGrande);
-    };
-    QObject::connect(risposta, &QNetworkReply::metaDataChanged, risposta, controllaDimensione);
-    QObject::connect(risposta, &QIODevice::readyRead, risposta, controllaDimensione);
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    QObject::connect(&scadenza, &QTimer::timeout, risposta, [interrompi] { interrompi(Interruzione::TempoMassimo); });
-    scadenza.start(impostazioni.TempoMassimoMs);
-
-    QEventLoop ciclo;
-    QObject::connect(risposta, &QNetworkReply::finished, &ciclo, &QEventLoop::quit);
-    if (!risposta->isFinished())
-        ciclo.exec(QEventLoop::ExcludeUserInputEvents);
-    scadenza.stop();
-    // The handlers above point into this frame; the reply outlives it a little.
-    QObject::disconnect(risposta, nullptr, nullptr, nullptr);
-
-    if (interruzione == Interruzione::TempoMassimo)
-        return Fallimento(QStringLiteral("la risposta non è arrivata entro il tempo massimo di %1 ms.")
-                              .arg(impostazioni.TempoMassimoMs));
-    if (interruzione == Interruzione::TroppoGrande)
-        return Fallimento(QStringLiteral("la risposta supera il limite di %1 MiB.")
-                              .arg(DimensioneMassimaRisposta / (1024 * 1024)));
-
-    const QVariant stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (stato.isValid()) {
-        const int codice = stato.toInt();
-        if (codice < 200 || codice > 299)
-            return Fallimento(RigaDiStato(
-                codice, risposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
-    }
-    if (risposta->error() != QNetworkReply::NoError) {
-        // Nothing here aborts the reply: a cancel is the transfer time limit.
-        if (risposta->error() == QNetworkReply::OperationCanceledError
-            || risposta->error() == QNetworkReply::TimeoutError)
-            return Fallimento(QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.")
-                                  .arg(impostazioni.TempoLimiteMs));
-        // Qt names only the first certificate error; the others help too.
-        QString testo = risposta->errorString();
-        QStringList altri;
-        for (const QString &errore : std::as_const(erroriTls))
-            if (!testo.contains(errore) && !altri.contains(errore))
-                altri.append(errore);
-        if (!altri.isEmpty())
-            testo += QStringLiteral(" (%1)").arg(altri.join(QStringLiteral("; ")));
-        return Fallimento(testo);
-    }
-    const QByteArray codifica = risposta->rawHeader("Content-Encoding").trimmed();
-    if (!codifica.isEmpty() && codifica.compare("identity", Qt::CaseInsensitive) != 0)
-        return Fallimento(QStringLiteral("la risposta usa la codifica \"%1\", che non era stata chiesta.")
-                              .arg(QString::fromLatin1(codifica.left(40))));
-    return InterpretaRispostaChat(risposta->readAll());
+    return Scambia(indirizzo, tls, CorpoRichiestaChat(domanda), impostazioni);
 }
 
 } // namespace
@@ -419,5 +515,44 @@ QString TestoPerMemo(const QString &risposta)
     QString testo = risposta;
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return testo;
+    qsizetype inizio = 0;
+    bool lunga = false;
+    for (qsizetype i = 0; i <= testo.size() && !lunga; ++i) {
+        if (i == testo.size() || std::as_const(testo)[i] == u'\n') {
+            lunga = i - inizio > LunghezzaMassimaRigaMemo;
+            inizio = i + 1;
+        }
+    }
+    if (!lunga)
+        return testo;
+
+    // A memo lays out a whole line at once, in time that grows with the
+    // square of its length: a long line goes in pieces, each broken after a
+    // blank near its end where there is one, never inside a character.
+    const QStringView vista(testo);
+    QString spezzato;
+    spezzato.reserve(testo.size() + testo.size() / LunghezzaMassimaRigaMemo + 1);
+    inizio = 0;
+    while (inizio < testo.size()) {
+        qsizetype fine = testo.indexOf(u'\n', inizio);
+        if (fine < 0)
+            fine = testo.size();
+        while (fine - inizio > LunghezzaMassimaRigaMemo) {
+            qsizetype taglio = inizio + LunghezzaMassimaRigaMemo;
+            for (qsizetype j = taglio; j > taglio - 200; --j) {
+                if (vista[j - 1].isSpace()) {
+                    taglio = j;
+                    break;
+                }
+            }
+            if (vista[taglio - 1].isHighSurrogate())
+                --taglio;
+            spezzato += vista.sliced(inizio, taglio - inizio);
+            spezzato += u'\n';
+            inizio = taglio;
+        }
+        spezzato += vista.sliced(inizio, std::min(fine + 1, testo.size()) - inizio);
+        inizio = fine + 1;
+    }
+    return spezzato;
 }

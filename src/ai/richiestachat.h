@@ -45,8 +45,16 @@ inline constexpr qint64 DimensioneMassimaRisposta = 4 * 1024 * 1024;
 // One POST to <APIBaseURL>/v1/chat/completions over TLS 1.2 with the chain
 // and the host name verified. Blocks in a local event loop that takes no
 // user input; gives up after impostazioni.TempoLimiteMs without traffic, or
-// after impostazioni.TempoMassimoMs in all.
+// after impostazioni.TempoMassimoMs in all. The status line and header
+// fields are held to DimensioneMassimaTesta, the body to
+// DimensioneMassimaRisposta; the connection ends at either.
 EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni);
 
-// The answer with CR LF and lone CR turned into line feeds, one memo line each.
+// A memo line longer than this is shown as several lines.
+inline constexpr qsizetype LunghezzaMassimaRigaMemo = 2000;
+
+// The answer with CR LF and lone CR turned into line feeds, one memo line
+// each; a line longer than LunghezzaMassimaRigaMemo is broken into lines
+// that short (after a blank where one is near), so that the memo lays out
+// only what is on screen and the window stays responsive.
 QString TestoPerMemo(const QString &risposta);

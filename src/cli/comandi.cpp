@@ -215,12 +215,12 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
     // The size cap and the binary check come before the whole file is read.
     const QByteArray byte = LeggiFile(posizionali[1], &Importa::InizioBinario);
 
-    Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
-    if (!anteprima.errore.isEmpty()) {
-        err << anteprima.errore << '\n';
+    Esito<Importa::TAnteprima> anteprima = Importa::Analizza(byte, anno);
+    if (!anteprima) {
+        err << anteprima.Messaggio() << '\n';
         return DatiErrati;
     }
-    Importa::TMappatura &mappatura = anteprima.mappatura;
+    Importa::TMappatura &mappatura = anteprima.Valore().mappatura;
     if (parser.isSet(QStringLiteral("separatore"))) {
         QString s = parser.value(QStringLiteral("separatore"));
         if (s == u"\\t" || s == u"tab")
@@ -254,17 +254,17 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
         out << "separatore: " << separatore << '\n'
             << "intestazione: " << (mappatura.intestazione ? "si" : "no") << '\n'
             << "colonne: " << nomi.join(u',') << '\n';
-        for (const QStringList &riga : anteprima.righe)
+        for (const QStringList &riga : anteprima->righe)
             out << riga.join(QStringLiteral(" | ")) << '\n';
         return Successo;
     }
 
-    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
-    if (!esito.errore.isEmpty()) {
-        err << esito.Resoconto() << '\n';
+    const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
+    if (!esito) {
+        err << esito.Messaggio() << '\n';
         return DatiErrati;
     }
-    out << esito.Resoconto() << '\n';
+    out << esito->Resoconto() << '\n';
     return Successo;
 }
 

@@ -45,6 +45,12 @@ struct EsitoRicerca
 {
     QList<quint64> blocchi;  // the smallest complete system found
     qint64 greedy = 0;       // the size of the greedy start
+    // False when the greedy start was stopped by the budget or a cancel and
+    // completed at once with plainer blocks: then `greedy` is no plain
+    // greedy cover and no local search followed.
+    bool greedyCompleto = true;
+    // The result is a known design (Steiner's S(3,6,22)), smaller than the greedy start.
+    bool costruzioneNota = false;
     qint64 mosse = 0;
     bool fermataPerTempo = false;
     bool annullata = false;
@@ -63,9 +69,10 @@ int MassimoPunti(int m);
 // that meets most m-subsets still unmet (the smallest on a tie).
 QList<quint64> CoperturaGreedy(const ProblemaCopertura &p);
 
-// The greedy start, then simulated annealing on one block fewer each time a
-// complete system is found. The result is complete; it is never larger than
-// the greedy start. Cancelling keeps the best complete system.
+// The greedy start (or a known design when it is smaller), then simulated
+// annealing on both cores, one block fewer each time a complete system is
+// found. The result is complete; it is never larger than the greedy start.
+// Cancelling keeps the best complete system.
 EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &opzioni);
 
 // Schönheim's bound for covering designs C(v,k,t).

@@ -276,6 +276,8 @@ std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, con
         opzioni.annulla = controllo.annulla;
         const EsitoRicerca esito = CercaCopertura(problema, opzioni);
         s.greedy = esito.greedy;
+        s.greedyCompleto = esito.greedyCompleto;
+        s.costruzioneNota = esito.costruzioneNota;
         s.mosse = esito.mosse;
         s.secondiRicerca = esito.secondi;
         s.fermataPerTempo = esito.fermataPerTempo;
@@ -370,8 +372,16 @@ QStringList Riepilogo(const Sistema &s)
     if (p.tipo == Tipo::Ridotto) {
         righe << QStringLiteral("Limite inferiore: nessun sistema con questa garanzia ha meno di %1 colonne")
                      .arg(NumeroItaliano(s.limiteInferiore));
-        QString ricerca = QStringLiteral("Ricerca: %1 colonne con il metodo greedy, %2 dopo la ricerca locale")
-                              .arg(NumeroItaliano(s.greedy), NumeroItaliano(s.colonnePrimaDeiFiltri));
+        QString ricerca =
+            !s.greedyCompleto
+                ? QStringLiteral("Ricerca: il metodo greedy non ha fatto in tempo; le combinazioni rimaste sono "
+                                 "state coperte senza ottimizzare, %1 colonne")
+                      .arg(NumeroItaliano(s.colonnePrimaDeiFiltri))
+            : s.costruzioneNota
+                ? QStringLiteral("Ricerca: %1 colonne con il metodo greedy, %2 dal sistema di Steiner S(3,6,22)")
+                      .arg(NumeroItaliano(s.greedy), NumeroItaliano(s.colonnePrimaDeiFiltri))
+                : QStringLiteral("Ricerca: %1 colonne con il metodo greedy, %2 dopo la ricerca locale")
+                      .arg(NumeroItaliano(s.greedy), NumeroItaliano(s.colonnePrimaDeiFiltri));
         if (s.annullata)
             ricerca += QStringLiteral(" (annullata: resta il miglior sistema trovato)");
         else if (s.fermataPerTempo)

@@ -101,6 +101,8 @@ struct Sistema
     ProvaGaranzia prova;               // the guarantee asked, or 6-f se 6 for an integral
     qint64 limiteInferiore = 0;        // reduced systems: no system of the kind is smaller
     qint64 greedy = 0;                 // reduced systems: the plain greedy cover's size
+    bool greedyCompleto = true;        // false: the budget ended inside the greedy start
+    bool costruzioneNota = false;      // the columns are Steiner's S(3,6,22)
     qint64 mosse = 0;
     double secondiRicerca = 0.0;
     bool fermataPerTempo = false;

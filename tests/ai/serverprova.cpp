@@ -67,6 +67,19 @@ void ServerProva::Leggi(QSslSocket *socket)
         allaRichiesta();
     if (muto)
         return;
+    if (senzaFine) {
+        // A little ahead of the wire at any time: the test holds no gigabytes.
+        const auto versa = [this, socket] {
+            while (socket->state() == QAbstractSocket::ConnectedState
+                   && socket->bytesToWrite() + socket->encryptedBytesToWrite() < 256 * 1024)
+                socket->write(senzaFine());
+        };
+        connect(socket, &QSslSocket::encryptedBytesWritten, socket, versa);
+        connect(socket, &QAbstractSocket::disconnected, this, [this] { ++chiuseDalClient; });
+        socket->write(risposta);
+        versa();
+        return;
+    }
     if (gocciaMs > 0) {
         auto *goccia = new QTimer(socket);
         auto inviati = std::make_shared<qsizetype>(0);

@@ -43,6 +43,11 @@ public:
     int handshakeIniziati = 0;
     // Runs when a whole request has arrived, before the answer goes out.
     std::function<void()> allaRichiesta;
+    // When set, `risposta` is followed by its pieces for as long as the
+    // client keeps the connection open: a server that never stops.
+    std::function<QByteArray()> senzaFine;
+    // Connections that the client closed while this server was still sending.
+    int chiuseDalClient = 0;
 
     // A reply without Content-Length: the body ends when the connection closes.
     static QByteArray HttpSenzaLunghezza(const QByteArray &corpo);

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +31,7 @@ private slots:
     void initTestCase();
     void init();
     void rispostaNelMemo();
+    void rispostaLunga();
     void erroreMostratoPrimaDelMemo();
     void senzaChiaveNienteInviato();
 
@@ -96,6 +99,31 @@ void TestFinestraAI::rispostaNelMemo()
     const RichiestaRicevuta &r = m_server->richieste.first();
     QCOMPARE(r.valori("Authorization"), QList<QByteArray>{"Bearer " + Chiave});
     QCOMPARE(r.corpo, R"({"model":"gpt-3.5-turbo","messages":[{"role":"user","content":"Quali numeri?"}]})");
+}
+
+void TestFinestraAI::rispostaLunga()
+{
+    // Four million characters on one line, within the size limit: a memo
+    // that laid the line out whole froze the window for minutes.
+    FinestraProva f;
+    QVERIFY(Avvia(f));
+    QPlainTextEdit *memo = f.Memo(QStringLiteral("MemoRisposta"));
+    const QByteArray lunga(4'000'000, 'x');
+    m_server->risposta = ServerProva::Http(200, "OK", R"({"choices":[{"message":{"content":")" + lunga + R"("}}]})");
+    QTest::mouseClick(f.Pulsante(QStringLiteral("ButtonInvia")), Qt::LeftButton);
+    QCOMPARE(f.finti.messaggi, QStringList());
+
+    // All of it is there, in lines the memo lays out one screen at a time.
+    QCOMPARE(memo->blockCount(), 2000);
+    QString testo = memo->toPlainText();
+    QCOMPARE(testo.count(u'\n'), 1999);
+    testo.remove(u'\n');
+    QCOMPARE(testo, QString::fromLatin1(lunga));
+    memo->grab();
+    int disposti = 0;
+    for (QTextBlock blocco = memo->document()->begin(); blocco.isValid(); blocco = blocco.next())
+        disposti += blocco.layout()->lineCount() > 0 ? 1 : 0;
+    QVERIFY2(disposti < 20, qPrintable(QString::number(disposti)));
 }
 
 void TestFinestraAI::erroreMostratoPrimaDelMemo()

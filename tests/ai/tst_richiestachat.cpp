@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -50,12 +51,16 @@ private slots:
     void risposte_data();
     void risposte();
 
+    void testaSenzaFine_data();
+    void testaSenzaFine();
+
     void certificatoRifiutato_data();
     void certificatoRifiutato();
     void tempoLimite_data();
     void tempoLimite();
     void tempoMassimo();
     void connessioneRifiutata();
+    void attraversoIlProxy();
     void impostazioniRifiutate_data();
     void impostazioniRifiutate();
 
@@ -249,6 +254,54 @@ void TestRichiestaChat::risposte_data()
         << ServerProva::HttpSenzaLunghezza(alLimite + ' ') << QString() << troppoGrande;
     QTest::newRow("64 MiB senza lunghezza")
         << ServerProva::HttpSenzaLunghezza(QByteArray(64 * 1024 * 1024, '[')) << QString() << troppoGrande;
+    QTest::newRow("64 MiB senza lunghezza, a blocchi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               + QByteArray("100000\r\n" + QByteArray(0x100000, '[') + "\r\n").repeated(64) + "0\r\n\r\n"
+        << QString() << troppoGrande;
+    // The header is held to a limit of its own, whatever the body.
+    QTest::newRow("intestazione da 1 MiB")
+        << ServerProva::Http(200, "OK", Contenuto(R"("ok")"), "application/json",
+                             "X-Grande: " + QByteArray(1024 * 1024, 'g') + "\r\n")
+        << QString() << Prefisso + "l'intestazione della risposta supera il limite di 64 KiB.";
+    QByteArray testaAlLimite = ServerProva::Http(200, "OK", Contenuto(R"("ok")"), "application/json", "X-Piena: \r\n");
+    testaAlLimite.insert(testaAlLimite.indexOf("X-Piena: ") + 9,
+                         QByteArray(64 * 1024 - testaAlLimite.indexOf("\r\n\r\n") - 4, 'p'));
+    QTest::newRow("intestazione di 64 KiB esatti") << testaAlLimite << "ok" << QString();
+
+    // Every way of framing a body reads the same answer.
+    const QByteArray intera = Contenuto(R"("a blocchi")");
+    QTest::newRow("a blocchi")
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(intera.size(), 16) + "\r\n" + intera + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+    QTest::newRow("a blocchi, in tre pezzi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(10, 16) + "\r\n" + intera.left(10) + "\r\n"
+               + QByteArray::number(intera.size() - 11, 16) + ";ext=1\r\n" + intera.mid(10, intera.size() - 11) + "\r\n"
+               + "1\r\n" + intera.right(1) + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+
+    // A reply cut short says so; the answer is never silently empty.
+    QTest::newRow("interrotta prima della lunghezza dichiarata")
+        << ServerProva::Http(200, "OK", Contenuto(R"("risposta")")).chopped(5) << QString()
+        << Prefisso + QStringLiteral("la risposta del server non si è potuta leggere: è arrivata interrotta "
+                                     "(%1 byte su %2).")
+                          .arg(Contenuto(R"("risposta")").size() - 5)
+                          .arg(Contenuto(R"("risposta")").size());
+    QTest::newRow("interrotta tra i blocchi")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               + QByteArray::number(intera.size(), 16) + "\r\n" + intera + "\r\n"
+        << QString() << Prefisso + "la risposta del server non si è potuta leggere: è arrivata interrotta.";
+    QTest::newRow("interrotta nell'intestazione")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << QString()
+        << Prefisso + "la risposta del server non si è potuta leggere: è arrivata interrotta, prima della fine "
+                      "dell'intestazione.";
+    QTest::newRow("chiusa senza risposta") << QByteArray() << QString()
+                                           << Prefisso + "il server ha chiuso la connessione senza rispondere.";
+    QTest::newRow("non HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << QString()
+                              << Prefisso + "la risposta del server non si è potuta leggere: non è una risposta "
+                                            "HTTP valida (riga di stato \"SSH-2.0-OpenSSH_9.2\").";
+
     QTest::newRow("compressa senza averlo chiesto")
         << ServerProva::Http(200, "OK", QByteArray("\x1f\x8b\x08\x00", 4), "application/json",
                              "Content-Encoding: gzip\r\n")
@@ -279,6 +332,37 @@ void TestRichiestaChat::risposte()
     QCOMPARE(esito.Messaggio, messaggio);
     QCOMPARE(esito.Risposta, risposta);
     QCOMPARE(m_server->richieste.size(), 1);
+}
+
+void TestRichiestaChat::testaSenzaFine_data()
+{
+    QTest::addColumn<QByteArray>("inizio");
+    QTest::addColumn<QByteArray>("pezzo");
+
+    QTest::newRow("una riga senza fine") << QByteArray("HTTP/1.1 200 OK\r\nX-Senza-Fine: ")
+                                         << QByteArray(64 * 1024, 'a');
+    QTest::newRow("righe senza fine") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                      << QByteArray("X-Ancora: " + QByteArray(100, 'b') + "\r\n").repeated(500);
+    QTest::newRow("riga di stato senza fine") << QByteArray("HTTP/1.1 200 ") << QByteArray(64 * 1024, 'O');
+    QTest::newRow("100 Continue senza fine") << QByteArray()
+                                             << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000);
+}
+
+void TestRichiestaChat::testaSenzaFine()
+{
+    // A server that never ends its header: the client stops reading at the
+    // limit and closes the connection, long before any time limit.
+    QFETCH(QByteArray, inizio);
+    QFETCH(QByteArray, pezzo);
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.risposta = inizio;
+    server.senzaFine = [pezzo] { return pezzo; };
+
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(server.porta()));
+    QCOMPARE(esito.Messaggio, Prefisso + "l'intestazione della risposta supera il limite di 64 KiB.");
+    QCOMPARE(esito.Risposta, QString());
+    QCOMPARE(server.richieste.size(), 1);
+    QTRY_COMPARE(server.chiuseDalClient, 1);
 }
 
 void TestRichiestaChat::certificatoRifiutato_data()
@@ -377,6 +461,58 @@ void TestRichiestaChat::connessioneRifiutata()
     QCOMPARE(esito.Risposta, QString());
 }
 
+void TestRichiestaChat::attraversoIlProxy()
+{
+    // The proxy of the user's environment carries the request as Qt's own
+    // client did: a CONNECT tunnel, with the key only inside TLS. Qt takes
+    // no proxy for a loopback address, so the service has a name that only
+    // the proxy resolves (to the local server).
+    ServerProva servizio(m_certificati.Configurazione(Server::AltroHost));
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray testaProxy;
+    connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket *cliente = proxy.nextPendingConnection();
+        auto *server = new QTcpSocket(cliente);
+        connect(cliente, &QIODevice::readyRead, cliente, [&, cliente, server] {
+            if (server->state() != QAbstractSocket::UnconnectedState) {
+                server->write(cliente->readAll());
+                return;
+            }
+            testaProxy += cliente->readAll();
+            if (!testaProxy.contains("\r\n\r\n"))
+                return;
+            connect(server, &QIODevice::readyRead, cliente, [cliente, server] { cliente->write(server->readAll()); });
+            connect(server, &QAbstractSocket::connected, cliente, [cliente] {
+                cliente->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            });
+            connect(server, &QAbstractSocket::disconnected, cliente, &QAbstractSocket::disconnectFromHost);
+            server->connectToHost(QHostAddress::LocalHost, servizio.porta());
+        });
+    });
+    const QByteArray prima = qgetenv("https_proxy");
+    const bool cera = qEnvironmentVariableIsSet("https_proxy");
+    qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.serverPort()));
+    servizio.risposta = ServerProva::Http(200, "OK", Contenuto(R"("dal tunnel")"));
+
+    const EsitoChat esito =
+        InviaRichiestaChat(QStringLiteral("Domanda"), Per(servizio.porta(), QStringLiteral("altro.example")));
+    if (cera)
+        qputenv("https_proxy", prima);
+    else
+        qunsetenv("https_proxy");
+
+    QCOMPARE(esito.Messaggio, QString());
+    QCOMPARE(esito.Risposta, QStringLiteral("dal tunnel"));
+    QVERIFY2(testaProxy.startsWith("CONNECT altro.example:" + QByteArray::number(servizio.porta()) + " HTTP/1.1\r\n"),
+             testaProxy.constData());
+    QVERIFY(!testaProxy.contains(Chiave.toUtf8()));
+    QCOMPARE(servizio.richieste.size(), 1);
+    QCOMPARE(servizio.richieste.first().valori("Authorization"), QList<QByteArray>{"Bearer " + Chiave.toUtf8()});
+    QCOMPARE(servizio.richieste.first().valori("Host"),
+             QList<QByteArray>{"altro.example:" + QByteArray::number(servizio.porta())});
+}
+
 void TestRichiestaChat::impostazioniRifiutate_data()
 {
     QTest::addColumn<QString>("chiave");
@@ -433,6 +569,16 @@ void TestRichiestaChat::testoPerMemo_data()
     QTest::newRow("CR LF") << "a\r\nb\r\n" << "a\nb\n";
     QTest::newRow("CR solo") << "a\rb" << "a\nb";
     QTest::newRow("righe vuote restano") << "a\r\n\r\nb" << "a\n\nb";
+    const QString a = QString(LunghezzaMassimaRigaMemo, u'a');
+    QTest::newRow("riga al limite intatta") << a + "\r\n" + a << a + "\n" + a;
+    QTest::newRow("riga lunga senza spazi a pezzi")
+        << a + a + "aaa\nfine" << a + "\n" + a + "\naaa\nfine";
+    QTest::newRow("riga lunga spezzata dopo uno spazio")
+        << a.left(1990) + " " + QString(20, u'b') << a.left(1990) + " \n" + QString(20, u'b');
+    QTest::newRow("spazio troppo lontano: taglio al limite")
+        << "x " + a << "x " + a.left(LunghezzaMassimaRigaMemo - 2) + "\naa";
+    QTest::newRow("coppia surrogata mai divisa")
+        << a.left(1999) + QString::fromUtf16(u"😀b") << a.left(1999) + QString::fromUtf16(u"\n😀b");
 }
 
 void TestRichiestaChat::testoPerMemo()

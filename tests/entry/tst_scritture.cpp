@@ -123,7 +123,7 @@ void TestScritture::storicoInUsoDaUnAltroProcesso()
 
     QString messaggio;
     if (importa) {
-        messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).errore;
+        messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).Messaggio();
     } else {
         TListaRighe lista;
         messaggio = AggiungiEstrazione(lista, percorso, Riga);
@@ -203,11 +203,12 @@ void TestScritture::storicoCambiatoPrimaDelCommit()
     };
     QString messaggio;
     if (importa) {
-        const Importa::TAnteprima anteprima = Importa::Analizza(Archivio, 2026);
-        const Importa::TEsito esito =
-            Importa::ImportaInStorico(Archivio, anteprima.mappatura, percorso, 2026, editoreSalva);
-        messaggio = esito.errore;
-        QCOMPARE(esito.aggiunte, 0);
+        const Esito<Importa::TAnteprima> anteprima = Importa::Analizza(Archivio, 2026);
+        QVERIFY(anteprima.Riuscito());
+        const Esito<Importa::TEsito> esito =
+            Importa::ImportaInStorico(Archivio, anteprima->mappatura, percorso, 2026, editoreSalva);
+        messaggio = esito.Messaggio();
+        QVERIFY(!esito.Riuscito()); // nothing added
     } else {
         TListaRighe lista;
         messaggio = AggiungiEstrazione(lista, percorso, Riga, editoreSalva);

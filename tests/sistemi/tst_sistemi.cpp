@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 using namespace Sistemi;
@@ -70,6 +71,9 @@ private slots:
     void ridottoGarantitoENonPiuGrandeDelGreedy();
     void stessoSemeStessoSistema();
     void annullaTieneIlMigliore();
+    void tempoFinitoNelGreedy_data();
+    void tempoFinitoNelGreedy();
+    void sistemaDiSteiner22();
     void limiti();
 
     void quoteIntegraleInFormaChiusa_data();
@@ -426,6 +430,67 @@ void TestSistemi::annullaTieneIlMigliore()
     QVERIFY(s.Garantito());
     QCOMPARE(qint64(s.colonne.size()), ultimo);
     QVERIFY(Riepilogo(s).join(u'\n').contains(QStringLiteral("annullata")));
+}
+
+void TestSistemi::tempoFinitoNelGreedy_data()
+{
+    QTest::addColumn<bool>("annullato");
+    QTest::newRow("tempo finito") << false;
+    QTest::newRow("annullato prima") << true;
+}
+
+void TestSistemi::tempoFinitoNelGreedy()
+{
+    // The greedy start of "3 se 6" on 30 numbers takes longer than 1 ms: the
+    // search stops inside it, and what it shows is still complete and proven.
+    QFETCH(bool, annullato);
+    Parametri p;
+    p.numeri = DaUnoA(30);
+    p.tipo = Tipo::Ridotto;
+    p.garantiti = 3;
+    p.su = 6;
+    p.tempoMs = annullato ? 60000 : 1;
+    std::atomic<bool> annulla = annullato;
+    Controllo controllo;
+    controllo.annulla = &annulla;
+    const Sistema s = Costruisci(p, controllo);
+    QVERIFY(!s.greedyCompleto);
+    QCOMPARE(s.annullata, annullato);
+    QCOMPARE(s.fermataPerTempo, !annullato);
+    QVERIFY(s.Garantito());
+    QCOMPARE(s.prova.casi, qint64(593775));
+    QCOMPARE(s.greedy, qint64(s.colonne.size()));
+    QVERIFY(Riepilogo(s).join(u'\n').contains(QStringLiteral("non ha fatto in tempo")));
+}
+
+void TestSistemi::sistemaDiSteiner22()
+{
+    // "3 se 3" on 22 numbers: the 77 columns of Steiner's S(3,6,22), every
+    // three numbers in exactly one column, counted here triple by triple.
+    Parametri p;
+    for (int i = 0; i < 22; ++i)
+        p.numeri.append(90 - 4 * i);
+    p.tipo = Tipo::Ridotto;
+    p.garantiti = 3;
+    p.su = 3;
+    const Sistema s = Costruisci(p);
+    QCOMPARE(s.colonne.size(), qsizetype(77));
+    QVERIFY(s.Garantito());
+    QVERIFY(s.costruzioneNota);
+    QCOMPARE(s.limiteInferiore, qint64(77));
+    std::map<std::array<qint32, 3>, int> terne;
+    for (const TColonna &c : s.colonne) {
+        for (const qint32 n : c)
+            QVERIFY(p.numeri.contains(n));
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b)
+                for (int d = b + 1; d < 6; ++d)
+                    ++terne[{c[std::size_t(a)], c[std::size_t(b)], c[std::size_t(d)]}];
+    }
+    QCOMPARE(terne.size(), std::size_t(1540)); // C(22,3)
+    for (const auto &[terna, volte] : terne)
+        QCOMPARE(volte, 1);
+    QVERIFY(Riepilogo(s).join(u'\n').contains(QStringLiteral("S(3,6,22)")));
 }
 
 void TestSistemi::limiti()
