@@ -44,10 +44,10 @@ void MostraResoconto(Dialoghi &dialoghi, const Importa::TEsito &esito)
                                            QStringLiteral("File di testo (*.txt)"));
             if (percorso.isEmpty())
                 continue;
-            const std::optional<QString> errore = Esporta::ScriviFile(percorso, esito.ElencoScartate().toUtf8());
-            if (!errore)
+            const Esito<void> scritto = Esporta::ScriviFile(percorso, esito.ElencoScartate().toUtf8());
+            if (scritto)
                 return;
-            dialoghi.Messaggio(*errore);
+            dialoghi.Messaggio(scritto.Messaggio());
         } else {
             return;
         }

@@ -378,8 +378,8 @@ void FinestraStrumento::Esporta()
 
 bool FinestraStrumento::EsportaIn(const QString &percorso)
 {
-    if (const std::optional<QString> errore = ::Esporta::ScriviFile(percorso, CsvDaEsportare())) {
-        m_dialoghi->Messaggio(*errore);
+    if (const Esito<void> scritto = ::Esporta::ScriviFile(percorso, CsvDaEsportare()); !scritto) {
+        m_dialoghi->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;

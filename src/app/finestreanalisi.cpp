@@ -87,8 +87,8 @@ bool FinestraAnalisi::Salva(const QString &titolo, const QString &proposto, cons
     const std::optional<QByteArray> byte = contenuto(nome);
     if (!byte)
         return false;
-    if (const std::optional<QString> errore = Esporta::ScriviFile(nome, *byte)) {
-        dialoghi()->Messaggio(*errore);
+    if (const Esito<void> scritto = Esporta::ScriviFile(nome, *byte); !scritto) {
+        dialoghi()->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;

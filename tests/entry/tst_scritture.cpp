@@ -231,9 +231,9 @@ void TestScritture::esportaSuDiscoPieno()
     Riempi(disco);
 
     // Small enough to stay in Qt's buffer until the commit.
-    const std::optional<QString> errore = Esporta::ScriviFile(percorso, QByteArray(2000, 'a'));
-    QVERIFY(errore);
-    QCOMPARE(*errore, u"Impossibile salvare ritardi.csv: spazio su disco esaurito"_s);
+    const Esito<void> scritto = Esporta::ScriviFile(percorso, QByteArray(2000, 'a'));
+    QVERIFY(!scritto);
+    QCOMPARE(scritto.Messaggio(), u"Impossibile salvare ritardi.csv: spazio su disco esaurito"_s);
     QCOMPARE(Leggi(percorso), vecchio);
 }
 
@@ -243,9 +243,9 @@ void TestScritture::esportaSuFifoRifiutato()
     QVERIFY(cartella.isValid());
     const QString fifo = cartella.filePath(QStringLiteral("uscita.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const std::optional<QString> errore = Esporta::ScriviFile(fifo, "a;b\r\n");
-    QVERIFY(errore);
-    QCOMPARE(*errore, u"Impossibile salvare uscita.csv: al suo posto c'è una FIFO"_s);
+    const Esito<void> scritto = Esporta::ScriviFile(fifo, "a;b\r\n");
+    QVERIFY(!scritto);
+    QCOMPARE(scritto.Messaggio(), u"Impossibile salvare uscita.csv: al suo posto c'è una FIFO"_s);
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
