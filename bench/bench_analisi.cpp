@@ -7,7 +7,7 @@
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
-#include "app/finestreanalisi.h"
+#include "app/strumenti/finestreanalisi.h"
 #include "app/gestorestorico.h"
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"

@@ -6,10 +6,10 @@
 //   bench_avvio [draws=5000] [repeats=5]
 #include "comune.h"
 
-#include "app/dialoghi.h"
-#include "app/grigliastorico.h"
-#include "app/memorighe.h"
-#include "app/principale.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/principale/grigliastorico.h"
+#include "app/principale/memorighe.h"
+#include "app/principale/principale.h"
 #include "history/caricacsv.h"
 #include "app/modelli/modellostorico.h"
 #include "history/logcaricamento.h"

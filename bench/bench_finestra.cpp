@@ -6,9 +6,9 @@
 //   bench_finestra [draws=1000000] [repeats=3]
 #include "comune.h"
 
-#include "app/listbox.h"
-#include "app/memorighe.h"
-#include "app/principale.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
+#include "app/principale/principale.h"
 
 #include <QApplication>
 #include <QDir>

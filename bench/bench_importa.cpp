@@ -8,7 +8,7 @@
 //   bench_importa [repeats=3]
 #include "comune.h"
 
-#include "app/finestraimporta.h"
+#include "app/strumenti/finestraimporta.h"
 #include "history/importa.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times of the statistics on a large history: each report's logic, then the
 // fill and echo of the largest list (the pairs) as the window does them.
-#include "app/listbox.h"
-#include "app/memorighe.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
 #include "storiacasuale.h"

@@ -3,7 +3,7 @@
 
 // What the window benchmarks share: a history file of any size, a silent
 // dialogs interface, the peak memory, a median of a few runs.
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 
 #include <QDate>
 #include <QElapsedTimer>

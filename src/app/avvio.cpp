@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/avvio.h"
 
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "core/errori.h"
 #include "core/esporta.h"

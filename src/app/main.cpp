@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/avvio.h"
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/lingua.h"
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "core/impostazioni.h"
 #include "generation/casuale.h"
 

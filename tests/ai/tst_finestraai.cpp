@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The AI tab of the window: one press, its box and the memo, against the
 // local TLS server.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 
 #include "certificatiprova.h"

@@ -2,7 +2,7 @@
 // How the program starts: its command line, the folder it works in and the
 // first start in the user's data folder, answered through the dialogs.
 #include "app/avvio.h"
-#include "app/finestraimporta.h"
+#include "app/strumenti/finestraimporta.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window: its controls, the start-up with and without each file, the
 // grid's buttons, "WEB" and Esc.
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/lingua.h"
-#include "app/listbox.h"
-#include "app/memorighe.h"
-#include "app/grigliastorico.h"
-#include "app/principale.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
+#include "app/principale/grigliastorico.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 #include "core/impostazioni.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/finestrasistemi.h"
-#include "app/finestraverificabiglietti.h"
-#include "app/finestreanalisi.h"
+#include "app/strumenti/finestrasistemi.h"
+#include "app/strumenti/finestraverificabiglietti.h"
+#include "app/strumenti/finestreanalisi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "common/cartellatemporanea.h"

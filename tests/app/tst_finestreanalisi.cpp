@@ -4,9 +4,9 @@
 #include "common/controlliprova.h"
 #include "analysis/ritardi.h"
 #include "analysis/uniformita.h"
-#include "app/finestreanalisi.h"
-#include "app/memorighe.h"
-#include "app/principale.h"
+#include "app/strumenti/finestreanalisi.h"
+#include "app/principale/memorighe.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 
@@ -15,7 +15,7 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>

@@ -3,10 +3,10 @@
 // close it, its size is remembered, its default fits a small screen, a reload
 // of the history keeps what the user chose; and "Verifica strategie" keeps a
 // run's results with what they were computed from.
-#include "app/finestraimporta.h"
-#include "app/finestraverificabiglietti.h"
-#include "app/finestraverificastrategie.h"
-#include "app/finestreanalisi.h"
+#include "app/strumenti/finestraimporta.h"
+#include "app/strumenti/finestraverificabiglietti.h"
+#include "app/strumenti/finestraverificastrategie.h"
+#include "app/strumenti/finestreanalisi.h"
 #include "app/gestorestorico.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
@@ -16,7 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>

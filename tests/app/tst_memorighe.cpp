@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/listbox.h"
-#include "app/memorighe.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -5,18 +5,18 @@
 #include "common/controlliprova.h"
 #include "analysis/periodo.h"
 #include "analysis/uniformita.h"
-#include "app/finestraverificabiglietti.h"
-#include "app/finestraverificastrategie.h"
-#include "app/finestreanalisi.h"
-#include "app/listbox.h"
-#include "app/principale.h"
+#include "app/strumenti/finestraverificabiglietti.h"
+#include "app/strumenti/finestraverificastrategie.h"
+#include "app/strumenti/finestreanalisi.h"
+#include "app/principale/listbox.h"
+#include "app/principale/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
 #include "verification/tabelle.h"
 
 #include <QAction>
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>

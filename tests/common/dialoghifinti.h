@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 
 #include <QList>
 #include <QStringList>

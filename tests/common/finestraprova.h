@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/listbox.h"
-#include "app/memorighe.h"
-#include "app/principale.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
+#include "app/principale/principale.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "AGGIORNA ESTRAZIONI" tab through the window: typed values, the two
 // questions, the messages, and the history file the next start reads.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 

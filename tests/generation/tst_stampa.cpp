@@ -2,7 +2,7 @@
 // "STAMPA": one ticket line per page, first into a PDF file, then through a
 // private print server of the test's own, whose default queue writes each
 // job to a file; the machine's printers and settings are never touched.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 #include "generation/stampa.h"

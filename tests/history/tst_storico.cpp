@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history file's rules: text and line ends, dates, integers, the
 // loader's log, and the grid's cells.
-#include "app/grigliastorico.h"
+#include "app/principale/grigliastorico.h"
 #include "common/cartellatemporanea.h"
 #include "common/storicoprova.h"
 #include "core/conversioni.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics as the user meets them: buttons and lists of the history tab.
-#include "app/listbox.h"
-#include "app/principale.h"
+#include "app/principale/listbox.h"
+#include "app/principale/principale.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 

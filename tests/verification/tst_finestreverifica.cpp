@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two "Verifica" windows, driven as a user would, with the dialogs answered by a fake.
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 #include "common/controlliprova.h"
 #include "common/cartellatemporanea.h"
-#include "app/finestraverificabiglietti.h"
-#include "app/finestraverificastrategie.h"
+#include "app/strumenti/finestraverificabiglietti.h"
+#include "app/strumenti/finestraverificastrategie.h"
 #include "app/modelli/modellotabella.h"
 #include "core/esporta.h"
 #include "app/gestorestorico.h"

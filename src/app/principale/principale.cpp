@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "core/tabella.h"
 #include "app/gestorestorico.h"
 
 #include "ai/richiestachat.h"
-#include "app/dialoghi.h"
-#include "app/grigliastorico.h"
-#include "app/listbox.h"
-#include "app/memorighe.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/principale/grigliastorico.h"
+#include "app/principale/listbox.h"
+#include "app/principale/memorighe.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"

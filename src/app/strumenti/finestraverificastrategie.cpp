@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/finestraverificastrategie.h"
+#include "app/strumenti/finestraverificastrategie.h"
 
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
-#include "app/verificacomune.h"
+#include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
 #include "verification/generatori.h"
 #include "verification/tabelle.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the simulator, the combined generator and the quick generator.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "core/tabella.h"
 #include "app/gestorestorico.h"
 
-#include "app/dialoghi.h"
-#include "app/listbox.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/principale/listbox.h"
 #include "core/controlli.h"
 #include "core/errori.h"
 #include "generation/casuale.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/finestraimporta.h"
+#include "app/strumenti/finestraimporta.h"
 
 #include "app/modelli/modellotabella.h"
 #include "core/tabella.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the AI question.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 
 #include "ai/richiestachat.h"
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/finestrastrumento.h"
+#include "app/strumenti/finestrastrumento.h"
 #include "core/impostazioni.h"
 #include "sistemi/sistemi.h"
 

@@ -4,7 +4,7 @@
 #include "history/estrazione.h"
 #include "verification/backtest.h"
 
-#include "app/finestrastrumento.h"
+#include "app/strumenti/finestrastrumento.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Verifica" windows, opened from the menu bar: created on first use,
 // then shown again; they follow the history's owner themselves.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 
-#include "app/finestraverificabiglietti.h"
-#include "app/finestraverificastrategie.h"
-#include "app/finestrasistemi.h"
-#include "app/listbox.h"
+#include "app/strumenti/finestraverificabiglietti.h"
+#include "app/strumenti/finestraverificastrategie.h"
+#include "app/strumenti/finestrasistemi.h"
+#include "app/principale/listbox.h"
 
 FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/listbox.h"
+#include "app/principale/listbox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

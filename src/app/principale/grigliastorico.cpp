@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/grigliastorico.h"
+#include "app/principale/grigliastorico.h"
 
 #include <QAbstractButton>
 #include <QEvent>

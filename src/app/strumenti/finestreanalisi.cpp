@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis windows: the period bar and export they share, and the
 // tables of delays, the test, a number's history and the history audit.
-#include "app/finestreanalisi.h"
+#include "app/strumenti/finestreanalisi.h"
 
 #include "analysis/controllo.h"
 #include "core/esporta.h"
 #include "analysis/storianumero.h"
-#include "app/campodata.h"
-#include "app/dialoghi.h"
+#include "app/strumenti/campodata.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "history/logcaricamento.h"

@@ -2,16 +2,16 @@
 // The menu bar above the yellow strip and what it reaches: reloading the
 // history, exporting the report lists and tables, the analysis windows and
 // the about box.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "core/tabella.h"
 
 #include "core/esporta.h"
 #include "app/avvio.h"
-#include "app/dialoghi.h"
-#include "app/finestreanalisi.h"
-#include "app/listbox.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/finestreanalisi.h"
+#include "app/principale/listbox.h"
 #include "history/logcaricamento.h"
-#include "app/memorighe.h"
+#include "app/principale/memorighe.h"
 #include "app/modelli/modellostorico.h"
 #include "app/gestorestorico.h"
 #include "core/licenza.h"

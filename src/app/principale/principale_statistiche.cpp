@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the report lists and of the statistics buttons.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 #include "core/tabella.h"
 #include "app/gestorestorico.h"
 
-#include "app/dialoghi.h"
-#include "app/listbox.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/principale/listbox.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
 

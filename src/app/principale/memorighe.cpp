@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/memorighe.h"
+#include "app/principale/memorighe.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the history: loading, the grid, its reversal and the
 // spreadsheet shortcut.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 
-#include "app/dialoghi.h"
-#include "app/grigliastorico.h"
-#include "app/memorighe.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/principale/grigliastorico.h"
+#include "app/principale/memorighe.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellostorico.h"
 #include "history/logcaricamento.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/finestrasistemi.h"
+#include "app/strumenti/finestrasistemi.h"
 
-#include "app/dialoghi.h"
-#include "app/finestreanalisi.h"
+#include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
 #include "core/errori.h"
 #include "core/esporta.h"
@@ -461,8 +461,8 @@ bool FinestraSistemi::EsportaIn(const QString &percorso)
 {
     if (!percorso.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
         return FinestraStrumento::EsportaIn(percorso);
-    if (const std::optional<QString> errore = Esporta::ScriviFile(percorso, TestoDaEsportare())) {
-        dialoghi()->Messaggio(*errore);
+    if (const Esito<void> scritto = Esporta::ScriviFile(percorso, TestoDaEsportare()); !scritto) {
+        dialoghi()->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;

@@ -7,7 +7,7 @@
 #include "analysis/uniformita.h"
 #include "history/estrazione.h"
 
-#include "app/finestrastrumento.h"
+#include "app/strumenti/finestrastrumento.h"
 
 #include <array>
 #include <functional>

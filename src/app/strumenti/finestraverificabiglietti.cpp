@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/finestraverificabiglietti.h"
+#include "app/strumenti/finestraverificabiglietti.h"
 
-#include "app/campodata.h"
-#include "app/dialoghi.h"
+#include "app/strumenti/campodata.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
-#include "app/verificacomune.h"
+#include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
 #include "verification/giocate.h"
 #include "verification/tabelle.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/verificacomune.h"
+#include "app/strumenti/verificacomune.h"
 
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "core/salvafile.h"
 
 #include <QByteArray>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Grafico frequenze": the 90 frequencies as bars, the expected value as a
 // line, the 95% band of a fair draw as a shaded area, bars outside it red.
-#include "app/finestreanalisi.h"
+#include "app/strumenti/finestreanalisi.h"
 
 #include "core/esporta.h"
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 
 #include <QAreaSeries>
 #include <QBarSet>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 
-#include "app/finestraimporta.h"
-#include "app/memorighe.h"
+#include "app/strumenti/finestraimporta.h"
+#include "app/principale/memorighe.h"
 
 #include <QApplication>
 #include <QDialog>

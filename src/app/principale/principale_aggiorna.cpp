@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handler of the new-draw entry.
-#include "app/principale.h"
+#include "app/principale/principale.h"
 
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "history/nuovaestrazione.h"
 

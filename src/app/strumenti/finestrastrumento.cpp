@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every window beyond the tabs, and the table they show.
-#include "app/finestrastrumento.h"
+#include "app/strumenti/finestrastrumento.h"
 
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 
 #include "core/esporta.h"
-#include "app/dialoghi.h"
+#include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/campodata.h"
+#include "app/strumenti/campodata.h"
 
 #include <QAction>
 #include <QCalendarWidget>
