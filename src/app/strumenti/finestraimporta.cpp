@@ -59,7 +59,7 @@ constexpr int LarghezzaMassimaColonna = 280;
 FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte,
                                  const Importa::TAnteprima &anteprima, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraImporta"), QStringLiteral("Importa storico"), nullptr, nullptr,
-                        genitore, Opzioni{false, QSize(900, 440)}),
+                        genitore, Opzioni{false, QSize(1000, 440)}),
       m_byte(byte), m_colonne(anteprima.mappatura.colonne)
 {
     auto *spiegazione = new QLabel(
