@@ -4,6 +4,7 @@
 #include "app/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "core/errori.h"
+#include "core/esporta.h"
 #include "core/licenza.h"
 #include "history/importa.h"
 #include "core/testo.h"
@@ -20,6 +21,38 @@
 namespace {
 
 const QString Storico = GestoreStorico::NomeFile();
+
+// A million rejected lines do not fit a box: past the few a box holds, it
+// shows the counts and the first lines, and offers the whole list to read or
+// to save.
+void MostraResoconto(Dialoghi &dialoghi, const Importa::TEsito &esito)
+{
+    if (esito.scartate.size() <= Importa::RigheNelRiepilogo) {
+        dialoghi.Messaggio(esito.Resoconto());
+        return;
+    }
+    const QStringList pulsanti{QStringLiteral("OK"), QStringLiteral("Mostra tutto…"),
+                               QStringLiteral("Salva elenco…")};
+    for (;;) {
+        const int scelta = dialoghi.Scelta(esito.Riepilogo(), pulsanti);
+        if (scelta == 1) {
+            dialoghi.Elenco(QStringLiteral("Righe scartate"), esito.ElencoScartate());
+        } else if (scelta == 2) {
+            const QString percorso =
+                dialoghi.NomeFileDaSalvare(QStringLiteral("Salva elenco delle righe scartate"),
+                                           QStringLiteral("righe_scartate.txt"),
+                                           QStringLiteral("File di testo (*.txt)"));
+            if (percorso.isEmpty())
+                continue;
+            const Esito<void> scritto = Esporta::ScriviFile(percorso, esito.ElencoScartate().toUtf8());
+            if (scritto)
+                return;
+            dialoghi.Messaggio(scritto.Messaggio());
+        } else {
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -116,18 +149,23 @@ bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
         return false;
     try {
         const int anno = QDate::currentDate().year();
-        const QByteArray byte = LeggiFile(file);
-        const Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
-        if (!anteprima.errore.isEmpty()) {
-            dialoghi.Messaggio(anteprima.errore);
+        // The size cap and the binary check come before the whole file is read.
+        const QByteArray byte = LeggiFile(file, &Importa::InizioBinario);
+        const Esito<Importa::TAnteprima> anteprima = Importa::Analizza(byte, anno);
+        if (!anteprima) {
+            dialoghi.Messaggio(anteprima.Messaggio());
             return false;
         }
-        const auto mappatura = dialoghi.MappaturaImport(file, byte, anteprima);
+        const auto mappatura = dialoghi.MappaturaImport(file, byte, *anteprima);
         if (!mappatura)
             return false;
-        const Importa::TEsito esito = Importa::ImportaInStorico(byte, *mappatura, storico, anno);
-        dialoghi.Messaggio(esito.Resoconto());
-        return esito.aggiunte > 0;
+        const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, *mappatura, storico, anno);
+        if (!esito) {
+            dialoghi.Messaggio(esito.Messaggio());
+            return false;
+        }
+        MostraResoconto(dialoghi, *esito);
+        return esito->aggiunte > 0;
     } catch (const Errore &errore) {
         dialoghi.Errore(errore.messaggio());
         return false;

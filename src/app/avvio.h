@@ -33,7 +33,8 @@ QString StoricoDiEsempio();
 std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni);
 
 // Asks for an archive of draws, shows its mapping step and adds its new draws
-// to the history file storico; the report goes to a box. True when the file
+// to the history file storico; the report goes to a box, with the list of
+// rejected lines to read or to save when there are some. True when the file
 // changed.
 bool ImportaStorico(Dialoghi &dialoghi, const QString &storico);
 

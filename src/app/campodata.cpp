@@ -112,9 +112,9 @@ void CampoData::Avvisa(const QString &testo)
     });
 }
 
-void CampoData::mousePressEvent(QMouseEvent *evento)
+void CampoData::mousePressEvent(QMouseEvent *event)
 {
-    QLineEdit::mousePressEvent(evento);
+    QLineEdit::mousePressEvent(event);
     // The click that brings the focus selects the whole date: what is typed
     // next replaces it, wherever the click landed.
     if (m_selezionaAlClic) {
@@ -123,29 +123,29 @@ void CampoData::mousePressEvent(QMouseEvent *evento)
     }
 }
 
-void CampoData::focusInEvent(QFocusEvent *evento)
+void CampoData::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(evento);
-    m_selezionaAlClic = evento->reason() == Qt::MouseFocusReason;
+    QLineEdit::focusInEvent(event);
+    m_selezionaAlClic = event->reason() == Qt::MouseFocusReason;
     selectAll();
 }
 
-void CampoData::focusOutEvent(QFocusEvent *evento)
+void CampoData::focusOutEvent(QFocusEvent *event)
 {
     // A calendar or a menu of our own is not leaving the field.
-    if (evento->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason)
         Conferma();
-    QLineEdit::focusOutEvent(evento);
+    QLineEdit::focusOutEvent(event);
 }
 
-void CampoData::keyPressEvent(QKeyEvent *evento)
+void CampoData::keyPressEvent(QKeyEvent *event)
 {
     // Alt+Down opens the calendar, as on a date field with a popup.
-    if (evento->key() == Qt::Key_Down && evento->modifiers() & Qt::AltModifier) {
+    if (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier) {
         ApriCalendario();
         return;
     }
-    QLineEdit::keyPressEvent(evento);
+    QLineEdit::keyPressEvent(event);
 }
 
 void CampoData::ApriCalendario()

@@ -43,10 +43,10 @@ signals:
     void Avvisato(const QString &testo);
 
 protected:
-    void mousePressEvent(QMouseEvent *evento) override;
-    void focusInEvent(QFocusEvent *evento) override;
-    void focusOutEvent(QFocusEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ApriCalendario();

@@ -2,13 +2,19 @@
 #include "app/dialoghi.h"
 
 #include "app/finestraimporta.h"
+#include "app/memorighe.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -83,9 +89,28 @@ std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &no
                                                                const Importa::TAnteprima &anteprima)
 {
     FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
-    if (finestra.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return finestra.Mappatura();
+    return finestra.Esegui();
+}
+
+void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
+{
+    // The memo lays out only the lines on screen: a million of them open at once.
+    QDialog finestra(QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra);
+    finestra.setObjectName(QStringLiteral("FinestraElenco"));
+    finestra.setWindowTitle(titolo);
+    auto *memo = new MemoRighe(&finestra);
+    memo->setObjectName(QStringLiteral("MemoElenco"));
+    memo->setPlainText(testo.endsWith(u'\n') ? testo.chopped(1) : testo);
+    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
+    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&finestra);
+    layout->addWidget(memo, 1);
+    layout->addWidget(pulsanti);
+    finestra.resize(760, 480);
+    // A list is read from its first line, once the memo has its size.
+    QTimer::singleShot(0, memo, [memo] { memo->verticalScrollBar()->setValue(0); });
+    finestra.exec();
 }
 
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)

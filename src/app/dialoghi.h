@@ -53,6 +53,13 @@ public:
         Q_UNUSED(anteprima);
         return std::nullopt;
     }
+    // A long text of many lines to read (and copy), such as the lines an
+    // import rejected; titolo names the window.
+    virtual void Elenco(const QString &titolo, const QString &testo)
+    {
+        Q_UNUSED(titolo);
+        Q_UNUSED(testo);
+    }
     // A save dialog: the chosen file name, empty when cancelled.
     virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
     // One of voci, by index; -1 when cancelled.
@@ -72,6 +79,7 @@ public:
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
     std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
                                                        const Importa::TAnteprima &anteprima) override;
+    void Elenco(const QString &titolo, const QString &testo) override;
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
     int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
 

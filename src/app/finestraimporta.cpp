@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/finestraimporta.h"
 
+#include "app/modelli/modellotabella.h"
+#include "core/tabella.h"
+
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Importa::Campo;
 
@@ -44,15 +50,18 @@ const QList<QPair<QString, QChar>> Separatori = {
     {QStringLiteral("tabulazione"), u'\t'},
 };
 
+// A column of the preview is never wider than this at first: a field of a
+// few hundred characters is read by widening it.
+constexpr int LarghezzaMassimaColonna = 280;
+
 } // namespace
 
 FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte,
-                                 const Importa::TAnteprima &anteprima, QWidget *parent)
-    : QDialog(parent), m_byte(byte), m_colonne(anteprima.mappatura.colonne)
+                                 const Importa::TAnteprima &anteprima, QWidget *genitore)
+    : FinestraStrumento(QStringLiteral("FinestraImporta"), QStringLiteral("Importa storico"), nullptr, nullptr,
+                        genitore, Opzioni{false, QSize(900, 440)}),
+      m_byte(byte), m_colonne(anteprima.mappatura.colonne)
 {
-    setObjectName(QStringLiteral("FinestraImporta"));
-    setWindowTitle(QStringLiteral("Importa storico"));
-
     auto *spiegazione = new QLabel(
         QStringLiteral("Archivio: %1\nScegliere che cosa contiene ogni colonna: servono la data e "
                        "i sei numeri; Jolly, SuperStar e concorso se ci sono.")
@@ -75,33 +84,35 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
     modulo->addRow(QStringLiteral("&Separatore:"), comboSeparatore);
     modulo->addRow(QString(), checkIntestazione);
 
-    tabellaAnteprima = new QTableWidget(this);
-    tabellaAnteprima->setObjectName(QStringLiteral("tabellaAnteprima"));
-    tabellaAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabellaAnteprima->verticalHeader()->hide();
-    tabellaAnteprima->horizontalHeader()->hide();
+    // Row 0 holds the choices, so the rows keep the archive's order.
+    m_modello = new ModelloTabella(this);
+    tabellaAnteprima = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("tabellaAnteprima"), this);
+    tabellaAnteprima->setSortingEnabled(false);
+    tabellaAnteprima->setSelectionMode(QAbstractItemView::NoSelection);
+    tabellaAnteprima->horizontalHeader()->setStretchLastSection(false);
+    tabellaAnteprima->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     labelStato = new QLabel(this);
     labelStato->setObjectName(QStringLiteral("labelStato"));
 
-    pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pulsanti->setObjectName(QStringLiteral("pulsanti"));
-    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Importa"));
-    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
-    connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Contenuto()->addWidget(spiegazione);
+    Contenuto()->addLayout(modulo);
+    Contenuto()->addWidget(tabellaAnteprima, 1);
+    Contenuto()->addWidget(labelStato);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(spiegazione);
-    layout->addLayout(modulo);
-    layout->addWidget(tabellaAnteprima, 1);
-    layout->addWidget(labelStato);
-    layout->addWidget(pulsanti);
+    // The bottom row: "Importa", and "Annulla" in the place of "Chiudi".
+    PulsanteEsporta()->hide();
+    m_importa = new QPushButton(QStringLiteral("&Importa"), this);
+    m_importa->setObjectName(QStringLiteral("ButtonImporta"));
+    m_importa->setDefault(true);
+    Pulsanti()->insertWidget(Pulsanti()->count() - 1, m_importa);
+    if (auto *chiudi = findChild<QPushButton *>(QStringLiteral("ButtonChiudi")))
+        chiudi->setText(QStringLiteral("Annulla"));
+    connect(m_importa, &QPushButton::clicked, this, &FinestraImporta::Conferma);
 
     connect(comboSeparatore, &QComboBox::currentIndexChanged, this, &FinestraImporta::Riempi);
     connect(checkIntestazione, &QCheckBox::toggled, this, &FinestraImporta::Riempi);
     Riempi();
-    resize(900, 420);
 }
 
 Importa::TMappatura FinestraImporta::Mappatura() const
@@ -115,20 +126,65 @@ Importa::TMappatura FinestraImporta::Mappatura() const
     return mappatura;
 }
 
+std::optional<Importa::TMappatura> FinestraImporta::Esegui()
+{
+    m_accettata = false;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop attesa;
+    connect(this, &FinestraImporta::Conclusa, &attesa, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    attesa.exec();
+    if (!m_accettata)
+        return std::nullopt;
+    return Mappatura();
+}
+
+void FinestraImporta::Conferma()
+{
+    if (!Mappatura().Completa())
+        return;
+    m_accettata = true;
+    close();
+}
+
+void FinestraImporta::closeEvent(QCloseEvent *evento)
+{
+    FinestraStrumento::closeEvent(evento);
+    emit Conclusa();
+}
+
 // Row 0 holds a field choice per column, then the archive's first lines; a
-// header line is shown in italics.
+// header line is shown in italics. The fields come cut to a few hundred
+// characters and the columns to 64, so laying them out costs little.
 void FinestraImporta::Riempi()
 {
     const QList<QStringList> righe =
         Importa::PrimeRighe(m_byte, comboSeparatore->currentData().toChar());
-    qsizetype colonne = m_colonne.size();
+    qsizetype colonne = std::min<qsizetype>(m_colonne.size(), Importa::MassimoColonne);
     for (const QStringList &riga : righe)
         colonne = std::max(colonne, riga.size());
     m_colonne.resize(colonne, Campo::Ignora);
 
-    tabellaAnteprima->clear();
-    tabellaAnteprima->setColumnCount(int(colonne));
-    tabellaAnteprima->setRowCount(int(righe.size()) + 1);
+    Tabella tabella;
+    for (int c = 0; c < colonne; ++c)
+        tabella.colonne.append(Colonna{QStringLiteral("Colonna %1").arg(c + 1)});
+    tabella.righe.append(QList<QVariant>(colonne));
+    for (const QStringList &riga : righe) {
+        QList<QVariant> celle(colonne);
+        for (qsizetype c = 0; c < riga.size(); ++c)
+            celle[c] = riga[c];
+        tabella.righe.append(celle);
+    }
+    m_modello->Imposta(std::move(tabella));
+    if (checkIntestazione->isChecked() && !righe.isEmpty()) {
+        QFont corsivo = tabellaAnteprima->font();
+        corsivo.setItalic(true);
+        m_modello->ImpostaRuolo(Qt::FontRole, -1, {QVariant(), corsivo});
+    }
+
+    int altezza = 0;
     for (int c = 0; c < colonne; ++c) {
         auto *scelta = new QComboBox(tabellaAnteprima);
         scelta->setObjectName(QStringLiteral("colonna%1").arg(c + 1));
@@ -139,19 +195,15 @@ void FinestraImporta::Riempi()
             m_colonne[c] = Campo(scelta->currentData().toInt());
             Verifica();
         });
-        tabellaAnteprima->setCellWidget(0, c, scelta);
+        tabellaAnteprima->setIndexWidget(tabellaAnteprima->model()->index(0, c), scelta);
+        altezza = std::max(altezza, scelta->sizeHint().height());
+        // Wide enough for the choice, never wider than a few words of a field.
+        const int larghezza = std::clamp(tabellaAnteprima->columnWidth(c), scelta->sizeHint().width(),
+                                         std::max(LarghezzaMassimaColonna, scelta->sizeHint().width()));
+        tabellaAnteprima->setColumnWidth(c, larghezza);
     }
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe[r].size(); ++c) {
-            auto *cella = new QTableWidgetItem(righe[r][c]);
-            if (r == 0 && checkIntestazione->isChecked()) {
-                QFont corsivo = cella->font();
-                corsivo.setItalic(true);
-                cella->setFont(corsivo);
-            }
-            tabellaAnteprima->setItem(r + 1, c, cella);
-        }
-    tabellaAnteprima->resizeColumnsToContents();
+    tabellaAnteprima->setRowHeight(0, altezza);
+    tabellaAnteprima->ColonnaFissa()->setRowHeight(0, altezza);
     Verifica();
 }
 
@@ -161,5 +213,5 @@ void FinestraImporta::Verifica()
     labelStato->setText(completa ? QStringLiteral("Pronto per importare.")
                                  : QStringLiteral("Servono la data e i sei numeri, ciascuno in "
                                                   "una sola colonna."));
-    pulsanti->button(QDialogButtonBox::Ok)->setEnabled(completa);
+    m_importa->setEnabled(completa);
 }

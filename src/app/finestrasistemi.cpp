@@ -2,6 +2,7 @@
 #include "app/finestrasistemi.h"
 
 #include "app/dialoghi.h"
+#include "app/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
 #include "core/errori.h"
 #include "core/esporta.h"
@@ -24,7 +25,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,24 +156,29 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_costo->setWordWrap(true);
     m_sviluppa = new QPushButton(QStringLiteral("Sviluppa"), this);
     m_sviluppa->setObjectName(QStringLiteral("ButtonSviluppa"));
-    m_annullaPulsante = new QPushButton(QStringLiteral("Annulla"), this);
-    m_annullaPulsante->setObjectName(QStringLiteral("ButtonAnnulla"));
-    m_annullaPulsante->setEnabled(false);
     m_salva = new QPushButton(QStringLiteral("Salva nei biglietti"), this);
     m_salva->setObjectName(QStringLiteral("ButtonSalvaBiglietti"));
     m_salva->setEnabled(false);
-    m_avanzamento = new QProgressBar(this);
-    m_avanzamento->setObjectName(QStringLiteral("BarraAvanzamento"));
-    m_avanzamento->setRange(0, 1000);
-    m_avanzamento->setValue(0);
-    m_avanzamento->setFormat(QString());
     auto *comandi = new QHBoxLayout;
-    comandi->addWidget(m_sviluppa);
-    comandi->addWidget(m_annullaPulsante);
-    comandi->addWidget(m_avanzamento, 1);
+    // No percentage: the search runs for its time, the bar shows the best size.
+    AggiungiControlliLavoro(comandi, m_sviluppa, QString());
+
+    auto *usa = new QPushButton(QStringLiteral("Usa i numeri selezionati"), this);
+    usa->setObjectName(QStringLiteral("ButtonUsaSelezionati"));
+    usa->setToolTip(QStringLiteral("Aggiunge al tabellone le righe selezionate in \"Ritardi e frequenze\" "
+                                   "o il numero di \"Storia di un numero\""));
+    m_stato = new QLabel(this);
+    m_stato->setObjectName(QStringLiteral("LabelStato"));
+    m_stato->setWordWrap(true);
+    m_stato->hide();
+    auto *rigaUsa = new QHBoxLayout;
+    rigaUsa->addWidget(usa);
+    rigaUsa->addStretch(1);
 
     auto *sinistra = new QVBoxLayout;
     sinistra->addLayout(tabellone);
+    sinistra->addLayout(rigaUsa);
+    sinistra->addWidget(m_stato);
     sinistra->addLayout(campi);
     sinistra->addWidget(m_costo);
     sinistra->addLayout(comandi);
@@ -206,7 +211,13 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     corpo->addLayout(sinistra);
     corpo->addLayout(colonnaDestra, 1);
     Contenuto()->addLayout(corpo, 1);
+    m_verifica = new QPushButton(QStringLiteral("Verifica"), this);
+    m_verifica->setObjectName(QStringLiteral("ButtonVerifica"));
+    m_verifica->setToolTip(QStringLiteral("Verifica le colonne in \"Verifica biglietti\": sull'ultima estrazione "
+                                          "o su un periodo"));
+    m_verifica->setEnabled(false);
     Pulsanti()->insertWidget(0, m_salva);
+    Pulsanti()->insertWidget(1, m_verifica);
 
     connect(m_numeri, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
     for (QLineEdit *e : {m_fissi, m_somma, m_pari})
@@ -216,8 +227,9 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         connect(s, &QSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
     connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
     connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
-    connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraSistemi::Annulla);
     connect(m_salva, &QPushButton::clicked, this, [this] { SalvaNeiBiglietti(PercorsoFileBiglietti()); });
+    connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
+    connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
 
     AggiornaTipo();
     AggiornaEsporta();
@@ -225,13 +237,14 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
 
 FinestraSistemi::~FinestraSistemi()
 {
-    Ferma();
+    FermaLavoro();
 }
 
 void FinestraSistemi::NumeriScritti()
 {
     if (m_inAggiornamento)
         return;
+    Stato(QString());
     // The board follows what is typed, as far as it reads as numbers.
     const auto letti = LeggiNumeri(QString(), m_numeri->text());
     const QList<qint32> numeri = letti.index() == 0 ? std::get<0>(letti) : QList<qint32>();
@@ -246,6 +259,7 @@ void FinestraSistemi::TabelloneCambiato()
 {
     if (m_inAggiornamento)
         return;
+    Stato(QString());
     QList<qint32> numeri;
     for (int n = 1; n <= 90; ++n)
         if (m_tabellone.at(n - 1)->isChecked())
@@ -339,7 +353,7 @@ void FinestraSistemi::AggiornaCosto()
 
 void FinestraSistemi::Sviluppa()
 {
-    if (m_lavoro)
+    if (InCorso())
         return;
     const auto letti = Parametri();
     if (letti.index() == 1) {
@@ -355,82 +369,42 @@ void FinestraSistemi::Sviluppa()
                                               Sistemi::Euro(Sistemi::CostoCentesimi(colonne, p)))))
             return;
     }
-    m_annulla = false;
-    m_sviluppa->setEnabled(false);
-    m_annullaPulsante->setEnabled(true);
     m_salva->setEnabled(false);
-    PulsanteEsporta()->setEnabled(false);
-    m_avanzamento->setValue(0);
-    m_avanzamento->setFormat(QStringLiteral("Ricerca in corso"));
-    m_esito = QString();
-    m_lavoro = QThread::create([this, p] {
-        Sistemi::Controllo controllo;
-        controllo.annulla = &m_annulla;
-        controllo.progresso = [this](const Sistemi::Avanzamento &a) {
-            const int valore = std::clamp(int(a.frazioneTempo * 1000.0), 0, 1000);
-            const qint64 migliore = a.migliore;
-            QMetaObject::invokeMethod(
-                m_avanzamento,
-                [barra = m_avanzamento, valore, migliore] {
-                    barra->setValue(valore);
-                    if (migliore > 0)
-                        barra->setFormat(QStringLiteral("Migliore finora: %1 colonne")
-                                             .arg(Sistemi::NumeroItaliano(migliore)));
-                },
-                Qt::QueuedConnection);
-        };
-        m_esito = Sistemi::CostruisciSistema(p, controllo);
-    });
-    connect(m_lavoro, &QThread::finished, this, &FinestraSistemi::Concludi);
-    m_lavoro->start();
+    m_verifica->setEnabled(false);
+    AvviaLavoro(
+        [p](const ControlloLavoro &c) {
+            Sistemi::Controllo controllo;
+            controllo.annulla = c.SegnaleAnnulla();
+            controllo.progresso = [&c](const Sistemi::Avanzamento &a) {
+                if (a.migliore > 0)
+                    c.Avanza(a.frazioneTempo,
+                             QStringLiteral("Migliore finora: %1 colonne").arg(Sistemi::NumeroItaliano(a.migliore)));
+                else
+                    c.Avanza(a.frazioneTempo);
+            };
+            return Sistemi::CostruisciSistema(p, controllo);
+        },
+        [this](std::variant<Sistemi::Sistema, QString> esito) { Concludi(std::move(esito)); });
+    BarraLavoro()->setFormat(QStringLiteral("Ricerca in corso"));
 }
 
-void FinestraSistemi::Annulla()
+void FinestraSistemi::Concludi(std::variant<Sistemi::Sistema, QString> esito)
 {
-    m_annulla = true;
-}
-
-void FinestraSistemi::Ferma()
-{
-    if (!m_lavoro)
-        return;
-    disconnect(m_lavoro, nullptr, this, nullptr);
-    m_annulla = true;
-    m_lavoro->wait();
-    delete m_lavoro;
-    m_lavoro = nullptr;
-    m_sviluppa->setEnabled(true);
-    m_annullaPulsante->setEnabled(false);
-    m_avanzamento->setValue(0);
-    m_avanzamento->setFormat(QString());
-    AggiornaEsporta();
-}
-
-void FinestraSistemi::Concludi()
-{
-    if (!m_lavoro)
-        return;
-    m_lavoro->wait();
-    m_lavoro->deleteLater();
-    m_lavoro = nullptr;
-    m_sviluppa->setEnabled(true);
-    m_annullaPulsante->setEnabled(false);
-    if (m_esito.index() == 1) {
-        m_avanzamento->setValue(0);
-        m_avanzamento->setFormat(QString());
-        const QString messaggio = std::get<1>(m_esito);
+    if (esito.index() == 1) {
+        BarraLavoro()->setValue(0);
+        const QString messaggio = std::get<1>(esito);
         // Cancelled before any complete system: the previous one stays.
         if (!messaggio.isEmpty())
             dialoghi()->Messaggio(messaggio);
-        m_salva->setEnabled(m_sistema.has_value());
+        m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
+        m_verifica->setEnabled(m_salva->isEnabled());
         AggiornaEsporta();
         emit Terminata();
         return;
     }
-    m_sistema = std::get<0>(std::move(m_esito));
-    m_esito = QString();
-    m_avanzamento->setValue(m_avanzamento->maximum());
-    m_avanzamento->setFormat(QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
+    m_sistema = std::get<0>(std::move(esito));
+    BarraLavoro()->setValue(BarraLavoro()->maximum());
+    BarraLavoro()->setFormat(QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
     Mostra();
     emit Terminata();
 }
@@ -449,6 +423,7 @@ void FinestraSistemi::Mostra()
     m_modelloProbabilita->Imposta(Sistemi::TabellaProbabilita(s));
     m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : QString());
     m_salva->setEnabled(!s.colonne.isEmpty());
+    m_verifica->setEnabled(!s.colonne.isEmpty());
     AggiornaEsporta();
 }
 
@@ -472,13 +447,100 @@ QByteArray FinestraSistemi::CsvDaEsportare() const
     return m_sistema ? Esporta::Csv(Sistemi::TabellaColonne(*m_sistema)) : QByteArray();
 }
 
+QByteArray FinestraSistemi::TestoDaEsportare() const
+{
+    return m_sistema ? Sistemi::Testo(*m_sistema).toUtf8() : QByteArray();
+}
+
+QString FinestraSistemi::FiltriEsportazione() const
+{
+    return QStringLiteral("File CSV (*.csv);;File di testo (*.txt)");
+}
+
+bool FinestraSistemi::EsportaIn(const QString &percorso)
+{
+    if (!percorso.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        return FinestraStrumento::EsportaIn(percorso);
+    if (const std::optional<QString> errore = Esporta::ScriviFile(percorso, TestoDaEsportare())) {
+        dialoghi()->Messaggio(*errore);
+        return false;
+    }
+    return true;
+}
+
+void FinestraSistemi::UsaNumeriSelezionati()
+{
+    // The analysis windows, like this one, are windows of the main window.
+    const FinestraRitardi *ritardi = nullptr;
+    const FinestraStoriaNumero *storia = nullptr;
+    if (const QWidget *principale = parentWidget()) {
+        for (const FinestraRitardi *f : principale->findChildren<FinestraRitardi *>(Qt::FindDirectChildrenOnly))
+            if (f->isVisible())
+                ritardi = f;
+        for (const FinestraStoriaNumero *f :
+             principale->findChildren<FinestraStoriaNumero *>(Qt::FindDirectChildrenOnly))
+            if (f->isVisible())
+                storia = f;
+    }
+    const QList<qint32> selezionati = ritardi ? ritardi->NumeriSelezionati() : QList<qint32>();
+    if (!selezionati.isEmpty())
+        AggiungiAlTabellone(selezionati, QStringLiteral("\"Ritardi e frequenze\""));
+    else if (storia)
+        AggiungiAlTabellone({storia->Numero()}, QStringLiteral("\"Storia di un numero\""));
+    else if (ritardi)
+        Stato(QStringLiteral("Nessuna riga selezionata in \"Ritardi e frequenze\": selezionare i numeri "
+                                        "da usare (Ctrl+clic per più righe)."));
+    else
+        Stato(QStringLiteral("Nessun numero da usare: aprire \"Ritardi e frequenze\" e selezionarvi delle "
+                                        "righe, oppure \"Storia di un numero\", dal menu Analisi."));
+}
+
+void FinestraSistemi::AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte)
+{
+    QList<qint32> aggiunti;
+    m_inAggiornamento = true;
+    for (const qint32 n : numeri) {
+        if (n < 1 || n > 90 || m_tabellone.at(n - 1)->isChecked() || aggiunti.contains(n))
+            continue;
+        m_tabellone.at(n - 1)->setChecked(true);
+        aggiunti.append(n);
+    }
+    m_inAggiornamento = false;
+    if (aggiunti.isEmpty()) {
+        Stato(QStringLiteral("I numeri di %1 sono già sul tabellone.").arg(fonte));
+        return;
+    }
+    // The numbers already typed but not on the board (a mistake, a number
+    // out of range) are replaced by the board's, as a click would.
+    TabelloneCambiato();
+    Stato(QStringLiteral("Aggiunti al tabellone da %1: %2.")
+                         .arg(fonte, UnisciNumeri(aggiunti, QStringLiteral(" "))));
+}
+
+void FinestraSistemi::Stato(const QString &testo)
+{
+    // No blank line in the column while there is nothing to say.
+    m_stato->setText(testo);
+    m_stato->setVisible(!testo.isEmpty());
+}
+
+void FinestraSistemi::Verifica()
+{
+    if (InCorso() || !m_sistema || m_sistema->colonne.isEmpty())
+        return;
+    emit VerificaRichiesta(Sistemi::RigheBiglietti(*m_sistema, 1));
+}
+
 bool FinestraSistemi::EsportaPossibile() const
 {
-    return !m_lavoro && m_sistema && !m_sistema->colonne.isEmpty();
+    return !InCorso() && m_sistema && !m_sistema->colonne.isEmpty();
 }
 
 void FinestraSistemi::closeEvent(QCloseEvent *evento)
 {
-    Ferma();
+    if (FermaLavoro()) {
+        m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
+        m_verifica->setEnabled(m_salva->isEnabled());
+    }
     FinestraStrumento::closeEvent(evento);
 }

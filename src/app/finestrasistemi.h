@@ -7,7 +7,6 @@
 
 #include <QList>
 
-#include <atomic>
 #include <optional>
 #include <variant>
 
@@ -17,10 +16,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 class QToolButton;
 
 // "Sistemi": the player's numbers played as an integral, reduced or
@@ -40,38 +37,48 @@ public:
 
     // The buttons' work, callable by tests.
     void Sviluppa();
-    void Annulla();
     void SalvaNeiBiglietti(const QString &percorso);
-    bool InCorso() const { return m_lavoro != nullptr; }
+    // Adds to the board the rows selected in "Ritardi e frequenze", or else
+    // the number of "Storia di un numero": the open ones among the windows
+    // of this window's parent. The status line says what happened.
+    void UsaNumeriSelezionati();
+    // Asks for the columns to be checked in "Verifica biglietti".
+    void Verifica();
     const std::optional<Sistemi::Sistema> &Sistema() const { return m_sistema; }
     const ModelloTabella *ModelloColonne() const { return m_modelloColonne; }
 
     QByteArray CsvDaEsportare() const override;
+    // The same system as gransorte-cli sistema prints it as text.
+    QByteArray TestoDaEsportare() const;
     bool EsportaPossibile() const override;
+    // A name ending in .txt gets the text, any other the CSV.
+    bool EsportaIn(const QString &percorso) override;
 
 signals:
     // A development has ended: built, refused or cancelled.
     void Terminata();
+    // "Verifica": these plays, in the ticket file's form, to be checked.
+    void VerificaRichiesta(const QStringList &giocate);
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void StoricoCambiato() override {}
     QString NomeFile() const override { return QStringLiteral("sistema"); }
+    QString FiltriEsportazione() const override;
 
 private:
     void NumeriScritti();
     void TabelloneCambiato();
     void AggiornaCosto();
     void AggiornaTipo();
-    void Concludi();
-    void Ferma();
+    void Concludi(std::variant<Sistemi::Sistema, QString> esito);
     void Mostra();
+    void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
+    // The status line under "Usa i numeri selezionati", hidden when empty.
+    void Stato(const QString &testo);
 
     Sistemi::Prezzi m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;
-    std::variant<Sistemi::Sistema, QString> m_esito = QString();
-    QThread *m_lavoro = nullptr;
-    std::atomic_bool m_annulla = false;
     bool m_inAggiornamento = false;
 
     QList<QToolButton *> m_tabellone;
@@ -89,9 +96,9 @@ private:
     QDoubleSpinBox *m_tempo = nullptr;
     QLabel *m_costo = nullptr;
     QPushButton *m_sviluppa = nullptr;
-    QPushButton *m_annullaPulsante = nullptr;
     QPushButton *m_salva = nullptr;
-    QProgressBar *m_avanzamento = nullptr;
+    QPushButton *m_verifica = nullptr;
+    QLabel *m_stato = nullptr;
     QLabel *m_riepilogo = nullptr;
     QLabel *m_frase = nullptr;
     ModelloTabella *m_modelloColonne = nullptr;

@@ -13,16 +13,19 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 QSettings *NuoveImpostazioniFinestre(QObject *genitore)
 {
@@ -233,6 +236,9 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
 
 FinestraStrumento::~FinestraStrumento()
 {
+    // A window that runs work stops it in its own destructor, while what
+    // its callbacks reach still exists; this is the last safety net.
+    FermaLavoro();
     SalvaGeometria();
 }
 
@@ -355,20 +361,25 @@ QString FinestraStrumento::NomeFileEsportazione() const
     return nome + QStringLiteral(".csv");
 }
 
+QString FinestraStrumento::FiltriEsportazione() const
+{
+    return QStringLiteral("File CSV (*.csv)");
+}
+
 void FinestraStrumento::Esporta()
 {
     if (!EsportaPossibile())
         return;
     const QString percorso = m_dialoghi->NomeFileDaSalvare(QStringLiteral("Esporta in CSV"), NomeFileEsportazione(),
-                                                          QStringLiteral("File CSV (*.csv)"));
+                                                          FiltriEsportazione());
     if (!percorso.isEmpty())
         EsportaIn(percorso);
 }
 
 bool FinestraStrumento::EsportaIn(const QString &percorso)
 {
-    if (const std::optional<QString> errore = ::Esporta::ScriviFile(percorso, CsvDaEsportare())) {
-        m_dialoghi->Messaggio(*errore);
+    if (const Esito<void> scritto = ::Esporta::ScriviFile(percorso, CsvDaEsportare()); !scritto) {
+        m_dialoghi->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;
@@ -378,4 +389,110 @@ TabellaStrumento *FinestraStrumento::NuovaTabella(QAbstractItemModel *modello, i
                                                   QWidget *genitore)
 {
     return new TabellaStrumento(modello, ruoloOrdine, nome, genitore);
+}
+
+// ---------------------------------------------------------------- work off the window's thread
+
+void FinestraStrumento::AggiungiControlliLavoro(QHBoxLayout *riga, QPushButton *avvio, const QString &testoBarra)
+{
+    m_avvioLavoro = avvio;
+    m_annullaLavoro = new QPushButton(QStringLiteral("Annulla"), this);
+    m_annullaLavoro->setObjectName(QStringLiteral("ButtonAnnulla"));
+    m_annullaLavoro->setEnabled(false);
+    connect(m_annullaLavoro, &QPushButton::clicked, this, &FinestraStrumento::Annulla);
+    m_barraLavoro = new QProgressBar(this);
+    m_barraLavoro->setObjectName(QStringLiteral("BarraAvanzamento"));
+    m_barraLavoro->setRange(0, 1000);
+    m_barraLavoro->setValue(0);
+    m_testoBarra = testoBarra;
+    m_barraLavoro->setFormat(testoBarra);
+    riga->addWidget(avvio);
+    riga->addWidget(m_annullaLavoro);
+    riga->addWidget(m_barraLavoro, 1);
+}
+
+bool FinestraStrumento::AvviaLavoroGrezzo(std::function<void(const ControlloLavoro &)> lavoro,
+                                          std::function<void()> fine)
+{
+    if (m_lavoro)
+        return false;
+    const quint64 numero = ++m_numeroLavoro;
+    m_controllo = std::make_shared<ControlloLavoro>();
+    m_controllo->m_avanza = [this, numero](double frazione, const std::optional<QString> &testo) {
+        // Posted to the window, which outlives the thread: FermaLavoro waits for it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, numero, frazione, testo] {
+                if (numero != m_numeroLavoro || !m_lavoro || !m_barraLavoro)
+                    return;
+                const int massimo = m_barraLavoro->maximum();
+                m_barraLavoro->setValue(std::clamp(int(frazione * massimo), m_barraLavoro->minimum(), massimo));
+                if (testo)
+                    m_barraLavoro->setFormat(*testo);
+            },
+            Qt::QueuedConnection);
+    };
+    m_fineLavoro = std::move(fine);
+    if (m_avvioLavoro)
+        m_avvioLavoro->setEnabled(false);
+    if (m_annullaLavoro)
+        m_annullaLavoro->setEnabled(true);
+    if (m_barraLavoro) {
+        m_barraLavoro->setValue(0);
+        m_barraLavoro->setFormat(m_testoBarra);
+    }
+    m_esporta->setEnabled(false);
+    m_lavoro = QThread::create([controllo = m_controllo, lavoro = std::move(lavoro)] { lavoro(*controllo); });
+    connect(m_lavoro, &QThread::finished, this, &FinestraStrumento::ConcludiLavoro);
+    m_lavoro->start();
+    return true;
+}
+
+void FinestraStrumento::Annulla()
+{
+    if (m_controllo)
+        m_controllo->m_annulla = true;
+}
+
+void FinestraStrumento::ControlliLavoroARiposo()
+{
+    if (m_avvioLavoro)
+        m_avvioLavoro->setEnabled(true);
+    if (m_annullaLavoro)
+        m_annullaLavoro->setEnabled(false);
+    if (m_barraLavoro)
+        m_barraLavoro->setFormat(m_testoBarra);
+}
+
+void FinestraStrumento::ConcludiLavoro()
+{
+    // Work stopped by FermaLavoro has been dealt with already.
+    if (!m_lavoro)
+        return;
+    m_lavoro->wait();
+    m_lavoro->deleteLater();
+    m_lavoro = nullptr;
+    m_controllo.reset();
+    const std::function<void()> fine = std::exchange(m_fineLavoro, {});
+    ControlliLavoroARiposo();
+    fine();
+    AggiornaEsporta();
+}
+
+bool FinestraStrumento::FermaLavoro()
+{
+    if (!m_lavoro)
+        return false;
+    disconnect(m_lavoro, nullptr, this, nullptr);
+    m_controllo->m_annulla = true;
+    m_lavoro->wait();
+    delete m_lavoro;
+    m_lavoro = nullptr;
+    m_controllo.reset();
+    m_fineLavoro = {};
+    ControlliLavoroARiposo();
+    if (m_barraLavoro)
+        m_barraLavoro->setValue(0);
+    AggiornaEsporta();
+    return true;
 }

@@ -45,13 +45,13 @@ class DelegatoIndovinati final : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize dimensione = QStyledItemDelegate::sizeHint(opzione, indice);
-        QFont grassetto = opzione.font;
+        QSize dimensione = QStyledItemDelegate::sizeHint(option, index);
+        QFont grassetto = option.font;
         grassetto.setBold(true);
         const QFontMetrics metrica(grassetto);
-        const QStringList pezzi = indice.data().toString().split(u' ');
+        const QStringList pezzi = index.data().toString().split(u' ');
         int larghezza = 8;
         for (const QString &pezzo : pezzi)
             larghezza += metrica.horizontalAdvance(pezzo) + 5 + metrica.horizontalAdvance(u' ');
@@ -59,28 +59,28 @@ public:
         return dimensione;
     }
 
-    void paint(QPainter *pittore, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QVariant indovinati = indice.data(RuoloIndovinati);
+        const QVariant indovinati = index.data(RuoloIndovinati);
         if (!indovinati.isValid()) {
-            QStyledItemDelegate::paint(pittore, opzione, indice);
+            QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        QStyleOptionViewItem base = opzione;
-        initStyleOption(&base, indice);
+        QStyleOptionViewItem base = option;
+        initStyleOption(&base, index);
         base.text.clear();
-        base.widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, pittore, base.widget);
+        base.widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, painter, base.widget);
 
         const QList<qint32> presi = indovinati.value<QList<qint32>>();
-        const QStringList pezzi = indice.data().toString().split(u' ');
-        QFont grassetto = opzione.font;
+        const QStringList pezzi = index.data().toString().split(u' ');
+        QFont grassetto = option.font;
         grassetto.setBold(true);
         const QFontMetrics metrica(grassetto);
         const int spazio = metrica.horizontalAdvance(u' ');
-        QRect area = opzione.rect.adjusted(4, 1, -2, -1);
-        pittore->save();
-        pittore->setClipRect(opzione.rect);
-        const bool superstarPreso = indice.data(RuoloSuperstarIndovinato).toBool();
+        QRect area = option.rect.adjusted(4, 1, -2, -1);
+        painter->save();
+        painter->setClipRect(option.rect);
+        const bool superstarPreso = index.data(RuoloSuperstarIndovinato).toBool();
         bool superstar = false;
         for (const QString &pezzo : pezzi) {
             const bool marca = pezzo == QLatin1String("SS");
@@ -90,19 +90,19 @@ public:
             const int larghezza = metrica.horizontalAdvance(pezzo);
             const QRect casella(area.left(), area.top(), larghezza + 4, area.height());
             if (preso) {
-                pittore->fillRect(casella, QColor(255, 214, 0));
-                pittore->setPen(Qt::black);
-                pittore->setFont(grassetto);
+                painter->fillRect(casella, QColor(255, 214, 0));
+                painter->setPen(Qt::black);
+                painter->setFont(grassetto);
             } else {
-                pittore->setPen(opzione.palette.color(opzione.state & QStyle::State_Selected
+                painter->setPen(option.palette.color(option.state & QStyle::State_Selected
                                                           ? QPalette::HighlightedText
                                                           : QPalette::Text));
-                pittore->setFont(opzione.font);
+                painter->setFont(option.font);
             }
-            pittore->drawText(casella, Qt::AlignCenter, pezzo);
+            painter->drawText(casella, Qt::AlignCenter, pezzo);
             area.setLeft(casella.right() + 1 + spazio);
         }
-        pittore->restore();
+        painter->restore();
     }
 };
 
@@ -310,6 +310,11 @@ void FinestraVerificaBiglietti::AggiungiBiglietti()
         return;
     }
     AggiungiTesto(righe.join(u'\n'));
+}
+
+void FinestraVerificaBiglietti::ImpostaGiocate(const QStringList &righe)
+{
+    m_giocate->setPlainText(righe.join(u'\n'));
 }
 
 void FinestraVerificaBiglietti::ApriFileScelto()

@@ -33,6 +33,8 @@ public:
 
     // The buttons' work, callable by tests.
     void AggiungiBiglietti();
+    // Replaces the plays with these lines, one play each.
+    void ImpostaGiocate(const QStringList &righe);
     void ApriFile(const QString &percorso);
     void Verifica();
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }

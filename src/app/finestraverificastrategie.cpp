@@ -25,9 +25,9 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -45,19 +45,10 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     m_giocatePerEstrazione->setValue(GiocatePredefinite);
     m_avvia = new QPushButton(QStringLiteral("Avvia"), this);
     m_avvia->setObjectName(QStringLiteral("ButtonAvvia"));
-    m_annullaPulsante = new QPushButton(QStringLiteral("Annulla"), this);
-    m_annullaPulsante->setObjectName(QStringLiteral("ButtonAnnulla"));
-    m_annullaPulsante->setEnabled(false);
-    m_avanzamento = new QProgressBar(this);
-    m_avanzamento->setObjectName(QStringLiteral("BarraAvanzamento"));
-    m_avanzamento->setRange(0, 1000);
-    m_avanzamento->setValue(0);
     auto *comandi = new QHBoxLayout;
     comandi->addWidget(new QLabel(QStringLiteral("Giocate per estrazione:"), this));
     comandi->addWidget(m_giocatePerEstrazione);
-    comandi->addWidget(m_avvia);
-    comandi->addWidget(m_annullaPulsante);
-    comandi->addWidget(m_avanzamento, 1);
+    AggiungiControlliLavoro(comandi, m_avvia);
 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("LabelInfo"));
@@ -66,10 +57,13 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     m_modello = new ModelloTabella(this);
     m_tabella = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConfronti"), this);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long titles on two lines: fewer columns out of view at 1366 pixels.
+    m_tabella->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
 
     auto *grafico = new QChart;
     grafico->setTitle(QStringLiteral("Numeri indovinati per giocata: osservate e attese dal caso"));
-    grafico->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot, so the logarithmic axis keeps the height its title needs.
+    grafico->legend()->setAlignment(Qt::AlignRight);
     m_grafico = new QChartView(grafico, this);
     m_grafico->setObjectName(QStringLiteral("GraficoConfronto"));
     m_grafico->setRenderHint(QPainter::Antialiasing);
@@ -89,6 +83,8 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     divisore->addWidget(sotto);
     divisore->setStretchFactor(0, 1);
     divisore->setStretchFactor(1, 1);
+    // The eight generators' rows, and the rest to the chart.
+    divisore->setSizes({225, 315});
 
     PulsanteEsporta()->setEnabled(false);
 
@@ -97,7 +93,6 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     Contenuto()->addWidget(divisore, 1);
 
     connect(m_avvia, &QPushButton::clicked, this, &FinestraVerificaStrategie::Avvia);
-    connect(m_annullaPulsante, &QPushButton::clicked, this, &FinestraVerificaStrategie::Annulla);
     connect(m_tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &attuale) { MostraGeneratore(attuale.row()); });
 
@@ -107,15 +102,15 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
 
 FinestraVerificaStrategie::~FinestraVerificaStrategie()
 {
-    Ferma();
+    FermaLavoro();
 }
 
 void FinestraVerificaStrategie::StoricoCambiato()
 {
     m_estrazioni = storico()->Estrazioni();
-    if (m_lavoro) {
+    if (InCorso()) {
         // The run in progress keeps its own copy; its results will say so.
-        m_corsa.storicoCambiato = true;
+        m_storicoCambiato = true;
         return;
     }
     Svuota();
@@ -137,102 +132,83 @@ void FinestraVerificaStrategie::Svuota()
 
 bool FinestraVerificaStrategie::EsportaPossibile() const
 {
-    return !m_lavoro && m_modello->rowCount() > 0;
+    return !InCorso() && m_modello->rowCount() > 0;
 }
 
 void FinestraVerificaStrategie::Avvia()
 {
-    if (m_lavoro)
+    if (InCorso())
         return;
     // The parameters travel with the run: what the window shows later is
     // the run's own, whatever changes meanwhile.
-    m_corsa = Corsa();
-    m_corsa.seme = SemeVerifica(m_semeImpostato);
-    m_corsa.estrazioni = m_estrazioni.size();
-    m_corsa.giocatePerEstrazione = m_giocatePerEstrazione->value();
-    m_annulla = false;
+    Corsa corsa;
+    corsa.seme = SemeVerifica(m_semeImpostato);
+    corsa.estrazioni = m_estrazioni.size();
+    corsa.giocatePerEstrazione = m_giocatePerEstrazione->value();
+    m_storicoCambiato = false;
     // The previous results are not this run's: they go.
     Svuota();
-    m_avvia->setEnabled(false);
-    m_annullaPulsante->setEnabled(true);
-    PulsanteEsporta()->setEnabled(false);
-    m_avanzamento->setValue(0);
-
-    const int quante = m_corsa.giocatePerEstrazione;
-    const TEstrazioni estrazioni = m_estrazioni;
-    const quint32 seme = m_corsa.seme;
-    m_lavoro = QThread::create([this, estrazioni, quante, seme] {
-        OpzioniBacktest opzioni;
-        opzioni.GiocatePerEstrazione = quante;
-        opzioni.Annullato = [this] { return m_annulla.load(std::memory_order_relaxed); };
-        opzioni.Avanzamento = [this](qint64 fatte, qint64 totali) {
-            const int valore = totali > 0 ? int(fatte * 1000 / totali) : 1000;
-            QMetaObject::invokeMethod(m_avanzamento, [barra = m_avanzamento, valore] { barra->setValue(valore); },
-                                      Qt::QueuedConnection);
-        };
-        m_corsa.esito = EseguiBacktestProgramma(estrazioni, seme, opzioni);
-    });
-    connect(m_lavoro, &QThread::finished, this, &FinestraVerificaStrategie::Concludi);
-    m_lavoro->start();
+    AvviaLavoro(
+        [corsa, estrazioni = m_estrazioni](const ControlloLavoro &c) mutable {
+            OpzioniBacktest opzioni;
+            opzioni.GiocatePerEstrazione = corsa.giocatePerEstrazione;
+            opzioni.Annullato = [&c] { return c.Annullato(); };
+            opzioni.Avanzamento = [&c](qint64 fatte, qint64 totali) {
+                c.Avanza(totali > 0 ? double(fatte) / double(totali) : 1.0);
+            };
+            corsa.esito = EseguiBacktestProgramma(estrazioni, corsa.seme, opzioni);
+            return corsa;
+        },
+        [this](Corsa fatta) { Concludi(std::move(fatta)); });
 }
 
-void FinestraVerificaStrategie::Annulla()
+void FinestraVerificaStrategie::Concludi(Corsa corsa)
 {
-    m_annulla = true;
-}
-
-void FinestraVerificaStrategie::Ferma()
-{
-    if (!m_lavoro)
-        return;
-    disconnect(m_lavoro, nullptr, this, nullptr);
-    m_annulla = true;
-    m_lavoro->wait();
-    delete m_lavoro;
-    m_lavoro = nullptr;
-    m_avvia->setEnabled(true);
-    m_annullaPulsante->setEnabled(false);
-    m_avanzamento->setValue(0);
-    m_info->setText(QStringLiteral("Verifica annullata."));
-    AggiornaEsporta();
-}
-
-void FinestraVerificaStrategie::Concludi()
-{
-    // A run stopped by closing the window has been dealt with already.
-    if (!m_lavoro)
-        return;
-    m_lavoro->wait();
-    m_lavoro->deleteLater();
-    m_lavoro = nullptr;
-    m_avvia->setEnabled(true);
-    m_annullaPulsante->setEnabled(false);
-
-    if (m_corsa.esito.Annullato) {
-        m_avanzamento->setValue(0);
+    if (corsa.esito.Annullato) {
+        BarraLavoro()->setValue(0);
         m_info->setText(QStringLiteral("Verifica annullata."));
         AggiornaEsporta();
         emit Terminata();
         return;
     }
-    m_avanzamento->setValue(m_avanzamento->maximum());
+    m_corsa = std::move(corsa);
+    BarraLavoro()->setValue(BarraLavoro()->maximum());
     m_confronti = m_corsa.esito.Confronti;
     m_modello->Imposta(TabellaConfronti(m_corsa.esito));
     QList<QVariant> giudizi;
     for (const Confronto &c : m_confronti)
         giudizi.append(TestoGiudizio(c.Giudizio));
     m_modello->ImpostaRuolo(Qt::ToolTipRole, -1, giudizi);
-    m_tabella->resizeColumnsToContents();
+    AdattaColonne();
     AggiornaEsporta();
 
     QString info = TestoEsitoBacktest(m_corsa.esito, m_corsa.estrazioni, m_corsa.giocatePerEstrazione, m_corsa.seme);
-    if (m_corsa.storicoCambiato)
+    if (m_storicoCambiato)
         info.prepend(QStringLiteral("Risultati dello storico com'era all'avvio: è stato ricaricato durante la "
                                     "verifica, premere \"Avvia\" per rifarla. "));
     m_info->setText(info);
     m_tabella->selectRow(0);
     MostraGeneratore(0);
     emit Terminata();
+}
+
+void FinestraVerificaStrategie::AdattaColonne()
+{
+    // Each column as wide as its values or its title on two lines, split at
+    // the blank that makes the wider half narrowest.
+    QHeaderView *testata = m_tabella->horizontalHeader();
+    const QFontMetrics metrica(testata->font());
+    const int margini = 2 * testata->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) + 14;
+    const QAbstractItemModel *modello = m_tabella->model();
+    for (int c = 0; c < modello->columnCount(); ++c) {
+        const QString titolo = modello->headerData(c, Qt::Horizontal).toString();
+        int larghezzaTitolo = metrica.horizontalAdvance(titolo);
+        for (qsizetype i = titolo.indexOf(u' '); i >= 0; i = titolo.indexOf(u' ', i + 1))
+            larghezzaTitolo = std::min(larghezzaTitolo, std::max(metrica.horizontalAdvance(titolo.left(i)),
+                                                                 metrica.horizontalAdvance(titolo.mid(i + 1))));
+        m_tabella->setColumnWidth(c, std::max(m_tabella->LarghezzaValori(c), larghezzaTitolo + margini));
+    }
+    testata->setMinimumHeight(2 * metrica.lineSpacing() + 8);
 }
 
 QString PotenzaDiDieci(int esponente, const QLocale &locale)
@@ -332,6 +308,7 @@ bool FinestraVerificaStrategie::EsportaIn(const QString &percorso)
 void FinestraVerificaStrategie::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a run: the window does not wait for work nobody will see.
-    Ferma();
+    if (FermaLavoro())
+        m_info->setText(QStringLiteral("Verifica annullata."));
     FinestraStrumento::closeEvent(evento);
 }

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <atomic>
 #include <optional>
 
 class Dialoghi;
@@ -18,11 +17,9 @@ class ModelloTabella;
 class QBarSeries;
 class QChartView;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class QThread;
 
 // 10 to the power esponente written out in the locale's digits, as the
 // chart's logarithmic axis shows it: "0,001", "1.000.000" in Italian.
@@ -42,9 +39,7 @@ public:
 
     // The buttons' work, callable by tests.
     void Avvia();
-    void Annulla();
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
-    bool InCorso() const { return m_lavoro != nullptr; }
     const ModelloTabella *Modello() const { return m_modello; }
 
     QByteArray CsvDaEsportare() const override;
@@ -69,29 +64,25 @@ private:
         qsizetype estrazioni = 0;
         int giocatePerEstrazione = 0;
         quint32 seme = 0;
-        bool storicoCambiato = false; // the history was reloaded while it ran
     };
 
-    void Concludi();
+    void Concludi(Corsa corsa);
     void MostraGeneratore(int riga);
-    void Ferma();
+    void AdattaColonne();
     // Empties the table, the chart and the verdict.
     void Svuota();
 
     TEstrazioni m_estrazioni;
     std::optional<quint32> m_semeImpostato;
 
-    QThread *m_lavoro = nullptr;
-    std::atomic_bool m_annulla = false;
-    Corsa m_corsa;
+    Corsa m_corsa;                   // the run shown
+    bool m_storicoCambiato = false;  // the history was reloaded while a run went on
 
     QSpinBox *m_giocatePerEstrazione = nullptr;
     QPushButton *m_avvia = nullptr;
-    QPushButton *m_annullaPulsante = nullptr;
-    QProgressBar *m_avanzamento = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_verdetto = nullptr;
-    QTableView *m_tabella = nullptr;
+    TabellaStrumento *m_tabella = nullptr;
     QChartView *m_grafico = nullptr;
     ModelloTabella *m_modello = nullptr;
     QList<Confronto> m_confronti; // the rows of the table, for the chart

@@ -13,8 +13,10 @@
 #include "history/logcaricamento.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -85,8 +87,8 @@ bool FinestraAnalisi::Salva(const QString &titolo, const QString &proposto, cons
     const std::optional<QByteArray> byte = contenuto(nome);
     if (!byte)
         return false;
-    if (const std::optional<QString> errore = Esporta::ScriviFile(nome, *byte)) {
-        dialoghi()->Messaggio(*errore);
+    if (const Esito<void> scritto = Esporta::ScriviFile(nome, *byte); !scritto) {
+        dialoghi()->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;
@@ -106,8 +108,15 @@ FinestraRitardi::FinestraRitardi(GestoreStorico *storico, Dialoghi *dialoghi, QW
         m_riepiloghi[i] = Testo(pagina, QStringLiteral("Riepilogo%1").arg(QLatin1String(nomi[i]).mid(7)));
         m_modelli[i] = new ModelloTabella(pagina);
         QTableView *vista = NuovaTabella(m_modelli[i], QLatin1String(nomi[i]), pagina);
-        vista->setToolTip(QStringLiteral("Un clic su una riga apre la storia del numero"));
+        // Several rows for "Usa i numeri selezionati" of the Sistemi window.
+        vista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        vista->setToolTip(QStringLiteral("Un clic su una riga apre la storia del numero; "
+                                         "Ctrl+clic o Maiusc+clic seleziona più righe"));
+        m_viste[i] = vista;
         connect(vista, &QTableView::clicked, this, [this, vista](const QModelIndex &indice) {
+            // A click that adds to the selection is not a request for one number.
+            if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+                return;
             const QModelIndex numero = vista->model()->index(indice.row(), ColNumero);
             emit StoriaRichiesta(vista->model()->data(numero, ModelloTabella::RuoloOrdine).toInt());
         });
@@ -136,6 +145,18 @@ void FinestraRitardi::Aggiorna()
 Tabella FinestraRitardi::TabellaDaEsportare() const
 {
     return m_modelli[static_cast<size_t>(m_schede->currentIndex())]->tabella();
+}
+
+QList<qint32> FinestraRitardi::NumeriSelezionati() const
+{
+    const QTableView *vista = m_viste[static_cast<size_t>(m_schede->currentIndex())];
+    QModelIndexList righe = vista->selectionModel()->selectedRows(ColNumero);
+    std::sort(righe.begin(), righe.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<qint32> numeri;
+    for (const QModelIndex &indice : righe)
+        numeri.append(indice.data(ModelloTabella::RuoloOrdine).toInt());
+    return numeri;
 }
 
 QString FinestraRitardi::NomeFile() const

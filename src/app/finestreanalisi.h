@@ -77,6 +77,8 @@ class FinestraRitardi final : public FinestraAnalisi
 public:
     FinestraRitardi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent);
     Tabella TabellaDaEsportare() const override;
+    // The numbers of the rows selected in the table in view, in the view's order.
+    QList<qint32> NumeriSelezionati() const;
 
 signals:
     void StoriaRichiesta(int numero);
@@ -88,6 +90,7 @@ protected:
 private:
     QTabWidget *m_schede = nullptr;
     std::array<ModelloTabella *, 3> m_modelli{};
+    std::array<QTableView *, 3> m_viste{};
     std::array<QLabel *, 3> m_riepiloghi{};
 };
 

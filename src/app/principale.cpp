@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/principale.h"
+#include "core/tabella.h"
 #include "app/gestorestorico.h"
 
 #include "ai/richiestachat.h"

@@ -24,6 +24,10 @@ class MemoRighe;
 class ModelloStorico;
 class GestoreStorico;
 class TListBox;
+struct Tabella;
+namespace Statistiche {
+struct ValoriReport;
+}
 class FinestraAnalisi;
 class FinestraStoriaNumero;
 class QAction;
@@ -138,6 +142,8 @@ private:
     void CollegaGestori();
     void EscPremuto();
     void ListBoxClick(TListBox *lista);
+    // A counting report into its list, with its figures kept for the export.
+    void MostraReport(int lista, Statistiche::ValoriReport valori);
     const TEstrazioni &Estrazioni() const;
     void StoricoCambiato();
     void MostraLog(std::shared_ptr<const LogCaricamento> log);
@@ -168,6 +174,9 @@ private:
     // The progress of the new draw's save on the owner's worker, while it runs.
     QProgressDialog *m_progressoAggiorna = nullptr;
     qsizetype m_sogliaAggiorna = SogliaAggiornaDifferito;
+    // What "Esporta…" writes for report lists 1..7: their figures, made into
+    // a table only when asked (the averages may be a million lines).
+    std::array<std::function<Tabella()>, 8> m_tabelleListe{};
 
     // Controls
     QWidget *Panel1 = nullptr;

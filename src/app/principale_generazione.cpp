@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale.h"
+#include "core/tabella.h"
 #include "app/gestorestorico.h"
 
 #include "app/dialoghi.h"
@@ -86,6 +87,7 @@ void T_PRINCIPALE::ButtonSimulaClick()
     if (!esito.Registro.isEmpty())
         AccodaLog(esito.Registro.join(QLatin1Char('\n')));
     ListBox[7]->addItems(esito.Giocate);
+    m_tabelleListe[7] = [giocate = esito.Valori] { return TabellaGiocate(giocate); };
     if (!esito.Completata()) {
         m_dialoghi->Messaggio(esito.Messaggio);
         return;

@@ -3,6 +3,7 @@
 // history, exporting the report lists and tables, the analysis windows and
 // the about box.
 #include "app/principale.h"
+#include "core/tabella.h"
 
 #include "core/esporta.h"
 #include "app/avvio.h"
@@ -144,25 +145,23 @@ void T_PRINCIPALE::Esporta()
     const struct
     {
         int lista;
-        ::Esporta::Report report;
         const char *nome;
         const char *file;
     } liste[] = {
-        {1, ::Esporta::Report::PiuFrequenti, "Numeri più frequenti", "numeri_piu_frequenti.csv"},
-        {2, ::Esporta::Report::MenoFrequenti, "Numeri meno frequenti", "numeri_meno_frequenti.csv"},
-        {3, ::Esporta::Report::MaiEstratti, "Mai estratti", "mai_estratti.csv"},
-        {4, ::Esporta::Report::PerPosizione, "Numeri più frequenti per posizione", "frequenti_per_posizione.csv"},
-        {5, ::Esporta::Report::Medie, "Media numerica", "media_numerica.csv"},
-        {6, ::Esporta::Report::Ambi, "Ambi frequenti", "ambi_frequenti.csv"},
-        {7, ::Esporta::Report::Giocate, "Giocate simulate", "giocate_simulate.csv"},
+        {1, "Numeri più frequenti", "numeri_piu_frequenti.csv"},
+        {2, "Numeri meno frequenti", "numeri_meno_frequenti.csv"},
+        {3, "Mai estratti", "mai_estratti.csv"},
+        {4, "Numeri più frequenti per posizione", "frequenti_per_posizione.csv"},
+        {5, "Media numerica", "media_numerica.csv"},
+        {6, "Ambi frequenti", "ambi_frequenti.csv"},
+        {7, "Giocate simulate", "giocate_simulate.csv"},
     };
     for (const auto &l : liste) {
-        const TListBox *lista = ListBox[l.lista];
-        if (lista->count() == 0)
+        // The list's figures, not its text: a list emptied in code has none to give.
+        if (ListBox[l.lista]->count() == 0 || !m_tabelleListe[l.lista])
             continue;
-        voci.append({QString::fromUtf8(l.nome), QLatin1String(l.file), [lista, report = l.report] {
-                         return ::Esporta::Csv(::Esporta::TabellaReport(report, lista->Righe()));
-                     }});
+        voci.append({QString::fromUtf8(l.nome), QLatin1String(l.file),
+                     [tabella = m_tabelleListe[l.lista]] { return ::Esporta::Csv(tabella()); }});
     }
     // Every open tool window, under the name its own "Esporta…" offers.
     for (const FinestraStrumento *finestra : findChildren<FinestraStrumento *>(Qt::FindDirectChildrenOnly))
@@ -185,8 +184,8 @@ void T_PRINCIPALE::Esporta()
         m_dialoghi->NomeFileDaSalvare(QStringLiteral("Esporta in CSV"), voci.at(scelta).file, QStringLiteral("File CSV (*.csv)"));
     if (nome.isEmpty())
         return;
-    if (const std::optional<QString> errore = ::Esporta::ScriviFile(nome, voci.at(scelta).csv()))
-        m_dialoghi->Messaggio(*errore);
+    if (const Esito<void> scritto = ::Esporta::ScriviFile(nome, voci.at(scelta).csv()); !scritto)
+        m_dialoghi->Messaggio(scritto.Messaggio());
 }
 
 void T_PRINCIPALE::Informazioni()

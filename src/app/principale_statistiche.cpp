@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the report lists and of the statistics buttons.
 #include "app/principale.h"
+#include "core/tabella.h"
 #include "app/gestorestorico.h"
 
 #include "app/dialoghi.h"
@@ -11,15 +12,11 @@
 #include <QLineEdit>
 #include <QLocale>
 
-namespace {
-
-// A report list takes its new lines in one go.
-void Riempi(TListBox *lista, const QStringList &righe)
+void T_PRINCIPALE::MostraReport(int lista, Statistiche::ValoriReport valori)
 {
-    lista->ImpostaRighe(righe);
+    ListBox[lista]->ImpostaRighe(Statistiche::Righe(valori));
+    m_tabelleListe[lista] = [valori = std::move(valori)] { return Statistiche::TabellaDi(valori); };
 }
-
-} // namespace
 
 // The memo shows the list's own lines, not a copy of them.
 void T_PRINCIPALE::CopyListBoxToStringList(TListBox *ListBox)
@@ -48,19 +45,19 @@ void T_PRINCIPALE::ListBox7Click() { ListBoxClick(ListBox[7]); }
 
 void T_PRINCIPALE::Button3Click()
 {
-    Riempi(ListBox[1], Statistiche::NumeriPiuFrequenti(Estrazioni()));
+    MostraReport(1, Statistiche::ValoriPiuFrequenti(Estrazioni()));
     CopyListBoxToStringList(ListBox[1]);
 }
 
 void T_PRINCIPALE::Button4Click()
 {
-    Riempi(ListBox[2], Statistiche::NumeriMenoFrequenti(Estrazioni()));
+    MostraReport(2, Statistiche::ValoriMenoFrequenti(Estrazioni()));
     CopyListBoxToStringList(ListBox[2]);
 }
 
 void T_PRINCIPALE::Button5Click()
 {
-    Riempi(ListBox[3], Statistiche::MaiEstratti(Estrazioni()));
+    MostraReport(3, Statistiche::ValoriMaiEstratti(Estrazioni()));
     // The message comes before the echo, so the memo empties only once it is closed.
     if (ListBox[3]->count() == 0)
         m_dialoghi->Messaggio(Statistiche::TestoTuttiEstratti());
@@ -69,7 +66,7 @@ void T_PRINCIPALE::Button5Click()
 
 void T_PRINCIPALE::Button6Click()
 {
-    Riempi(ListBox[4], Statistiche::FrequentiPerPosizione(Estrazioni()));
+    MostraReport(4, Statistiche::ValoriPerPosizione(Estrazioni()));
     CopyListBoxToStringList(ListBox[4]);
 }
 
@@ -80,6 +77,7 @@ void T_PRINCIPALE::Button7Click()
     // A line per draw, made only when the list or the memo shows it.
     const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(Estrazioni(), QLocale());
     ListBox[5]->ImpostaRighe(medie.righe);
+    m_tabelleListe[5] = [righe = medie.righe] { return Statistiche::TabellaMedie(*righe); };
     if (medie.errore)
         throw *medie.errore;
     CopyListBoxToStringList(ListBox[5]);
@@ -87,6 +85,6 @@ void T_PRINCIPALE::Button7Click()
 
 void T_PRINCIPALE::Button8Click()
 {
-    Riempi(ListBox[6], Statistiche::AmbiFrequenti(Estrazioni()));
+    MostraReport(6, Statistiche::ValoriAmbi(Estrazioni()));
     CopyListBoxToStringList(ListBox[6]);
 }

@@ -35,8 +35,16 @@ FinestraVerificaStrategie *T_PRINCIPALE::ApriVerificaStrategie()
 
 FinestraSistemi *T_PRINCIPALE::ApriSistemi()
 {
-    if (!m_sistemi)
+    if (!m_sistemi) {
         m_sistemi = new FinestraSistemi(m_storico, m_impostazioni, m_dialoghi, this);
+        // The system's columns checked as the user's plays, against the draws
+        // chosen there (the latest by default, or a period).
+        connect(m_sistemi, &FinestraSistemi::VerificaRichiesta, this, [this](const QStringList &giocate) {
+            FinestraVerificaBiglietti *verifica = ApriVerificaBiglietti();
+            verifica->ImpostaGiocate(giocate);
+            verifica->Verifica();
+        });
+    }
     m_sistemi->show();
     m_sistemi->raise();
     m_sistemi->activateWindow();

@@ -18,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <functional>
@@ -27,37 +26,60 @@ namespace Cli {
 
 namespace {
 
+// A report as the command line writes it: the lines of the window's list,
+// and the figures of each line for csv and json.
+struct UscitaReport
+{
+    RigheCondivise righe;
+    std::function<QList<QVariant>(qsizetype)> valori;
+    std::optional<Errore> errore = {};
+};
+
+UscitaReport DaValori(Statistiche::ValoriReport valori)
+{
+    auto condivisi = std::make_shared<const Statistiche::ValoriReport>(std::move(valori));
+    return {std::make_shared<const RigheDiLista>(Statistiche::Righe(*condivisi)), [condivisi](qsizetype i) {
+                QList<QVariant> riga;
+                for (const qint32 numero : condivisi->righe.at(i))
+                    riga.append(qint64(numero));
+                return riga;
+            }};
+}
+
 // Each report is the logic of its button on the history tab; the columns
-// name the numbers of its lines, in the order the lines give them.
-struct TReport
+// name the figures of its lines, in the order the lines give them.
+struct VoceReport
 {
     const char *nome;
     const char *descrizione;
     QStringList colonne;
-    std::function<QStringList(const TEstrazioni &, const QLocale &, std::optional<Errore> &)> righe;
+    std::function<UscitaReport(const TEstrazioni &, const QLocale &)> calcola;
 };
 
-const QList<TReport> &Reports()
+const QList<VoceReport> &Reports()
 {
-    static const QList<TReport> reports = {
+    static const QList<VoceReport> reports = {
         {"frequenti", "Numeri più frequenti", {QStringLiteral("numero"), QStringLiteral("frequenza")},
-         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::NumeriPiuFrequenti(e); }},
+         [](const TEstrazioni &e, const QLocale &) { return DaValori(Statistiche::ValoriPiuFrequenti(e)); }},
         {"meno-frequenti", "Numeri meno frequenti", {QStringLiteral("numero"), QStringLiteral("frequenza")},
-         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::NumeriMenoFrequenti(e); }},
+         [](const TEstrazioni &e, const QLocale &) { return DaValori(Statistiche::ValoriMenoFrequenti(e)); }},
         {"mai-estratti", "Mai estratti", {QStringLiteral("numero")},
-         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::MaiEstratti(e); }},
+         [](const TEstrazioni &e, const QLocale &) { return DaValori(Statistiche::ValoriMaiEstratti(e)); }},
         {"posizioni", "num + frequenti x posiz.",
          {QStringLiteral("posizione"), QStringLiteral("numero"), QStringLiteral("frequenza")},
-         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::FrequentiPerPosizione(e); }},
+         [](const TEstrazioni &e, const QLocale &) { return DaValori(Statistiche::ValoriPerPosizione(e)); }},
         {"medie", "Media numerica", {QStringLiteral("estrazione"), QStringLiteral("media")},
-         [](const TEstrazioni &e, const QLocale &locale, std::optional<Errore> &errore) {
-             Statistiche::Medie medie = Statistiche::MediaNumerica(e, locale);
-             errore = medie.errore;
-             return medie.righe;
+         [](const TEstrazioni &e, const QLocale &locale) {
+             const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(e, locale);
+             return UscitaReport{medie.righe,
+                                  [righe = medie.righe](qsizetype i) {
+                                      return QList<QVariant>{qint64(i + 1), righe->Media(i)};
+                                  },
+                                  medie.errore};
          }},
         {"ambi", "Ambi frequenti",
          {QStringLiteral("numero1"), QStringLiteral("numero2"), QStringLiteral("frequenza")},
-         [](const TEstrazioni &e, const QLocale &, auto &) { return Statistiche::AmbiFrequenti(e); }},
+         [](const TEstrazioni &e, const QLocale &) { return DaValori(Statistiche::ValoriAmbi(e)); }},
     };
     return reports;
 }
@@ -70,7 +92,7 @@ QString Uso()
         "Comandi:\n"
         "  report NOME [--storico FILE] [--formato testo|csv|json]\n"
         "      un report della scheda dello storico o un'analisi; NOME è uno di:\n");
-    for (const TReport &r : Reports())
+    for (const VoceReport &r : Reports())
         testo += QStringLiteral("        %1%2\n")
                      .arg(QString::fromUtf8(r.nome).leftJustified(20))
                      .arg(QString::fromUtf8(r.descrizione));
@@ -114,37 +136,37 @@ QString Uso()
     return testo;
 }
 
-// The numbers of a report line, in order: "Coppia (3, 7) - Frequenza 2" gives 3, 7, 2.
-QStringList Valori(const QString &riga)
+// A figure as csv and json write it: integers as they are, averages with the
+// two decimals their line shows.
+QString Campo(const QVariant &valore)
 {
-    static const QRegularExpression numero(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
-    QStringList valori;
-    for (auto it = numero.globalMatch(riga); it.hasNext();)
-        valori.append(it.next().captured());
-    return valori;
+    return valore.typeId() == QMetaType::Double ? QString::number(valore.toDouble(), 'f', 2) : valore.toString();
 }
 
-void Scrivi(const TReport &report, const QStringList &righe, Formato formato, QTextStream &out)
+void Scrivi(const VoceReport &report, const UscitaReport &uscita, Formato formato, QTextStream &out)
 {
+    const qsizetype conta = uscita.righe->Conta();
     switch (formato) {
     case Formato::Testo:
-        for (const QString &riga : righe)
-            out << riga << '\n';
+        for (qsizetype i = 0; i < conta; ++i)
+            out << uscita.righe->Riga(i) << '\n';
         break;
     case Formato::Csv:
         out << report.colonne.join(u';') << '\n';
-        for (const QString &riga : righe)
-            out << Valori(riga).join(u';') << '\n';
+        for (qsizetype i = 0; i < conta; ++i) {
+            QStringList campi;
+            for (const QVariant &valore : uscita.valori(i))
+                campi.append(Campo(valore));
+            out << campi.join(u';') << '\n';
+        }
         break;
     case Formato::Json: {
         QJsonArray elenco;
-        for (const QString &riga : righe) {
-            const QStringList valori = Valori(riga);
+        for (qsizetype i = 0; i < conta; ++i) {
+            const QList<QVariant> valori = uscita.valori(i);
             QJsonObject oggetto;
-            for (qsizetype i = 0; i < valori.size() && i < report.colonne.size(); ++i)
-                oggetto.insert(report.colonne[i], valori[i].contains(u'.')
-                                                      ? QJsonValue(valori[i].toDouble())
-                                                      : QJsonValue(valori[i].toLongLong()));
+            for (qsizetype c = 0; c < valori.size() && c < report.colonne.size(); ++c)
+                oggetto.insert(report.colonne[c], QJsonValue::fromVariant(valori[c]));
             elenco.append(oggetto);
         }
         QJsonObject documento{{QStringLiteral("report"), QString::fromUtf8(report.nome)},
@@ -159,7 +181,7 @@ int ComandoReport(const Contesto &c)
 {
     const QStringList &posizionali = c.posizionali;
     QTextStream &err = c.err;
-    const auto report = std::find_if(Reports().begin(), Reports().end(), [&](const TReport &r) {
+    const auto report = std::find_if(Reports().begin(), Reports().end(), [&](const VoceReport &r) {
         return posizionali[1] == QString::fromUtf8(r.nome);
     });
     if (posizionali.size() != 2)
@@ -173,14 +195,13 @@ int ComandoReport(const Contesto &c)
 
     // Text as the window shows it; csv and json with a decimal point.
     const QLocale locale = c.formato == Formato::Testo ? QLocale::system() : QLocale::c();
-    std::optional<Errore> errore;
-    const QStringList righe = report->righe(*estrazioni, locale, errore);
-    Scrivi(*report, righe, c.formato, c.out);
-    if (errore) {
-        err << errore->messaggio() << '\n';
+    const UscitaReport uscita = report->calcola(*estrazioni, locale);
+    Scrivi(*report, uscita, c.formato, c.out);
+    if (uscita.errore) {
+        err << uscita.errore->messaggio() << '\n';
         return DatiErrati;
     }
-    if (righe.isEmpty() && QByteArrayView(report->nome) == "mai-estratti")
+    if (uscita.righe->Conta() == 0 && QByteArrayView(report->nome) == "mai-estratti")
         err << Statistiche::TestoTuttiEstratti() << '\n';
     return Successo;
 }
@@ -194,12 +215,12 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
     // The size cap and the binary check come before the whole file is read.
     const QByteArray byte = LeggiFile(posizionali[1], &Importa::InizioBinario);
 
-    Importa::TAnteprima anteprima = Importa::Analizza(byte, anno);
-    if (!anteprima.errore.isEmpty()) {
-        err << anteprima.errore << '\n';
+    Esito<Importa::TAnteprima> anteprima = Importa::Analizza(byte, anno);
+    if (!anteprima) {
+        err << anteprima.Messaggio() << '\n';
         return DatiErrati;
     }
-    Importa::TMappatura &mappatura = anteprima.mappatura;
+    Importa::TMappatura &mappatura = anteprima.Valore().mappatura;
     if (parser.isSet(QStringLiteral("separatore"))) {
         QString s = parser.value(QStringLiteral("separatore"));
         if (s == u"\\t" || s == u"tab")
@@ -233,17 +254,17 @@ int ComandoImporta(const QCommandLineParser &parser, const QStringList &posizion
         out << "separatore: " << separatore << '\n'
             << "intestazione: " << (mappatura.intestazione ? "si" : "no") << '\n'
             << "colonne: " << nomi.join(u',') << '\n';
-        for (const QStringList &riga : anteprima.righe)
+        for (const QStringList &riga : anteprima->righe)
             out << riga.join(QStringLiteral(" | ")) << '\n';
         return Successo;
     }
 
-    const Importa::TEsito esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
-    if (!esito.errore.isEmpty()) {
-        err << esito.Resoconto() << '\n';
+    const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
+    if (!esito) {
+        err << esito.Messaggio() << '\n';
         return DatiErrati;
     }
-    out << esito.Resoconto() << '\n';
+    out << esito->Resoconto() << '\n';
     return Successo;
 }
 
@@ -334,7 +355,7 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
         if (posizionali.size() < 2)
             return Sbagliato(err, QStringLiteral("report vuole un NOME."));
         QStringList nomi;
-        for (const TReport &r : Reports())
+        for (const VoceReport &r : Reports())
             nomi.append(QString::fromUtf8(r.nome));
         for (const auto &r : ReportAnalisi())
             nomi.append(r.first);

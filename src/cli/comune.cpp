@@ -2,6 +2,7 @@
 #include "cli/comune.h"
 
 #include "core/errorifile.h"
+#include "core/esporta.h"
 #include "core/tabella.h"
 #include "core/testo.h"
 #include "history/caricacsv.h"
@@ -100,36 +101,7 @@ std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento
 
 void ScriviTesto(const Tabella &tabella, QTextStream &out)
 {
-    QList<qsizetype> larghezze;
-    for (const Colonna &colonna : tabella.colonne)
-        larghezze.append(colonna.titolo.size());
-    QList<QStringList> testi;
-    for (const QList<QVariant> &riga : tabella.righe) {
-        QStringList celle;
-        for (qsizetype i = 0; i < riga.size() && i < tabella.colonne.size(); ++i) {
-            celle.append(TestoCella(riga[i], tabella.colonne[i]));
-            larghezze[i] = std::max(larghezze[i], celle.last().size());
-        }
-        testi.append(celle);
-    }
-    const auto scrivi = [&](const QStringList &celle, const QList<QVariant> *valori) {
-        QString linea;
-        for (qsizetype i = 0; i < celle.size() && i < larghezze.size(); ++i) {
-            if (i > 0)
-                linea += QStringLiteral("  ");
-            const bool destra = valori && i < valori->size() && Numerico(ValoreCella(valori->at(i)));
-            linea += destra ? celle[i].rightJustified(larghezze[i]) : celle[i].leftJustified(larghezze[i]);
-        }
-        while (linea.endsWith(u' '))
-            linea.chop(1);
-        out << linea << '\n';
-    };
-    QStringList titoli;
-    for (const Colonna &colonna : tabella.colonne)
-        titoli.append(colonna.titolo);
-    scrivi(titoli, nullptr);
-    for (qsizetype r = 0; r < testi.size(); ++r)
-        scrivi(testi[r], &tabella.righe[r]);
+    out << Esporta::Testo(tabella);
 }
 
 QString Chiave(const QString &titolo)

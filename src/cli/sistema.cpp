@@ -165,15 +165,7 @@ int ComandoSistema(const Contesto &c)
 
     switch (c.formato) {
     case Formato::Testo:
-        for (const QString &riga : Sistemi::Riepilogo(s))
-            c.out << riga << '\n';
-        c.out << "\nColonne\n";
-        ScriviTesto(colonne, c.out);
-        c.out << "\nProbabilità per estrazione\n";
-        if (s.probabilita.calcolate)
-            ScriviTesto(probabilita, c.out);
-        else
-            c.out << "Non calcolate: il sistema ha troppi numeri per enumerare ogni caso.\n";
+        c.out << Sistemi::Testo(s);
         break;
     case Formato::Csv:
         ScriviCsv(colonne, c.out);

@@ -38,3 +38,22 @@ private:
     std::optional<T> m_valore;
     QString m_errore;
 };
+
+// For logic that has nothing to give back but can fail: `return {}` on
+// success, `return Fallimento{...}` otherwise.
+template<>
+class Esito<void>
+{
+public:
+    Esito() = default;
+    Esito(Fallimento fallimento) : m_riuscito(false), m_errore(std::move(fallimento.messaggio)) {}
+
+    bool Riuscito() const { return m_riuscito; }
+    explicit operator bool() const { return Riuscito(); }
+    // Empty on success.
+    const QString &Messaggio() const { return m_errore; }
+
+private:
+    bool m_riuscito = true;
+    QString m_errore;
+};

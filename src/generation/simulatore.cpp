@@ -88,9 +88,26 @@ EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint
     esito.Messaggio = CostruisciGiocate(
         CalcolaTabelle(estrazioni), estrazioni.isEmpty(), strategia, giocate, casuale, &esito.Registro,
         [&](qint32 i, const TListaInteri &numeri) {
-            esito.Giocate.append(QStringLiteral("Giocata %1: %2").arg(i).arg(IntToStrArray(numeri.Valori())));
+            const GiocataSimulata giocata{i, numeri.Valori()};
+            esito.Giocate.append(QStringLiteral("Giocata %1: %2").arg(giocata.progressivo).arg(IntToStrArray(giocata.numeri)));
+            esito.Valori.append(giocata);
         });
     return esito;
+}
+
+Tabella TabellaGiocate(const QList<GiocataSimulata> &giocate)
+{
+    Tabella tabella;
+    tabella.colonne.append({QStringLiteral("Giocata")});
+    for (int n = 1; n <= 6; ++n)
+        tabella.colonne.append({QStringLiteral("N%1").arg(n)});
+    for (const GiocataSimulata &giocata : giocate) {
+        QList<QVariant> riga{int(giocata.progressivo)};
+        for (const qint32 numero : giocata.numeri)
+            riga.append(int(numero));
+        tabella.righe.append(riga);
+    }
+    return tabella;
 }
 
 std::optional<QList<std::array<qint32, 6>>> GiocateSimulate(const TabelleGeneratore &tabelle, Strategia strategia,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/tabella.h"
 #include "generation/strategie.h"
 #include "history/estrazione.h"
 
@@ -13,9 +14,16 @@
 // Count of plays typed by the user: a text that is no number asks for 10.
 qint32 GiocateRichieste(const QString &testo);
 
+struct GiocataSimulata
+{
+    qint32 progressivo = 0;
+    QList<qint32> numeri = {}; // in the order the play shows them
+};
+
 struct EsitoSimulazione
 {
-    QStringList Giocate;  // "Giocata %d: %s", one per completed play
+    QList<GiocataSimulata> Valori; // one per completed play
+    QStringList Giocate;           // "Giocata %d: %s", made from Valori
     QStringList Registro; // what the per-position strategy logs, in order
     QString Messaggio;    // why the run stopped early; empty when it completed
 
@@ -27,6 +35,9 @@ struct EsitoSimulazione
 // so far. A main number outside 1..90 in those draws raises the range error.
 EsitoSimulazione Simula(const TEstrazioni &estrazioni, Strategia strategia, qint32 giocate,
                         TCasuale &casuale = CasualeCondiviso());
+
+// "Giocata", "N1" … "N6": a row per play.
+Tabella TabellaGiocate(const QList<GiocataSimulata> &giocate);
 
 // The same plays as numbers, sorted, from tables of a non-empty history and
 // with no text built: for checking them against later draws. Nothing when

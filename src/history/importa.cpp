@@ -223,15 +223,9 @@ QList<Campo> ColonnePerPosizione(const QStringList &campi, QList<Campo> colonne,
     return colonne;
 }
 
-struct TRighe
+// The archive's lines, the byte-order mark left out.
+Esito<QStringList> Decodifica(QByteArrayView byte)
 {
-    QStringList righe;
-    QString errore;
-};
-
-TRighe Decodifica(QByteArrayView byte)
-{
-    TRighe esito;
     const TListaRighe lista = DecodificaRighe(byte);
     QStringList righe = lista.Righe();
     // Our own files without a byte-order mark are ANSI; an archive from
@@ -243,14 +237,47 @@ TRighe Decodifica(QByteArrayView byte)
             righe = DividiRighe(testo);
     }
     for (const QString &riga : righe)
-        if (riga.contains(QChar(u'\0'))) {
-            esito.errore = QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.");
-            return esito;
-        }
-    esito.righe = std::move(righe);
-    if (!esito.righe.isEmpty() && esito.righe.first().startsWith(QChar(0xFEFF)))
-        esito.righe.first().remove(0, 1);
-    return esito;
+        if (riga.contains(QChar(u'\0')))
+            return Fallimento{QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.")};
+    if (!righe.isEmpty() && righe.first().startsWith(QChar(0xFEFF)))
+        righe.first().remove(0, 1);
+    return righe;
+}
+
+// The start of the archive the preview looks at: its whole lines up to
+// ByteAnteprima bytes, or a longer first line cut there between two
+// characters, so that the start decodes as the whole file would.
+QByteArrayView InizioPerAnteprima(QByteArrayView byte)
+{
+    if (byte.size() <= ByteAnteprima)
+        return byte;
+    const QByteArrayView inizio = byte.first(ByteAnteprima);
+    const bool le = byte.startsWith("\xFF\xFE");
+    if (le || byte.startsWith("\xFE\xFF")) {
+        const auto unita = [&](qsizetype i) {
+            const auto primo = quint8(inizio[i]);
+            const auto secondo = quint8(inizio[i + 1]);
+            return le ? quint16(secondo << 8 | primo) : quint16(primo << 8 | secondo);
+        };
+        qsizetype fine = inizio.size() & ~qsizetype(1);
+        for (qsizetype i = fine - 2; i >= 2; i -= 2)
+            if (unita(i) == u'\n' || unita(i) == u'\r')
+                return inizio.first(i + 2);
+        // Not between the two halves of a surrogate pair.
+        if (fine >= 4 && (unita(fine - 2) & 0xFC00) == 0xD800)
+            fine -= 2;
+        return inizio.first(fine);
+    }
+    const qsizetype capo = std::max(inizio.lastIndexOf('\n'), inizio.lastIndexOf('\r'));
+    if (capo > 0)
+        return inizio.first(capo + 1);
+    // Not inside a UTF-8 character: back to the byte that starts the last one.
+    qsizetype i = inizio.size();
+    while (i > 0 && inizio.size() - i < 4 && (quint8(inizio[i - 1]) & 0xC0) == 0x80)
+        --i;
+    if (i > 0 && quint8(inizio[i - 1]) >= 0xC0)
+        return inizio.first(i - 1);
+    return inizio;
 }
 
 QString NonArchivio()
@@ -299,16 +326,14 @@ bool TMappatura::Completa() const
     return true;
 }
 
-TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
+Esito<TAnteprima> Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
 {
     TAnteprima anteprima;
-    const TRighe lette = Decodifica(byte);
-    if (!lette.errore.isEmpty()) {
-        anteprima.errore = lette.errore;
-        return anteprima;
-    }
+    const Esito<QStringList> lette = Decodifica(InizioPerAnteprima(byte));
+    if (!lette)
+        return Fallimento{lette.Messaggio()};
     QStringList campione;
-    for (const QString &riga : lette.righe) {
+    for (const QString &riga : *lette) {
         if (!riga.trimmed().isEmpty())
             campione.append(riga);
         if (campione.size() == RigheCampione)
@@ -326,19 +351,15 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
             anteprima.mappatura.separatore = separatore;
         }
     }
-    if (migliore == 0) {
-        anteprima.errore = NonArchivio();
-        return anteprima;
-    }
+    if (migliore == 0)
+        return Fallimento{NonArchivio()};
 
     const QChar separatore = anteprima.mappatura.separatore;
     for (const QString &riga : std::as_const(campione))
-        if (DividiPerIndovinare(riga, separatore).size() > MassimoColonne) {
-            anteprima.errore = QStringLiteral("Il file non è un archivio di estrazioni: una riga ha "
-                                              "più di %1 colonne.")
-                                   .arg(MassimoColonne);
-            return anteprima;
-        }
+        if (DividiPerIndovinare(riga, separatore).size() > MassimoColonne)
+            return Fallimento{QStringLiteral("Il file non è un archivio di estrazioni: una riga ha "
+                                             "più di %1 colonne.")
+                                  .arg(MassimoColonne)};
     const QStringList prima = DividiPerIndovinare(campione.first(), separatore);
     anteprima.mappatura.intestazione = !HaData(prima, annoCorrente);
 
@@ -362,13 +383,14 @@ TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima)
            && anteprima.mappatura.colonne.last() == Campo::Ignora)
         anteprima.mappatura.colonne.removeLast();
 
-    anteprima.righe = PrimeRigheDi(lette.righe, separatore, righeAnteprima);
+    anteprima.righe = PrimeRigheDi(*lette, separatore, righeAnteprima);
     return anteprima;
 }
 
 QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe)
 {
-    return PrimeRigheDi(Decodifica(byte).righe, separatore, righe);
+    const Esito<QStringList> lette = Decodifica(InizioPerAnteprima(byte));
+    return lette ? PrimeRigheDi(*lette, separatore, righe) : QList<QStringList>();
 }
 
 std::optional<QString> InizioBinario(QByteArrayView inizio)
@@ -395,14 +417,17 @@ static QString Ordinale(int indice)
     return QString::fromLatin1(ordinali[indice]);
 }
 
-TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
+Esito<TLettura> Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
 {
     TLettura lettura;
-    const TRighe lette = Decodifica(byte);
+    const Esito<QStringList> decodificate = Decodifica(byte);
+    if (!decodificate)
+        return Fallimento{decodificate.Messaggio()};
+    const QStringList &righe = *decodificate;
     const qsizetype servono = mappatura.colonne.size();
     bool intestazioneSaltata = !mappatura.intestazione;
-    for (qsizetype r = 0; r < lette.righe.size(); ++r) {
-        const QString &riga = lette.righe.at(r);
+    for (qsizetype r = 0; r < righe.size(); ++r) {
+        const QString &riga = righe.at(r);
         if (riga.trimmed().isEmpty())
             continue;
         if (!intestazioneSaltata) {
@@ -500,49 +525,93 @@ QString RigaStorico(const TEstrazione &e)
     return campi.join(u';');
 }
 
-QString TEsito::Resoconto() const
+namespace {
+
+QString RigaScartata(const TScarto &s)
+{
+    return QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo);
+}
+
+// The first massimo rejected lines, one a line, then how many are left out.
+QString PrimeScartate(const QList<TScarto> &scartate, qsizetype massimo)
 {
     QStringList righe;
-    if (!errore.isEmpty())
-        righe.append(errore);
-    righe.append(QStringLiteral("Estrazioni aggiunte: %1").arg(aggiunte));
-    righe.append(QStringLiteral("Già presenti: %1").arg(presenti));
-    righe.append(QStringLiteral("Righe scartate: %1").arg(scartate.size()));
-    for (const TScarto &s : scartate)
-        righe.append(QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo));
+    for (qsizetype i = 0; i < scartate.size() && i < massimo; ++i)
+        righe.append(RigaScartata(scartate[i]));
+    if (scartate.size() > massimo) {
+        static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        const qsizetype altre = scartate.size() - massimo;
+        righe.append(altre == 1 ? QStringLiteral("… e un'altra riga scartata.")
+                                : QStringLiteral("… e altre %1 righe scartate.")
+                                      .arg(italiano.toString(qlonglong(altre))));
+    }
     return righe.join(u'\n');
 }
 
-TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
-                        const QString &storico, int annoCorrente,
-                        const std::function<void()> &primaDelCommit)
+} // namespace
+
+static QString Conteggi(const TEsito &esito)
+{
+    return QStringLiteral("Estrazioni aggiunte: %1\nGià presenti: %2\nRighe scartate: %3")
+        .arg(esito.aggiunte)
+        .arg(esito.presenti)
+        .arg(esito.scartate.size());
+}
+
+QString TEsito::Riepilogo(int massimo) const
+{
+    if (scartate.isEmpty())
+        return Conteggi(*this);
+    return Conteggi(*this) + u'\n' + PrimeScartate(scartate, massimo);
+}
+
+QString TEsito::Resoconto() const
+{
+    QString testo = Conteggi(*this) + u'\n' + ElencoScartate();
+    testo.chop(1);
+    return testo;
+}
+
+QString TEsito::ElencoScartate() const
+{
+    QString testo;
+    for (const TScarto &s : scartate) {
+        testo += RigaScartata(s);
+        testo += u'\n';
+    }
+    return testo;
+}
+
+Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+                               const QString &storico, int annoCorrente,
+                               const std::function<void()> &primaDelCommit)
 {
     TEsito esito;
-    if (!mappatura.Completa()) {
-        esito.errore = QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
-                                      "ciascuno in una sola colonna.");
-        return esito;
-    }
-    TLettura lettura = Leggi(archivio, mappatura, annoCorrente);
+    if (!mappatura.Completa())
+        return Fallimento{QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
+                                         "ciascuno in una sola colonna.")};
+    Esito<TLettura> letta = Leggi(archivio, mappatura, annoCorrente);
+    if (!letta)
+        return Fallimento{letta.Messaggio()};
+    TLettura &lettura = letta.Valore();
     esito.scartate = lettura.scartate;
     if (lettura.estrazioni.isEmpty()) {
-        esito.errore = NonArchivio();
-        return esito;
+        // Why each line was passed over tells what the mapping got wrong.
+        if (esito.scartate.isEmpty())
+            return Fallimento{NonArchivio()};
+        return Fallimento{NonArchivio() + u'\n' + PrimeScartate(esito.scartate, RigheNelRiepilogo)};
     }
 
     // Another writer may save between the read and the commit: the lock
     // keeps out ours, the check before the commit any other.
     BloccoFile blocco(storico);
-    if (const std::optional<QString> occupato = blocco.Prendi()) {
-        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *occupato;
-        return esito;
-    }
+    if (const std::optional<QString> occupato = blocco.Prendi())
+        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + *occupato};
     TLetturaStorico letto;
     try {
         letto = LeggiStoricoDaRiscrivere(storico);
     } catch (const Errore &errore) {
-        esito.errore = errore.messaggio();
-        return esito;
+        return Fallimento{errore.messaggio()};
     }
 
     // Read as the loader reads it: only the draws it accepts count as present.
@@ -612,27 +681,21 @@ TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
             throw Errore(*cambiato);
     };
     try {
-        if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, prima)) {
-            esito.errore = QStringLiteral("Errore durante il salvataggio: ") + *errore;
-            return esito;
-        }
+        if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, prima))
+            return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + *errore};
     } catch (const Errore &errore) {
-        esito.errore = QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio();
-        return esito;
+        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio()};
     }
     esito.aggiunte = int(righe.size());
     return esito;
 }
 
-TEsito ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente)
+Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente)
 {
-    const TAnteprima anteprima = Analizza(archivio, annoCorrente);
-    if (!anteprima.errore.isEmpty()) {
-        TEsito esito;
-        esito.errore = anteprima.errore;
-        return esito;
-    }
-    return ImportaInStorico(archivio, anteprima.mappatura, storico, annoCorrente);
+    const Esito<TAnteprima> anteprima = Analizza(archivio, annoCorrente);
+    if (!anteprima)
+        return Fallimento{anteprima.Messaggio()};
+    return ImportaInStorico(archivio, anteprima->mappatura, storico, annoCorrente);
 }
 
 } // namespace Importa

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
 #include "history/estrazione.h"
 
 #include <QByteArrayView>
@@ -20,6 +21,11 @@ namespace Importa {
 // and each field up to MassimoCaratteriAnteprima characters.
 inline constexpr int MassimoColonne = 64;
 inline constexpr int MassimoCaratteriAnteprima = 300;
+// The preview and the guess of the columns read the archive's whole lines up
+// to this many bytes (a longer first line is cut there), whatever its size.
+inline constexpr qsizetype ByteAnteprima = 1 << 20;
+// Rejected lines the short report lists; the full list is offered apart.
+inline constexpr int RigheNelRiepilogo = 20;
 
 enum class Campo { Ignora, Data, N1, N2, N3, N4, N5, N6, Jolly, SuperStar, Concorso };
 
@@ -41,16 +47,17 @@ struct TMappatura
 };
 
 // What the archive looks like: the guessed mapping and its first lines split
-// into fields. errore is set when the bytes are not an archive of draws.
+// into fields.
 struct TAnteprima
 {
     TMappatura mappatura;
     QList<QStringList> righe; // header included when there is one
-    QString errore;
 };
 
-// A sample line with more than MassimoColonne fields refuses the archive.
-TAnteprima Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima = 8);
+// Looks at the first ByteAnteprima bytes only; the refusal when they are not
+// an archive of draws. A sample line with more than MassimoColonne fields
+// refuses the archive.
+Esito<TAnteprima> Analizza(QByteArrayView byte, int annoCorrente, int righeAnteprima = 8);
 
 // The refusal when the first bytes of a file already show it is no archive
 // (binary data), to tell before reading the rest.
@@ -58,7 +65,8 @@ std::optional<QString> InizioBinario(QByteArrayView inizio);
 
 // The first non-blank lines of the archive split at separatore, for a
 // preview after the user changes the separator: at most MassimoColonne
-// fields a line, each cut to MassimoCaratteriAnteprima characters.
+// fields a line, each cut to MassimoCaratteriAnteprima characters, from the
+// first ByteAnteprima bytes.
 QList<QStringList> PrimeRighe(QByteArrayView byte, QChar separatore, int righe = 8);
 
 struct TScarto
@@ -69,17 +77,22 @@ struct TScarto
 
 struct TEsito
 {
-    QString errore; // set when nothing was written: not an archive, or the save failed
     int aggiunte = 0;
     int presenti = 0;
     QList<TScarto> scartate;
 
     // The report for the user, in Italian, one line per rejected line.
     QString Resoconto() const;
+    // The same with the first massimo rejected lines and how many more
+    // there are, for a message box.
+    QString Riepilogo(int massimo = RigheNelRiepilogo) const;
+    // "Riga N: motivo" for every rejected line, each ended by a line break.
+    QString ElencoScartate() const;
 };
 
 // The archive's draws as history lines, in date order, each with its line
-// number; lines that are not draws land in scartate.
+// number; lines that are not draws land in scartate. Bytes that are no
+// text (binary data) are refused.
 struct TLettura
 {
     QList<TEstrazione> estrazioni;
@@ -87,7 +100,7 @@ struct TLettura
     QList<bool> concorsoPresente;
     QList<TScarto> scartate;
 };
-TLettura Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente);
+Esito<TLettura> Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente);
 
 // A history line in our own format.
 QString RigaStorico(const TEstrazione &estrazione);
@@ -98,13 +111,13 @@ QString RigaStorico(const TEstrazione &estrazione);
 // the history's lock and only if nobody changed the file meanwhile. A draw
 // without a contest number takes its place among the year's draws (refused
 // past 999). Nothing is written when the archive holds no draw or nothing is
-// new. It never throws: a history that cannot be read or saved comes back in
-// errore.
-TEsito ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+// new. It never throws: an archive with no draw, or a history that cannot be
+// read or saved, comes back as the failure, and nothing is written then.
+Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
                         const QString &storico, int annoCorrente,
                         const std::function<void()> &primaDelCommit = {});
 
 // The same with the mapping guessed from the archive.
-TEsito ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente);
+Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente);
 
 } // namespace Importa

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sistemi/sistemi.h"
 
+#include "core/esporta.h"
 #include "core/impostazioni.h"
 #include "sistemi/combinatoria.h"
 
@@ -429,6 +430,20 @@ Tabella TabellaProbabilita(const Sistema &s)
     for (const QuotaVoce &q : s.probabilita.voci)
         t.righe.append({TestoVoce(q.voce), q.sistema, unoSu(q.sistema), q.casuale, unoSu(q.casuale), q.colonneAttese});
     return t;
+}
+
+QString Testo(const Sistema &s)
+{
+    QString testo;
+    for (const QString &riga : Riepilogo(s))
+        testo += riga + u'\n';
+    testo += QStringLiteral("\nColonne\n") + Esporta::Testo(TabellaColonne(s));
+    testo += QStringLiteral("\nProbabilità per estrazione\n");
+    if (s.probabilita.calcolate)
+        testo += Esporta::Testo(TabellaProbabilita(s));
+    else
+        testo += QStringLiteral("Non calcolate: il sistema ha troppi numeri per enumerare ogni caso.\n");
+    return testo;
 }
 
 QStringList RigheBiglietti(const Sistema &s, qint32 primo)

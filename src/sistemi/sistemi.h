@@ -132,6 +132,10 @@ Tabella TabellaColonne(const Sistema &sistema);
 // The odds: category, system, random columns, columns winning on average.
 Tabella TabellaProbabilita(const Sistema &sistema);
 
+// The whole system as plain text: the summary, the columns, the odds; what
+// gransorte-cli sistema prints and the window's text export writes.
+QString Testo(const Sistema &sistema);
+
 // The columns as lines of the ticket file, numbered from `primo`:
 // "Estrazione 7: 3 12 25 40 61 88", and " SS 17" when the SuperStar is played.
 QStringList RigheBiglietti(const Sistema &sistema, qint32 primo);

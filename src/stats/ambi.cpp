@@ -21,7 +21,7 @@ struct Coppia
 
 } // namespace
 
-QStringList AmbiFrequenti(const TEstrazioni &estrazioni)
+ValoriReport ValoriAmbi(const TEstrazioni &estrazioni)
 {
     // Smaller number first; a number repeated in a draw lands on the
     // diagonal, which is never read back.
@@ -48,11 +48,16 @@ QStringList AmbiFrequenti(const TEstrazioni &estrazioni)
     std::stable_sort(coppie.begin(), coppie.end(),
                      [](const Coppia &a, const Coppia &b) { return a.frequenza > b.frequenza; });
 
-    QStringList righe;
-    righe.reserve(qsizetype(coppie.size()));
+    ValoriReport valori{Report::Ambi};
+    valori.righe.reserve(qsizetype(coppie.size()));
     for (const Coppia &c : coppie)
-        righe.append(QStringLiteral("Coppia (%1, %2) - Frequenza %3").arg(c.primo).arg(c.secondo).arg(c.frequenza));
-    return righe;
+        valori.righe.append(QList<qint32>{c.primo, c.secondo, c.frequenza});
+    return valori;
+}
+
+QStringList AmbiFrequenti(const TEstrazioni &estrazioni)
+{
+    return Righe(ValoriAmbi(estrazioni));
 }
 
 } // namespace Statistiche

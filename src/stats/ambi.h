@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/estrazione.h"
+#include "stats/report.h"
 
 #include <QStringList>
 
@@ -12,5 +13,7 @@ namespace Statistiche {
 // number (at most 4,005 lines). A number outside 1..90 raises
 // "Range check error".
 QStringList AmbiFrequenti(const TEstrazioni &estrazioni);
+// The same report as its figures: first, second, count.
+ValoriReport ValoriAmbi(const TEstrazioni &estrazioni);
 
 } // namespace Statistiche

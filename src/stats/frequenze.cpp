@@ -46,13 +46,13 @@ QList<Conteggio> Conteggi(const TabellaNumeri &frequenze, qint32 minimo, qint32 
     return conteggi;
 }
 
-QStringList RigheFrequenza(const QList<Conteggio> &conteggi)
+ValoriReport ValoriFrequenza(Report tipo, const QList<Conteggio> &conteggi)
 {
-    QStringList righe;
-    righe.reserve(conteggi.size());
+    ValoriReport valori{tipo};
+    valori.righe.reserve(conteggi.size());
     for (const Conteggio &c : conteggi)
-        righe.append(QStringLiteral("Numero %1 - Frequenza %2").arg(c.numero).arg(c.frequenza));
-    return righe;
+        valori.righe.append(QList<qint32>{c.numero, c.frequenza});
+    return valori;
 }
 
 // Writes the decimal digits of valore ending just before fine; returns the
@@ -74,6 +74,12 @@ void AggiungiCifre(char16_t *&scrittura, quint64 valore)
     scrittura = std::copy(inizio, static_cast<const char16_t *>(fine), scrittura);
 }
 
+// somma / 6 in hundredths, rounded to the nearest.
+quint64 Centesimi(qint32 somma)
+{
+    return (quint64(std::abs(qint64(somma))) * 50 + 1) / 3;
+}
+
 // somma / 6 printed like "%.2f" (ASCII digits, the given separator). The
 // exact value is somma * 50 / 3 hundredths, never a tie, so rounding it to
 // the nearest gives the same digits as formatting the double.
@@ -81,7 +87,7 @@ void AggiungiMedia(char16_t *&scrittura, qint32 somma, QStringView separatore)
 {
     if (somma < 0)
         *scrittura++ = u'-';
-    const quint64 centesimi = (quint64(std::abs(qint64(somma))) * 50 + 1) / 3;
+    const quint64 centesimi = Centesimi(somma);
     AggiungiCifre(scrittura, centesimi / 100);
     scrittura = std::copy(separatore.utf16(), separatore.utf16() + separatore.size(), scrittura);
     *scrittura++ = char16_t(u'0' + centesimi / 10 % 10);
@@ -90,16 +96,16 @@ void AggiungiMedia(char16_t *&scrittura, qint32 somma, QStringView separatore)
 
 } // namespace
 
-QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni)
+ValoriReport ValoriPiuFrequenti(const TEstrazioni &estrazioni)
 {
     const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
     QList<Conteggio> conteggi = Conteggi(frequenze, 1, std::numeric_limits<qint32>::max());
     std::stable_sort(conteggi.begin(), conteggi.end(),
                      [](const Conteggio &a, const Conteggio &b) { return a.frequenza > b.frequenza; });
-    return RigheFrequenza(conteggi);
+    return ValoriFrequenza(Report::PiuFrequenti, conteggi);
 }
 
-QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni)
+ValoriReport ValoriMenoFrequenti(const TEstrazioni &estrazioni)
 {
     const TabellaNumeri frequenze = ContaPerNumero(estrazioni);
     // Up to the highest count: a bound of 90 would leave the report empty on
@@ -107,10 +113,10 @@ QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni)
     QList<Conteggio> conteggi = Conteggi(frequenze, 1, std::numeric_limits<qint32>::max());
     std::stable_sort(conteggi.begin(), conteggi.end(),
                      [](const Conteggio &a, const Conteggio &b) { return a.frequenza < b.frequenza; });
-    return RigheFrequenza(conteggi);
+    return ValoriFrequenza(Report::MenoFrequenti, conteggi);
 }
 
-QStringList MaiEstratti(const TEstrazioni &estrazioni)
+ValoriReport ValoriMaiEstratti(const TEstrazioni &estrazioni)
 {
     std::array<bool, NumeroMassimo + 1> estratto{};
     int trovati = 0;
@@ -124,33 +130,35 @@ QStringList MaiEstratti(const TEstrazioni &estrazioni)
         if (trovati == NumeroMassimo)
             break;
     }
-    QStringList righe;
+    ValoriReport valori{Report::MaiEstratti};
     for (int n = 1; n <= NumeroMassimo; ++n)
         if (!estratto[n])
-            righe.append(QStringLiteral("Numero %1 - Mai estratto").arg(n));
-    return righe;
+            valori.righe.append(QList<qint32>{n});
+    return valori;
 }
 
-QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni)
+ValoriReport ValoriPerPosizione(const TEstrazioni &estrazioni)
 {
     std::array<TabellaNumeri, Posizioni> frequenze{};
     for (const TEstrazione &estrazione : estrazioni)
         for (int j = 0; j < Posizioni; ++j)
             Controllo::Incrementa(frequenze[j][Controllo::Numero(estrazione.Numeri[j])]);
 
-    QStringList righe;
+    ValoriReport valori{Report::PerPosizione};
     for (int posizione = 1; posizione <= Posizioni; ++posizione) {
         const TabellaNumeri &celle = frequenze[posizione - 1];
         const qint32 massimo = *std::max_element(celle.begin() + 1, celle.end());
         for (int n = 1; n <= NumeroMassimo; ++n)
             if (celle[n] == massimo)
-                righe.append(QStringLiteral("Posizione %1: Numero %2 - Frequenza %3")
-                                 .arg(posizione)
-                                 .arg(n)
-                                 .arg(massimo));
+                valori.righe.append(QList<qint32>{posizione, n, massimo});
     }
-    return righe;
+    return valori;
 }
+
+QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni) { return Righe(ValoriPiuFrequenti(estrazioni)); }
+QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni) { return Righe(ValoriMenoFrequenti(estrazioni)); }
+QStringList MaiEstratti(const TEstrazioni &estrazioni) { return Righe(ValoriMaiEstratti(estrazioni)); }
+QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni) { return Righe(ValoriPerPosizione(estrazioni)); }
 
 QString RigheMedie::Riga(qsizetype indice) const
 {
@@ -164,6 +172,24 @@ QString RigheMedie::Riga(qsizetype indice) const
     scrittura = std::copy(centro.utf16(), centro.utf16() + centro.size(), scrittura);
     AggiungiMedia(scrittura, m_somme.at(indice), m_separatore);
     return QString(reinterpret_cast<const QChar *>(riga), scrittura - riga);
+}
+
+double RigheMedie::Media(qsizetype indice) const
+{
+    const qint32 somma = m_somme.at(indice);
+    // The nearest double to the hundredths the line shows.
+    const double media = double(Centesimi(somma)) / 100.0;
+    return somma < 0 ? -media : media;
+}
+
+Tabella TabellaMedie(const RigheMedie &medie)
+{
+    Tabella tabella;
+    tabella.colonne = {{QStringLiteral("Estrazione")}, {QStringLiteral("Media"), 2}};
+    tabella.righe.reserve(medie.Conta());
+    for (qsizetype i = 0; i < medie.Conta(); ++i)
+        tabella.righe.append({QVariant(int(i + 1)), QVariant(medie.Media(i))});
+    return tabella;
 }
 
 MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLocale &locale)

@@ -4,6 +4,7 @@
 #include "core/errori.h"
 #include "core/righe.h"
 #include "history/estrazione.h"
+#include "stats/report.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,21 +14,25 @@
 class QLocale;
 
 // The number reports. Only the six main numbers of each draw count: date,
-// Jolly, SuperStar and contest number are never read.
+// Jolly, SuperStar and contest number are never read. Each list comes with
+// its Valori… form: the figures its lines and its exported table are made from.
 namespace Statistiche {
 
 // "Numero %d - Frequenza %d", highest count first, smaller number first
 // among equal counts; numbers never drawn get no line.
 // A number outside 1..90 raises "Range check error".
 QStringList NumeriPiuFrequenti(const TEstrazioni &estrazioni);
+ValoriReport ValoriPiuFrequenti(const TEstrazioni &estrazioni);
 
 // The same lines from the lowest count up, only for counts 1..90: a number
 // drawn more than 90 times is never listed here. Same range error.
 QStringList NumeriMenoFrequenti(const TEstrazioni &estrazioni);
+ValoriReport ValoriMenoFrequenti(const TEstrazioni &estrazioni);
 
 // "Numero %d - Mai estratto" for each number 1..90 not among the numbers of
 // any draw, rising. Numbers outside 1..90 simply match nothing.
 QStringList MaiEstratti(const TEstrazioni &estrazioni);
+ValoriReport ValoriMaiEstratti(const TEstrazioni &estrazioni);
 
 // Shown when MaiEstratti gives no line.
 inline QString TestoTuttiEstratti()
@@ -39,6 +44,7 @@ inline QString TestoTuttiEstratti()
 // number sharing the highest count there, rising (540 lines with no draws).
 // Same range error.
 QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni);
+ValoriReport ValoriPerPosizione(const TEstrazioni &estrazioni);
 
 // The lines of the averages and, when a draw's sum leaves the signed 32-bit
 // range, the error to raise once the lines before it are in their list.
@@ -61,6 +67,8 @@ public:
         : m_somme(std::move(somme)), m_separatore(std::move(separatore)) {}
     qsizetype Conta() const override { return m_somme.size(); }
     QString Riga(qsizetype indice) const override;
+    // The average of a line as it reads, to the hundredth.
+    double Media(qsizetype indice) const;
 
 private:
     QList<qint32> m_somme;
@@ -73,5 +81,8 @@ struct MedieDifferite
     std::optional<Errore> errore;
 };
 MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLocale &locale);
+
+// "Estrazione" and "Media" (two decimals), a row per line.
+Tabella TabellaMedie(const RigheMedie &medie);
 
 } // namespace Statistiche

@@ -10,18 +10,18 @@
 namespace {
 
 // The numbers of a line, or the reason one of them is not a number 1..90.
-std::variant<QList<qint32>, QString> Numeri(const QString &testo, const QString &nome)
+Esito<QList<qint32>> Numeri(const QString &testo, const QString &nome)
 {
     static const QRegularExpression separatori(QStringLiteral("[\\s,;\\-]+"));
     QList<qint32> numeri;
     for (const QString &pezzo : testo.split(separatori, Qt::SkipEmptyParts)) {
         for (const QChar c : pezzo)
             if (c < u'0' || c > u'9')
-                return QStringLiteral("«%1» non è un numero").arg(pezzo);
+                return Fallimento{QStringLiteral("«%1» non è un numero").arg(pezzo)};
         bool ok = false;
         const int valore = pezzo.toInt(&ok);
         if (!ok || valore < 1 || valore > 90)
-            return QStringLiteral("%1 %2 è fuori da 1..90").arg(nome, pezzo);
+            return Fallimento{QStringLiteral("%1 %2 è fuori da 1..90").arg(nome, pezzo)};
         numeri.append(valore);
     }
     return numeri;
@@ -29,7 +29,7 @@ std::variant<QList<qint32>, QString> Numeri(const QString &testo, const QString 
 
 } // namespace
 
-std::variant<TGiocata, QString> LeggiGiocata(const QString &riga)
+Esito<TGiocata> LeggiGiocata(const QString &riga)
 {
     static const QRegularExpression biglietto(QStringLiteral("^(?:estrazione|giocata)\\s+\\d+\\s*:(.*)$"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -54,38 +54,38 @@ std::variant<TGiocata, QString> LeggiGiocata(const QString &riga)
     // A dash between numbers separates them; one before a number is a minus sign.
     static const QRegularExpression meno(QStringLiteral("(?:^|[\\s,;])(-\\d+)"));
     if (const auto m = meno.match(conSegno ? resto + u' ' + testoSuperstar : resto); m.hasMatch())
-        return QStringLiteral("«%1» non è un numero da 1 a 90").arg(m.captured(1));
+        return Fallimento{QStringLiteral("«%1» non è un numero da 1 a 90").arg(m.captured(1))};
 
-    auto letti = Numeri(resto, QStringLiteral("il numero"));
-    if (const auto *motivo = std::get_if<QString>(&letti))
-        return *motivo;
-    QList<qint32> numeri = std::get<QList<qint32>>(letti);
+    const Esito<QList<qint32>> letti = Numeri(resto, QStringLiteral("il numero"));
+    if (!letti)
+        return Fallimento{letti.Messaggio()};
+    const QList<qint32> &numeri = letti.Valore();
 
     if (conSegno) {
-        auto ss = Numeri(testoSuperstar, QStringLiteral("il SuperStar"));
-        if (const auto *motivo = std::get_if<QString>(&ss))
-            return *motivo;
-        const auto &valori = std::get<QList<qint32>>(ss);
+        const Esito<QList<qint32>> ss = Numeri(testoSuperstar, QStringLiteral("il SuperStar"));
+        if (!ss)
+            return Fallimento{ss.Messaggio()};
+        const QList<qint32> &valori = ss.Valore();
         if (valori.size() != 1)
-            return valori.isEmpty() ? QStringLiteral("manca il SuperStar dopo il segno")
-                                    : QStringLiteral("un solo SuperStar per giocata");
+            return Fallimento{valori.isEmpty() ? QStringLiteral("manca il SuperStar dopo il segno")
+                                               : QStringLiteral("un solo SuperStar per giocata")};
         if (numeri.size() > 6)
-            return QStringLiteral("troppi numeri: %1, ne servono sei").arg(numeri.size());
+            return Fallimento{QStringLiteral("troppi numeri: %1, ne servono sei").arg(numeri.size())};
         giocata.Superstar = valori.constFirst();
     } else if (numeri.size() > 6) {
         // Never guessed: a seventh bare number may as well be part of a system.
-        return QStringLiteral("%1 numeri: una giocata ne ha sei. Se l'ultimo è il SuperStar, scriverlo dopo «SS» "
+        return Fallimento{QStringLiteral("%1 numeri: una giocata ne ha sei. Se l'ultimo è il SuperStar, scriverlo dopo «SS» "
                               "(«5 12 33 41 67 88 SS 7»); se è un sistema, scrivere ciascuna delle sue giocate da "
                               "sei numeri su una riga a sé")
-            .arg(numeri.size());
+                              .arg(numeri.size())};
     }
     if (numeri.size() < 6)
-        return numeri.isEmpty() ? QStringLiteral("nessun numero")
-                                : QStringLiteral("servono sei numeri, ce ne sono %1").arg(numeri.size());
+        return Fallimento{numeri.isEmpty() ? QStringLiteral("nessun numero")
+                                           : QStringLiteral("servono sei numeri, ce ne sono %1").arg(numeri.size())};
 
     for (int i = 0; i < 6; ++i) {
         if (numeri.indexOf(numeri.at(i)) != i)
-            return QStringLiteral("il numero %1 è ripetuto").arg(numeri.at(i));
+            return Fallimento{QStringLiteral("il numero %1 è ripetuto").arg(numeri.at(i))};
         giocata.Numeri[i] = numeri.at(i);
     }
     return giocata;
@@ -99,12 +99,12 @@ GiocateLette LeggiGiocate(const QStringList &righe)
         if (riga.trimmed().isEmpty())
             continue;
         const int numero = int(i + 1);
-        auto esito = LeggiGiocata(riga);
-        if (auto *giocata = std::get_if<TGiocata>(&esito)) {
-            giocata->Riga = numero;
-            lette.Giocate.append(std::move(*giocata));
+        Esito<TGiocata> esito = LeggiGiocata(riga);
+        if (esito) {
+            esito.Valore().Riga = numero;
+            lette.Giocate.append(std::move(esito).Valore());
         } else {
-            lette.Scartate.append({numero, riga.trimmed(), std::get<QString>(esito)});
+            lette.Scartate.append({numero, riga.trimmed(), esito.Messaggio()});
         }
     }
     return lette;

@@ -44,7 +44,7 @@ struct GiocateLette
 // typed with blanks, commas, semicolons or dashes between them, optionally
 // followed by a SuperStar after "SS", "SuperStar", "+" or "|". Seven or more
 // bare numbers are not a play. The play, or the reason it is not one.
-std::variant<TGiocata, QString> LeggiGiocata(const QString &riga);
+Esito<TGiocata> LeggiGiocata(const QString &riga);
 
 // Every line of a text (a pasted block, the ticket list, a file): blank lines
 // are passed over, a bad line is set aside with its reason, and reading goes on.

@@ -4,6 +4,8 @@
 // from an independent 40-digit computation (noted beside each value).
 #include "analysis/controllo.h"
 #include "core/esporta.h"
+#include "generation/simulatore.h"
+#include "stats/frequenze.h"
 #include "analysis/periodo.h"
 #include "analysis/probabilita.h"
 #include "analysis/ritardi.h"
@@ -19,6 +21,8 @@
 
 #include <cmath>
 #include <random>
+
+Q_DECLARE_METATYPE(Tabella)
 
 namespace {
 
@@ -781,8 +785,9 @@ void TestAnalisi::scriviFile()
 {
     QTemporaryDir cartella;
     const QString percorso = cartella.filePath(QStringLiteral("ritardi.csv"));
-    QCOMPARE(Esporta::ScriviFile(percorso, "vecchio"), std::nullopt);
-    QCOMPARE(Esporta::ScriviFile(percorso, "nuovo"), std::nullopt);
+    QCOMPARE(Esporta::ScriviFile(percorso, "vecchio").Messaggio(), QString());
+    QCOMPARE(Esporta::ScriviFile(percorso, "nuovo").Messaggio(), QString());
+    QVERIFY(Esporta::ScriviFile(percorso, "nuovo"));
     QFile file(percorso);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("nuovo"));
@@ -803,43 +808,47 @@ void TestAnalisi::scriviFileImpossibile()
     QFETCH(QString, messaggio);
     QTemporaryDir cartella;
     QDir(cartella.path()).mkdir(QStringLiteral("cartella"));
-    const std::optional<QString> errore = Esporta::ScriviFile(cartella.filePath(nome), "dati");
-    QVERIFY(errore);
-    QVERIFY2(errore->startsWith(messaggio), qPrintable(*errore));
+    const Esito<void> scritto = Esporta::ScriviFile(cartella.filePath(nome), "dati");
+    QVERIFY(!scritto);
+    QVERIFY2(scritto.Messaggio().startsWith(messaggio), qPrintable(scritto.Messaggio()));
     QCOMPARE(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({QStringLiteral("cartella")}));
     QVERIFY(QDir(cartella.filePath(QStringLiteral("cartella"))).isEmpty());
 }
 
 void TestAnalisi::tabellaReport_data()
 {
-    QTest::addColumn<int>("report");
-    QTest::addColumn<QString>("riga");
+    using Statistiche::Report;
+    QTest::addColumn<Tabella>("tabella");
     QTest::addColumn<QString>("csv");
-    QTest::newRow("most") << int(Esporta::Report::PiuFrequenti) << QStringLiteral("Numero 5 - Frequenza 30")
+    QTest::newRow("most") << Statistiche::TabellaDi({Report::PiuFrequenti, {{5, 30}}})
                           << QStringLiteral("Numero;Frequenza\r\n5;30\r\n");
-    QTest::newRow("never") << int(Esporta::Report::MaiEstratti) << QStringLiteral("Numero 7 - Mai estratto")
-                           << QStringLiteral("Numero\r\n7\r\n");
-    QTest::newRow("position") << int(Esporta::Report::PerPosizione)
-                              << QStringLiteral("Posizione 2: Numero 9 - Frequenza 4")
+    QTest::newRow("never") << Statistiche::TabellaDi({Report::MaiEstratti, {{7}}}) << QStringLiteral("Numero\r\n7\r\n");
+    QTest::newRow("position") << Statistiche::TabellaDi({Report::PerPosizione, {{2, 9, 4}}})
                               << QStringLiteral("Posizione;Numero;Frequenza\r\n2;9;4\r\n");
-    QTest::newRow("average, comma") << int(Esporta::Report::Medie) << QStringLiteral("Estrazione 3: Media = 1,17")
+    // The third draw's sum: 7 reads 1,17; 273 reads 45,50.
+    QTest::newRow("average, comma") << Statistiche::TabellaMedie(Statistiche::RigheMedie({21, 21, 7}, QStringLiteral(",")))
                                     << QStringLiteral("Estrazione;Media\r\n3;1,17\r\n");
-    QTest::newRow("average, point") << int(Esporta::Report::Medie) << QStringLiteral("Estrazione 3: Media = 45.50")
+    QTest::newRow("average, point") << Statistiche::TabellaMedie(Statistiche::RigheMedie({21, 21, 273}, QStringLiteral(".")))
                                     << QStringLiteral("Estrazione;Media\r\n3;45,50\r\n");
-    QTest::newRow("pairs") << int(Esporta::Report::Ambi) << QStringLiteral("Coppia (1, 2) - Frequenza 3")
+    QTest::newRow("pairs") << Statistiche::TabellaDi({Report::Ambi, {{1, 2, 3}}})
                            << QStringLiteral("Primo;Secondo;Frequenza\r\n1;2;3\r\n");
-    QTest::newRow("plays") << int(Esporta::Report::Giocate) << QStringLiteral("Giocata 1: 3,14,15,26,53,58")
+    QTest::newRow("plays") << TabellaGiocate({{1, {3, 14, 15, 26, 53, 58}}})
                            << QStringLiteral("Giocata;N1;N2;N3;N4;N5;N6\r\n1;3;14;15;26;53;58\r\n");
-    QTest::newRow("other line") << int(Esporta::Report::Giocate) << QStringLiteral("Strategia: casuale")
-                                << QStringLiteral("Giocata;N1;N2;N3;N4;N5;N6\r\nStrategia: casuale;;;;;;\r\n");
+    // A text cell with the others empty keeps every separator.
+    Tabella altra = TabellaGiocate({});
+    altra.righe.append({QStringLiteral("Strategia: casuale"), {}, {}, {}, {}, {}, {}});
+    QTest::newRow("other line") << altra << QStringLiteral("Giocata;N1;N2;N3;N4;N5;N6\r\nStrategia: casuale;;;;;;\r\n");
 }
 
+// A report's last line as the export writes it, from the figures the list
+// was made of.
 void TestAnalisi::tabellaReport()
 {
-    QFETCH(int, report);
-    QFETCH(QString, riga);
+    QFETCH(Tabella, tabella);
     QFETCH(QString, csv);
-    const QByteArray byte = Esporta::Csv(Esporta::TabellaReport(Esporta::Report(report), {riga}));
+    if (tabella.righe.size() > 1)
+        tabella.righe = {tabella.righe.constLast()};
+    const QByteArray byte = Esporta::Csv(tabella);
     QCOMPARE(QString::fromUtf8(byte.mid(3)), csv);
 }
 

@@ -15,9 +15,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTextStream>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +64,12 @@ private slots:
     void importaStorico_data();
     void importaStorico();
     void finestraImporta();
+    void finestraImportaComePasso_data();
+    void finestraImportaComePasso();
+    void resocontoDiMoltiScarti_data();
+    void resocontoDiMoltiScarti();
+    void finestraImportaLimitata_data();
+    void finestraImportaLimitata();
 };
 
 void TestAvvio::rigaDiComando_data()
@@ -282,13 +292,13 @@ void TestAvvio::finestraImporta()
 {
     const QByteArray archivio = "Concorso,Data,N1,N2,N3,N4,N5,N6\n"
                                 "3,2025-01-07,5,77,12,41,63,88\n";
-    const Importa::TAnteprima anteprima = Importa::Analizza(archivio, 2026);
+    const Importa::TAnteprima anteprima = Importa::Analizza(archivio, 2026).Valore();
     FinestraImporta finestra(QStringLiteral("/tmp/archivio.csv"), archivio, anteprima);
     auto *separatore = finestra.findChild<QComboBox *>(QStringLiteral("comboSeparatore"));
     auto *intestazione = finestra.findChild<QCheckBox *>(QStringLiteral("checkIntestazione"));
-    auto *tabella = finestra.findChild<QTableWidget *>(QStringLiteral("tabellaAnteprima"));
+    auto *tabella = finestra.findChild<QTableView *>(QStringLiteral("tabellaAnteprima"));
     auto *stato = finestra.findChild<QLabel *>(QStringLiteral("labelStato"));
-    auto *importa = finestra.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    auto *importa = finestra.findChild<QPushButton *>(QStringLiteral("ButtonImporta"));
     QVERIFY(separatore && intestazione && tabella && stato && importa);
     // Alt+I imports, as the other steps of the program answer to their keys.
     QCOMPARE(importa->text(), QStringLiteral("&Importa"));
@@ -297,9 +307,9 @@ void TestAvvio::finestraImporta()
     // The guess, shown as it is.
     QCOMPARE(separatore->currentData().toChar(), QChar(u','));
     QVERIFY(intestazione->isChecked());
-    QCOMPARE(tabella->columnCount(), 8);
-    QCOMPARE(tabella->rowCount(), 3);
-    QCOMPARE(tabella->item(2, 1)->text(), QStringLiteral("2025-01-07"));
+    QCOMPARE(tabella->model()->columnCount(), 8);
+    QCOMPARE(tabella->model()->rowCount(), 3);
+    QCOMPARE(tabella->model()->index(2, 1).data().toString(), QStringLiteral("2025-01-07"));
     QCOMPARE(finestra.Mappatura(), anteprima.mappatura);
     QVERIFY(importa->isEnabled());
 
@@ -313,10 +323,133 @@ void TestAvvio::finestraImporta()
 
     // Another separator splits the preview again; the header can be turned off.
     separatore->setCurrentIndex(separatore->findData(QVariant(QChar(u';'))));
-    QCOMPARE(tabella->item(2, 0)->text(), QStringLiteral("3,2025-01-07,5,77,12,41,63,88"));
+    QCOMPARE(tabella->model()->index(2, 0).data().toString(), QStringLiteral("3,2025-01-07,5,77,12,41,63,88"));
     intestazione->setChecked(false);
     QCOMPARE(finestra.Mappatura().separatore, QChar(u';'));
     QVERIFY(!finestra.Mappatura().intestazione);
+}
+
+// The window is a step of the import: it waits for the user's answer.
+void TestAvvio::finestraImportaComePasso_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<bool>("importa");
+    QTest::newRow("Importa") << "ButtonImporta" << true;
+    QTest::newRow("Annulla") << "ButtonChiudi" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("Ctrl+W") << "Ctrl+W" << false;
+}
+
+void TestAvvio::finestraImportaComePasso()
+{
+    QFETCH(QString, azione);
+    QFETCH(bool, importa);
+    const QByteArray archivio = "2025-01-07,5,77,12,41,63,88\n";
+    const Importa::TAnteprima anteprima = Importa::Analizza(archivio, 2026).Valore();
+    FinestraImporta finestra(QStringLiteral("/tmp/archivio.csv"), archivio, anteprima);
+    QTimer::singleShot(0, &finestra, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QVERIFY(finestra.isModal());
+        if (azione.startsWith(u"Button"))
+            finestra.findChild<QPushButton *>(azione)->click();
+        else
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : &finestra,
+                               QKeySequence(azione));
+        // A test that failed above leaves the window open: close it.
+        finestra.close();
+    });
+    const std::optional<Importa::TMappatura> mappatura = finestra.Esegui();
+    QCOMPARE(mappatura.has_value(), importa);
+    if (importa)
+        QCOMPARE(*mappatura, anteprima.mappatura);
+    QVERIFY(!finestra.isVisible());
+}
+
+// A hundred thousand rejected lines: a box of the counts and the first lines,
+// the whole list shown or saved on request.
+void TestAvvio::resocontoDiMoltiScarti_data()
+{
+    QTest::addColumn<QList<int>>("pulsanti"); // the answers to the box, in turn
+    QTest::addColumn<bool>("mostrato");
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("OK") << QList<int>{0} << false << false;
+    QTest::newRow("chiuso") << QList<int>{} << false << false;
+    QTest::newRow("mostra tutto, poi OK") << QList<int>{1, 0} << true << false;
+    QTest::newRow("salva elenco") << QList<int>{2} << false << true;
+    QTest::newRow("mostra tutto, poi salva") << QList<int>{1, 2} << true << true;
+}
+
+void TestAvvio::resocontoDiMoltiScarti()
+{
+    QFETCH(QList<int>, pulsanti);
+    QFETCH(bool, mostrato);
+    QFETCH(bool, salvato);
+    QByteArray archivio = "15/03/2025;4;17;23;45;67;88\n";
+    QStringList attese;
+    for (int i = 0; i < 100000; ++i) {
+        archivio += "15/03/2025;4;17;23;45;67;" + QByteArray::number(100 + i % 900) + '\n';
+        attese.append(QStringLiteral("Riga %1: sesto numero non valido \"%2\"").arg(i + 2).arg(100 + i % 900));
+    }
+    const QString elenco = attese.join(u'\n') + u'\n';
+
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Esempio));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.csv"), archivio));
+    DialoghiFinti finti;
+    finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
+    finti.sceltePulsanti = pulsanti;
+    finti.nomiFile = {cartella.percorso(QStringLiteral("scartate.txt"))};
+    QVERIFY(ImportaStorico(finti, Storico));
+
+    // The file, the mapping step, then the box once per answer (or once, closed).
+    QCOMPARE(finti.domande.size(), 2 + std::max<qsizetype>(1, pulsanti.size()));
+    QVERIFY(finti.messaggi.isEmpty());
+    const QString box = finti.domande.at(2);
+    QVERIFY2(box.size() < 2000, qPrintable(QString::number(box.size())));
+    QVERIFY(box.startsWith(u"Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 100000\n"_s + attese.first()));
+    QVERIFY(box.contains(attese.at(19) + u"\n… e altre 99.980 righe scartate."_s));
+    QVERIFY(!box.contains(attese.at(20)));
+    QVERIFY(box.endsWith(u"\nOK|Mostra tutto…|Salva elenco…"_s));
+
+    QCOMPARE(finti.elenchi, mostrato ? QStringList{elenco} : QStringList());
+    QCOMPARE(finti.salvataggi.size(), salvato ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(cartella.percorso(QStringLiteral("scartate.txt"))), salvato);
+    if (salvato)
+        QCOMPARE(QString::fromUtf8(cartella.leggi(QStringLiteral("scartate.txt"))), elenco);
+}
+
+// Archives built to exhaust the preview: it shows 64 columns at most, a few
+// hundred characters of a field, and columns no wider than a few words.
+void TestAvvio::finestraImportaLimitata_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<int>("colonne");
+    const QByteArray draw = "15/03/2025;4;17;23;45;67;88;";
+    QTest::newRow("un campo di 8 MB") << draw + QByteArray(8 << 20, 'z') + '\n' << 8;
+    QByteArray larga = draw;
+    for (int i = 0; i < 57; ++i)
+        larga += QByteArray::number(i % 90 + 1) + ';';
+    larga.chop(1);
+    QTest::newRow("64 colonne") << larga + '\n' << 64;
+}
+
+void TestAvvio::finestraImportaLimitata()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(int, colonne);
+    const Esito<Importa::TAnteprima> anteprima = Importa::Analizza(archivio, 2026);
+    QVERIFY2(anteprima.Riuscito(), qPrintable(anteprima.Messaggio()));
+    FinestraImporta finestra(QStringLiteral("/tmp/archivio.csv"), archivio, *anteprima);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    auto *tabella = finestra.findChild<QTableView *>(QStringLiteral("tabellaAnteprima"));
+    QCOMPARE(tabella->model()->columnCount(), colonne);
+    QCOMPARE(finestra.findChildren<QComboBox *>(QRegularExpression(QStringLiteral("^colonna\\d+$"))).size(), colonne);
+    for (int c = 0; c < colonne; ++c) {
+        QVERIFY(tabella->model()->index(1, c).data().toString().size() <= Importa::MassimoCaratteriAnteprima + 1);
+        QVERIFY2(tabella->columnWidth(c) <= 320, qPrintable(QString::number(tabella->columnWidth(c))));
+    }
+    QVERIFY(finestra.findChild<QPushButton *>(QStringLiteral("ButtonImporta"))->isEnabled());
 }
 
 GRANSORTE_TEST_FINESTRA(TestAvvio)

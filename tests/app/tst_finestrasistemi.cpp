@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/finestrasistemi.h"
+#include "app/finestraverificabiglietti.h"
+#include "app/finestreanalisi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "common/cartellatemporanea.h"
 #include "core/esporta.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
+#include "common/storicoprova.h"
+#include "verification/storicoequo.h"
+#include "verification/tabelle.h"
 #include "generation/filebiglietti.h"
 #include "sistemi/garanzia.h"
 
@@ -18,7 +23,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +65,11 @@ private slots:
     void RidottoGarantito();
     void AnnullaTieneIlMigliore();
     void SalvaNeiBiglietti();
+    void UsaNumeriSelezionati_data();
+    void UsaNumeriSelezionati();
+    void VerificaNeiBiglietti();
+    void EsportaCsvOTesto_data();
+    void EsportaCsvOTesto();
 
 private:
     template<class T>
@@ -328,6 +340,175 @@ void TestFinestraSistemi::SalvaNeiBiglietti()
     m_finestra->SalvaNeiBiglietti(QStringLiteral("biglietti.txt/dentro.txt"));
     QCOMPARE(m_dialoghi->errori.size(), 1);
     QCOMPARE(LeggiBiglietti(percorso), righe);
+}
+
+void TestFinestraSistemi::UsaNumeriSelezionati_data()
+{
+    QTest::addColumn<bool>("ritardi");       // "Ritardi e frequenze" open
+    QTest::addColumn<QList<int>>("righe");   // the rows selected there, in the view's order
+    QTest::addColumn<int>("storia");         // the number of an open "Storia di un numero", 0: closed
+    QTest::addColumn<QString>("gia");        // numbers on the board before
+    QTest::addColumn<QString>("attesi");     // the board after, empty: taken from the rows selected
+    QTest::addColumn<QString>("stato");      // the start of the status line
+    QTest::newRow("nessuna finestra") << false << QList<int>() << 0 << "" << "" << "Nessun numero da usare";
+    QTest::newRow("ritardi senza selezione") << true << QList<int>() << 0 << "" << "" << "Nessuna riga selezionata";
+    QTest::newRow("righe di ritardi") << true << QList<int>{0, 4, 9} << 0 << "" << "" << "Aggiunti al tabellone da \"Ritardi e frequenze\"";
+    QTest::newRow("ritardi prima della storia") << true << QList<int>{2, 3} << 55 << "" << "" << "Aggiunti al tabellone da \"Ritardi e frequenze\"";
+    QTest::newRow("storia, ritardi senza selezione") << true << QList<int>() << 42 << "1 2" << "1 2 42" << "Aggiunti al tabellone da \"Storia di un numero\": 42.";
+    QTest::newRow("storia") << false << QList<int>() << 90 << "" << "90" << "Aggiunti al tabellone da \"Storia di un numero\": 90.";
+    QTest::newRow("già sul tabellone") << false << QList<int>() << 7 << "3 7" << "3 7" << "I numeri di \"Storia di un numero\" sono già sul tabellone.";
+}
+
+void TestFinestraSistemi::UsaNumeriSelezionati()
+{
+    QFETCH(bool, ritardi);
+    QFETCH(QList<int>, righe);
+    QFETCH(int, storia);
+    QFETCH(QString, gia);
+    QFETCH(QString, attesi);
+    QFETCH(QString, stato);
+
+    // The windows as the main window holds them: children of one parent.
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(60, 5));
+    QWidget principale;
+    auto *sistemi = new FinestraSistemi(&storico, m_impostazioni, m_dialoghi.get(), &principale);
+    auto *finestraRitardi = new FinestraRitardi(&storico, m_dialoghi.get(), &principale);
+    finestraRitardi->RileggiStorico();
+    auto *finestraStoria = new FinestraStoriaNumero(&storico, m_dialoghi.get(), &principale);
+    finestraStoria->RileggiStorico();
+    if (ritardi)
+        finestraRitardi->show();
+    if (storia) {
+        finestraStoria->ImpostaNumero(storia);
+        finestraStoria->show();
+    }
+    // A window once opened and closed again is not a source.
+    else {
+        finestraStoria->show();
+        finestraStoria->close();
+    }
+    auto *vista = finestraRitardi->findChild<QTableView *>(QStringLiteral("TabellaNumeri"));
+    QVERIFY(vista);
+    // Sorted by frequency, so the rows are not the numbers' order.
+    vista->sortByColumn(1, Qt::DescendingOrder);
+    QStringList daRighe;
+    for (const int r : righe) {
+        vista->selectionModel()->select(vista->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        daRighe.append(vista->model()->index(r, 0).data().toString());
+    }
+    if (attesi.isEmpty()) {
+        QList<int> numeri;
+        for (const QString &n : daRighe)
+            numeri.append(n.toInt());
+        std::sort(numeri.begin(), numeri.end());
+        QStringList testo;
+        for (const int n : numeri)
+            testo.append(QString::number(n));
+        attesi = testo.join(u' ');
+    }
+    sistemi->findChild<QLineEdit *>(QStringLiteral("EditNumeri"))->setText(gia);
+
+    sistemi->findChild<QPushButton *>(QStringLiteral("ButtonUsaSelezionati"))->click();
+    const QString testoStato = sistemi->findChild<QLabel *>(QStringLiteral("LabelStato"))->text();
+    QVERIFY2(testoStato.startsWith(stato), qPrintable(testoStato));
+    for (const QString &n : daRighe)
+        QVERIFY2(testoStato.contains(n), qPrintable(testoStato));
+    QCOMPARE(sistemi->findChild<QLineEdit *>(QStringLiteral("EditNumeri"))->text(), attesi);
+    const QStringList sulTabellone = attesi.split(u' ', Qt::SkipEmptyParts);
+    for (int n = 1; n <= 90; ++n)
+        QCOMPARE(sistemi->findChild<QToolButton *>(QStringLiteral("ButtonNumero%1").arg(n))->isChecked(),
+                 sulTabellone.contains(QString::number(n)));
+}
+
+void TestFinestraSistemi::VerificaNeiBiglietti()
+{
+    FinestraProva prova;
+    QVERIFY(prova.Avvia(StoricoDiQuaranta()));
+    FinestraSistemi *sistemi = prova.finestra->ApriSistemi();
+    auto *verifica = sistemi->findChild<QPushButton *>(QStringLiteral("ButtonVerifica"));
+    QVERIFY(!verifica->isEnabled());
+    sistemi->findChild<QLineEdit *>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("5 6 7 8 28 38 48"));
+    QSignalSpy fine(sistemi, &FinestraSistemi::Terminata);
+    sistemi->Sviluppa();
+    QVERIFY(fine.wait(60000));
+    QVERIFY(sistemi->Sistema());
+    const QList<Sistemi::TColonna> colonne = sistemi->Sistema()->colonne;
+    QCOMPARE(colonne.size(), 7);
+    QVERIFY(verifica->isEnabled());
+    verifica->click();
+
+    auto *finestra = prova.finestra->findChild<FinestraVerificaBiglietti *>();
+    QVERIFY(finestra && finestra->isVisible());
+    QCOMPARE(finestra->findChild<QPlainTextEdit *>(QStringLiteral("EditGiocate"))->toPlainText(),
+             Sistemi::RigheBiglietti(*sistemi->Sistema(), 1).join(u'\n'));
+    // Against the latest draw, 28/01/2025 of the fixture: 28 38 48 58 68 78.
+    const QList<qint32> ultima = {28, 38, 48, 58, 68, 78};
+    const QAbstractItemModel *riscontri =
+        finestra->findChild<QTableView *>(QStringLiteral("TabellaRiscontri"))->model();
+    QCOMPARE(riscontri->rowCount(), colonne.size());
+    for (int r = 0; r < riscontri->rowCount(); ++r) {
+        const int riga = riscontri->index(r, ColonneRiscontri::Riga).data(ModelloTabella::RuoloOrdine).toInt();
+        QVERIFY(riga >= 1 && riga <= colonne.size());
+        int presi = 0;
+        for (const qint32 n : colonne.at(riga - 1))
+            presi += ultima.contains(n);
+        QCOMPARE(riscontri->index(r, ColonneRiscontri::Indovinati).data(ModelloTabella::RuoloOrdine).toInt(), presi);
+        QCOMPARE(riscontri->index(r, ColonneRiscontri::Data).data().toString(), QStringLiteral("28/01/2025"));
+    }
+
+    // Over the whole history: every column against every draw.
+    finestra->findChild<QRadioButton *>(QStringLiteral("RadioPeriodo"))->setChecked(true);
+    verifica->click();
+    finestra->findChild<QCheckBox *>(QStringLiteral("CheckSoloVincite"))->setChecked(false);
+    QCOMPARE(riscontri->rowCount(), colonne.size() * 40);
+}
+
+void TestFinestraSistemi::EsportaCsvOTesto_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("formato"); // gransorte-cli's, for the same input
+    QTest::newRow("csv") << "sistema.csv" << "";
+    QTest::newRow("testo") << "sistema.txt" << "testo";
+    QTest::newRow("testo, maiuscole") << "SISTEMA.TXT" << "testo";
+}
+
+void TestFinestraSistemi::EsportaCsvOTesto()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, formato);
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.attiva());
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("4 9 15 22 31 38 47 56"));
+    Campo<QLineEdit>(QStringLiteral("EditFissi"))->setText(QStringLiteral("80"));
+    Campo<QCheckBox>(QStringLiteral("CheckSuperstar"))->setChecked(true);
+    QVERIFY(Sviluppa());
+    QVERIFY(m_finestra->EsportaPossibile());
+    m_dialoghi->nomiFile = {nome};
+    Campo<QPushButton>(QStringLiteral("ButtonEsporta"))->click();
+    QCOMPARE(m_dialoghi->nomiProposti, QStringList{QStringLiteral("sistema.csv")});
+    QFile file(nome);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray scritto = file.readAll();
+    if (formato.isEmpty()) {
+        QCOMPARE(scritto, m_finestra->CsvDaEsportare());
+        return;
+    }
+    QProcess cli;
+    QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    variabili.remove(QStringLiteral("GRANSORTE_SEED"));
+    cli.setProcessEnvironment(variabili);
+    cli.start(QStringLiteral(PROGRAMMA_CLI),
+              {QStringLiteral("sistema"), QStringLiteral("--numeri"), QStringLiteral("4,9,15,22,31,38,47,56"),
+               QStringLiteral("--fissi"), QStringLiteral("80"), QStringLiteral("--integrale"),
+               QStringLiteral("--superstar"), QStringLiteral("--seme"), QStringLiteral("11"),
+               QStringLiteral("--formato"), formato});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QByteArray atteso = cli.readAllStandardOutput();
+    QVERIFY(atteso.contains("Colonne"));
+    QCOMPARE(scritto, atteso);
 }
 
 GRANSORTE_TEST_FINESTRA(TestFinestraSistemi)

@@ -3,6 +3,7 @@
 // close it, its size is remembered, its default fits a small screen, a reload
 // of the history keeps what the user chose; and "Verifica strategie" keeps a
 // run's results with what they were computed from.
+#include "app/finestraimporta.h"
 #include "app/finestraverificabiglietti.h"
 #include "app/finestraverificastrategie.h"
 #include "app/finestreanalisi.h"
@@ -28,7 +29,9 @@
 
 namespace {
 
-enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Biglietti, Strategie };
+enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Biglietti, Strategie, Importa };
+
+const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n15/03/2025;4;17;23;45;67;88\n";
 
 std::unique_ptr<FinestraStrumento> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dialoghi)
 {
@@ -41,6 +44,10 @@ std::unique_ptr<FinestraStrumento> Crea(Tipo tipo, GestoreStorico *storico, Dial
     case Tipo::Controllo: f = std::make_unique<FinestraControllo>(storico, dialoghi, nullptr); break;
     case Tipo::Biglietti: f = std::make_unique<FinestraVerificaBiglietti>(storico, nullptr, dialoghi); break;
     case Tipo::Strategie: f = std::make_unique<FinestraVerificaStrategie>(storico, 7u, dialoghi); break;
+    case Tipo::Importa:
+        f = std::make_unique<FinestraImporta>(QStringLiteral("archivio.csv"), Archivio,
+                                              Importa::Analizza(Archivio, 2026).Valore());
+        break;
     }
     if (auto *analisi = dynamic_cast<FinestraAnalisi *>(f.get()))
         analisi->RileggiStorico();
@@ -106,6 +113,7 @@ void TestFinestreStrumento::Righe()
     QTest::newRow("Controllo storico") << Tipo::Controllo;
     QTest::newRow("Verifica biglietti") << Tipo::Biglietti;
     QTest::newRow("Verifica strategie") << Tipo::Strategie;
+    QTest::newRow("Importa storico") << Tipo::Importa;
 }
 
 void TestFinestreStrumento::tastiChiudono_data()
@@ -118,7 +126,7 @@ void TestFinestreStrumento::tastiChiudono_data()
         {"Ritardi e frequenze", Tipo::Ritardi}, {"Grafico frequenze", Tipo::Grafico},
         {"Test di uniformità", Tipo::Uniformita}, {"Storia di un numero", Tipo::StoriaNumero},
         {"Controllo storico", Tipo::Controllo}, {"Verifica biglietti", Tipo::Biglietti},
-        {"Verifica strategie", Tipo::Strategie}};
+        {"Verifica strategie", Tipo::Strategie}, {"Importa storico", Tipo::Importa}};
     for (const auto &[nome, tipo] : tipi)
         for (const auto &[nomeTasti, sequenza] : tasti)
             QTest::addRow("%s, %s", nome, nomeTasti) << tipo << sequenza;

@@ -28,6 +28,7 @@ public:
     QStringList nomiFile;       // their answers, in order; cancelled when empty
     QStringList nomiProposti;   // the names they offered
     QStringList domandeScelta;
+    QStringList elenchi;        // texts shown by Elenco
     QList<int> scelte;          // answers to Scegli; cancelled when empty
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
@@ -83,6 +84,7 @@ public:
             return std::nullopt;
         return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
+    void Elenco(const QString &, const QString &testo) override { elenchi.append(testo); }
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &) override
     {
         salvataggi.append(titolo);

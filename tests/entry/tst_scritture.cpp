@@ -123,7 +123,7 @@ void TestScritture::storicoInUsoDaUnAltroProcesso()
 
     QString messaggio;
     if (importa) {
-        messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).errore;
+        messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).Messaggio();
     } else {
         TListaRighe lista;
         messaggio = AggiungiEstrazione(lista, percorso, Riga);
@@ -203,11 +203,12 @@ void TestScritture::storicoCambiatoPrimaDelCommit()
     };
     QString messaggio;
     if (importa) {
-        const Importa::TAnteprima anteprima = Importa::Analizza(Archivio, 2026);
-        const Importa::TEsito esito =
-            Importa::ImportaInStorico(Archivio, anteprima.mappatura, percorso, 2026, editoreSalva);
-        messaggio = esito.errore;
-        QCOMPARE(esito.aggiunte, 0);
+        const Esito<Importa::TAnteprima> anteprima = Importa::Analizza(Archivio, 2026);
+        QVERIFY(anteprima.Riuscito());
+        const Esito<Importa::TEsito> esito =
+            Importa::ImportaInStorico(Archivio, anteprima->mappatura, percorso, 2026, editoreSalva);
+        messaggio = esito.Messaggio();
+        QVERIFY(!esito.Riuscito()); // nothing added
     } else {
         TListaRighe lista;
         messaggio = AggiungiEstrazione(lista, percorso, Riga, editoreSalva);
@@ -230,9 +231,9 @@ void TestScritture::esportaSuDiscoPieno()
     Riempi(disco);
 
     // Small enough to stay in Qt's buffer until the commit.
-    const std::optional<QString> errore = Esporta::ScriviFile(percorso, QByteArray(2000, 'a'));
-    QVERIFY(errore);
-    QCOMPARE(*errore, u"Impossibile salvare ritardi.csv: spazio su disco esaurito"_s);
+    const Esito<void> scritto = Esporta::ScriviFile(percorso, QByteArray(2000, 'a'));
+    QVERIFY(!scritto);
+    QCOMPARE(scritto.Messaggio(), u"Impossibile salvare ritardi.csv: spazio su disco esaurito"_s);
     QCOMPARE(Leggi(percorso), vecchio);
 }
 
@@ -242,9 +243,9 @@ void TestScritture::esportaSuFifoRifiutato()
     QVERIFY(cartella.isValid());
     const QString fifo = cartella.filePath(QStringLiteral("uscita.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const std::optional<QString> errore = Esporta::ScriviFile(fifo, "a;b\r\n");
-    QVERIFY(errore);
-    QCOMPARE(*errore, u"Impossibile salvare uscita.csv: al suo posto c'è una FIFO"_s);
+    const Esito<void> scritto = Esporta::ScriviFile(fifo, "a;b\r\n");
+    QVERIFY(!scritto);
+    QCOMPARE(scritto.Messaggio(), u"Impossibile salvare uscita.csv: al suo posto c'è una FIFO"_s);
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));

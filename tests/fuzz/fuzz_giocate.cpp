@@ -62,7 +62,7 @@ void Verifica(const QString &testo)
         VERIFICA(!g.Superstar || InGioco(*g.Superstar), QString::number(*g.Superstar));
         for (const QString &scritta : Scritture(g)) {
             const auto riletta = LeggiGiocata(scritta);
-            const TGiocata *r = std::get_if<TGiocata>(&riletta);
+            const TGiocata *r = riletta ? &riletta.Valore() : nullptr;
             VERIFICA(r && r->Numeri == g.Numeri && r->Superstar == g.Superstar,
                      scritta + QStringLiteral(" da: ") + g.Testo);
         }

@@ -138,41 +138,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     };
 
     Importa::TMappatura mappatura;
-    Importa::TEsito esito;
+    Esito<Importa::TEsito> importato = Fallimento{};
     if (ingresso->scelta) {
         mappatura = *ingresso->scelta;
-        esito = Importa::ImportaInStorico(archivio, mappatura, nome, AnnoCorrente);
+        importato = Importa::ImportaInStorico(archivio, mappatura, nome, AnnoCorrente);
     } else {
-        const Importa::TAnteprima anteprima = Importa::Analizza(archivio, AnnoCorrente);
-        VERIFICA(anteprima.righe.size() <= 8, QString::number(anteprima.righe.size()));
-        esito = Importa::ImportaInStorico(archivio, nome, AnnoCorrente);
-        if (!anteprima.errore.isEmpty()) {
-            VERIFICA(esito.errore == anteprima.errore, esito.errore);
-            VERIFICA(esito.aggiunte == 0 && esito.presenti == 0 && esito.scartate.isEmpty(), QString());
+        const Esito<Importa::TAnteprima> anteprima = Importa::Analizza(archivio, AnnoCorrente);
+        importato = Importa::ImportaInStorico(archivio, nome, AnnoCorrente);
+        if (!anteprima) {
+            VERIFICA(!anteprima.Messaggio().isEmpty(), QStringLiteral("rifiuto senza motivo"));
+            VERIFICA(!importato && importato.Messaggio() == anteprima.Messaggio(), importato.Messaggio());
             VERIFICA(invariato(), QStringLiteral("archivio rifiutato, storico cambiato"));
             return 0;
         }
-        mappatura = anteprima.mappatura;
+        // The preview is bounded whatever the archive.
+        VERIFICA(anteprima->righe.size() <= 8, QString::number(anteprima->righe.size()));
+        for (const QStringList &riga : anteprima->righe) {
+            VERIFICA(riga.size() <= Importa::MassimoColonne, QString::number(riga.size()));
+            for (const QString &campo : riga)
+                VERIFICA(campo.size() <= Importa::MassimoCaratteriAnteprima + 1, QString::number(campo.size()));
+        }
+        mappatura = anteprima->mappatura;
         VERIFICA(QStringLiteral(";\t,").contains(mappatura.separatore), QString(mappatura.separatore));
     }
-    // One line of the report per rejected line.
-    VERIFICA(esito.Resoconto().count(u'\n') == 2 + !esito.errore.isEmpty() + esito.scartate.size(),
-             esito.Resoconto());
     if (!mappatura.Completa()) {
-        VERIFICA(!esito.errore.isEmpty(), QStringLiteral("colonne incomplete accettate"));
-        VERIFICA(esito.aggiunte == 0 && esito.presenti == 0 && esito.scartate.isEmpty(), QString());
+        VERIFICA(!importato && !importato.Messaggio().isEmpty(), QStringLiteral("colonne incomplete accettate"));
         VERIFICA(invariato(), QStringLiteral("colonne incomplete, storico cambiato"));
         return 0;
     }
 
     // Every data line is a draw or a rejected line, once, by its number.
-    const Importa::TLettura lettura = Importa::Leggi(archivio, mappatura, AnnoCorrente);
+    const Esito<Importa::TLettura> letta = Importa::Leggi(archivio, mappatura, AnnoCorrente);
     const QStringList righe = RigheArchivio(archivio);
     if (std::any_of(righe.begin(), righe.end(), [](const QString &r) { return r.contains(QChar(0)); })) {
-        VERIFICA(!esito.errore.isEmpty() && esito.aggiunte == 0, QStringLiteral("dati binari accettati"));
+        VERIFICA(!letta && !importato, QStringLiteral("dati binari accettati"));
         VERIFICA(invariato(), QStringLiteral("dati binari, storico cambiato"));
         return 0;
     }
+    VERIFICA(letta.Riuscito(), letta.Messaggio());
+    const Importa::TLettura &lettura = *letta;
     std::set<qsizetype> daLeggere;
     bool intestazione = mappatura.intestazione;
     for (qsizetype i = 0; i < righe.size(); ++i) {
@@ -201,16 +205,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     for (qsizetype i = 1; i < lettura.estrazioni.size(); ++i)
         VERIFICA(lettura.estrazioni[i - 1].Data <= lettura.estrazioni[i].Data, QStringLiteral("ordine"));
 
+    if (lettura.estrazioni.isEmpty()) {
+        VERIFICA(!importato && !importato.Messaggio().isEmpty(), QStringLiteral("nessuna estrazione, importate"));
+        VERIFICA(invariato(), QStringLiteral("nessuna estrazione, storico cambiato"));
+        return 0;
+    }
+    VERIFICA(importato.Riuscito(), importato.Messaggio());
+    const Importa::TEsito &esito = *importato;
+    // One line of the report per rejected line; the short report at most
+    // RigheNelRiepilogo of them and one that tells how many more.
+    VERIFICA(esito.Resoconto().count(u'\n') == 2 + esito.scartate.size(), esito.Resoconto().left(300));
+    VERIFICA(esito.Riepilogo().count(u'\n')
+                 == 2 + std::min<qsizetype>(esito.scartate.size(), Importa::RigheNelRiepilogo + 1),
+             esito.Riepilogo());
+    VERIFICA(esito.ElencoScartate().count(u'\n') == esito.scartate.size(), QString());
     // Past 999 draws in a year a contest number cannot be given: those are
     // rejected at the import, on top of the lines rejected on reading.
     const qsizetype oltreIlLimite = esito.scartate.size() - lettura.scartate.size();
     VERIFICA(oltreIlLimite >= 0, QString());
-    if (lettura.estrazioni.isEmpty()) {
-        VERIFICA(!esito.errore.isEmpty() && esito.aggiunte == 0 && esito.presenti == 0, QString());
-        VERIFICA(invariato(), QStringLiteral("nessuna estrazione, storico cambiato"));
-        return 0;
-    }
-    VERIFICA(esito.errore.isEmpty(), esito.errore);
     VERIFICA(esito.aggiunte + esito.presenti + oltreIlLimite == lettura.estrazioni.size(),
              QStringLiteral("%1 + %2 di %3").arg(esito.aggiunte).arg(esito.presenti).arg(lettura.estrazioni.size()));
     if (esito.aggiunte == 0) {
@@ -261,10 +273,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     const QByteArray copia = (IntestazioneStorico() + u'\n' + scritte.join(u'\n') + u'\n').toUtf8();
     const QString nomeCopia = FileDiLavoro(QStringLiteral("Copia.csv"));
     QFile::remove(nomeCopia);
-    const Importa::TEsito riletto = Importa::ImportaInStorico(copia, nomeCopia, AnnoCorrente);
-    VERIFICA(riletto.errore.isEmpty() && riletto.scartate.isEmpty(), riletto.Resoconto().left(300));
-    VERIFICA(riletto.aggiunte == esito.aggiunte,
-             QStringLiteral("%1 scritte, %2 rilette").arg(esito.aggiunte).arg(riletto.aggiunte));
+    const Esito<Importa::TEsito> riletto = Importa::ImportaInStorico(copia, nomeCopia, AnnoCorrente);
+    VERIFICA(riletto.Riuscito(), riletto.Messaggio().left(300));
+    VERIFICA(riletto->scartate.isEmpty(), riletto->Resoconto().left(300));
+    VERIFICA(riletto->aggiunte == esito.aggiunte,
+             QStringLiteral("%1 scritte, %2 rilette").arg(esito.aggiunte).arg(riletto->aggiunte));
     VERIFICA(Carica(Contenuto(nomeCopia)) == nuove.sliced(vecchie.size()),
              QStringLiteral("rilette diverse da quelle scritte"));
     return 0;

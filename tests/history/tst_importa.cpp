@@ -45,6 +45,12 @@ TMappatura Mappatura(QChar separatore, bool intestazione, const QList<Campo> &co
     return m;
 }
 
+// The report, or why there is none.
+QString Resoconto(const Esito<TEsito> &esito)
+{
+    return esito ? esito->Resoconto() : esito.Messaggio();
+}
+
 } // namespace
 
 class TestImporta : public QObject
@@ -74,6 +80,9 @@ private slots:
     void anteprimaLimitata();
     void inizioBinario_data();
     void inizioBinario();
+    void anteprimaDallInizio_data();
+    void anteprimaDallInizio();
+    void riepilogoLimitato();
 };
 
 void TestImporta::riconosceIlFormato_data()
@@ -115,13 +124,13 @@ void TestImporta::riconosceIlFormato()
 {
     QFETCH(QByteArray, archivio);
     QFETCH(TMappatura, attesa);
-    const TAnteprima anteprima = Analizza(archivio, Anno);
-    QVERIFY2(anteprima.errore.isEmpty(), qPrintable(anteprima.errore));
-    QCOMPARE(anteprima.mappatura.separatore, attesa.separatore);
-    QCOMPARE(anteprima.mappatura.intestazione, attesa.intestazione);
-    QCOMPARE(anteprima.mappatura.colonne, attesa.colonne);
-    QVERIFY(!anteprima.righe.isEmpty());
-    QVERIFY(anteprima.righe.first().size() >= attesa.colonne.size());
+    const Esito<TAnteprima> anteprima = Analizza(archivio, Anno);
+    QVERIFY2(anteprima.Riuscito(), qPrintable(anteprima.Messaggio()));
+    QCOMPARE(anteprima->mappatura.separatore, attesa.separatore);
+    QCOMPARE(anteprima->mappatura.intestazione, attesa.intestazione);
+    QCOMPARE(anteprima->mappatura.colonne, attesa.colonne);
+    QVERIFY(!anteprima->righe.isEmpty());
+    QVERIFY(anteprima->righe.first().size() >= attesa.colonne.size());
 }
 
 // Downloaded archives are mostly UTF-8 without a mark; the preview and the
@@ -138,10 +147,10 @@ void TestImporta::intestazioneNellaSuaCodifica_data()
 void TestImporta::intestazioneNellaSuaCodifica()
 {
     QFETCH(QByteArray, archivio);
-    const TAnteprima anteprima = Analizza(archivio, Anno);
-    QVERIFY2(anteprima.errore.isEmpty(), qPrintable(anteprima.errore));
-    QVERIFY(anteprima.mappatura.intestazione);
-    QCOMPARE(anteprima.righe.first().value(1), QStringLiteral("1°"));
+    const Esito<TAnteprima> anteprima = Analizza(archivio, Anno);
+    QVERIFY2(anteprima.Riuscito(), qPrintable(anteprima.Messaggio()));
+    QVERIFY(anteprima->mappatura.intestazione);
+    QCOMPARE(anteprima->righe.first().value(1), QStringLiteral("1°"));
 }
 
 void TestImporta::rifiutaCioCheNonEArchivio_data()
@@ -162,9 +171,9 @@ void TestImporta::rifiutaCioCheNonEArchivio()
     CartellaDiLavoro cartella;
     QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
 
-    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
-    QVERIFY(esito.errore.startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
-    QCOMPARE(esito.aggiunte, 0);
+    const Esito<TEsito> esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY(!esito.Riuscito()); // nothing added
+    QVERIFY(esito.Messaggio().startsWith(QStringLiteral("Il file non è un archivio di estrazioni")));
     QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
 }
 
@@ -173,14 +182,14 @@ void TestImporta::storicoIlleggibileTornaNellEsito()
     // A folder where the history should be: told in the result, not thrown.
     CartellaDiLavoro cartella;
     QVERIFY(QDir(cartella.percorso({})).mkdir(Storico));
-    TEsito esito;
+    Esito<TEsito> esito = Fallimento{};
     try {
         esito = ImportaInStorico(Fixture("archivio_virgole.csv"), Storico, Anno);
     } catch (...) {
         QFAIL("ImportaInStorico threw");
     }
-    QVERIFY(!esito.errore.isEmpty());
-    QCOMPARE(esito.aggiunte, 0);
+    QVERIFY(!esito.Riuscito()); // nothing added
+    QVERIFY(!esito.Messaggio().isEmpty());
     QVERIFY(QFileInfo(cartella.percorso(Storico)).isDir());
 }
 
@@ -191,27 +200,28 @@ void TestImporta::aggiungeSoloLeNuoveInOrdineDiData()
     const QByteArray archivio = Fixture("archivio_virgole.csv");
     QVERIFY(!archivio.isEmpty());
 
-    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
-    QVERIFY2(esito.errore.isEmpty(), qPrintable(esito.errore));
-    QCOMPARE(esito.aggiunte, 2);
-    QCOMPARE(esito.presenti, 1); // 02/01/2025, its numbers in another order
-    QCOMPARE(esito.scartate.size(), 3);
-    QCOMPARE(esito.scartate[0].riga, 6);
-    QCOMPARE(esito.scartate[0].motivo, QStringLiteral("numero 5 ripetuto"));
-    QCOMPARE(esito.scartate[1].riga, 7);
-    QCOMPARE(esito.scartate[1].motivo, QStringLiteral("data non valida \"2025-02-30\""));
-    QCOMPARE(esito.scartate[2].riga, 8);
-    QCOMPARE(esito.scartate[2].motivo, QStringLiteral("5 colonne invece di almeno 10"));
+    const Esito<TEsito> esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 2);
+    QCOMPARE(esito->presenti, 1); // 02/01/2025, its numbers in another order
+    QCOMPARE(esito->scartate.size(), 3);
+    QCOMPARE(esito->scartate[0].riga, 6);
+    QCOMPARE(esito->scartate[0].motivo, QStringLiteral("numero 5 ripetuto"));
+    QCOMPARE(esito->scartate[1].riga, 7);
+    QCOMPARE(esito->scartate[1].motivo, QStringLiteral("data non valida \"2025-02-30\""));
+    QCOMPARE(esito->scartate[2].riga, 8);
+    QCOMPARE(esito->scartate[2].motivo, QStringLiteral("5 colonne invece di almeno 10"));
 
     QCOMPARE(cartella.leggi(Storico), StoricoAnsi
                                           + "04/01/2025;2;14;26;38;50;62;74;86;2\r\n"
                                             "07/01/2025;5;77;12;41;63;88;20;9;3\r\n");
-    QVERIFY(esito.Resoconto().contains(QStringLiteral("Riga 7: data non valida")));
+    QVERIFY(esito->Resoconto().contains(QStringLiteral("Riga 7: data non valida")));
 
     // A second import finds everything there and writes nothing.
-    const TEsito ancora = ImportaInStorico(archivio, Storico, Anno);
-    QCOMPARE(ancora.aggiunte, 0);
-    QCOMPARE(ancora.presenti, 3);
+    const Esito<TEsito> ancora = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(ancora.Riuscito(), qPrintable(ancora.Messaggio()));
+    QCOMPARE(ancora->aggiunte, 0);
+    QCOMPARE(ancora->presenti, 3);
 
     TEstrazioni estrazioni;
     QString log;
@@ -235,8 +245,8 @@ void TestImporta::codificaERigheRestano()
     QFETCH(QByteArray, dopo);
     CartellaDiLavoro cartella;
     QVERIFY(cartella.scrivi(Storico, prima));
-    const TEsito esito = ImportaInStorico("2025-02-10;1;2;3;4;5;6\n", Storico, Anno);
-    QVERIFY2(esito.errore.isEmpty(), qPrintable(esito.errore));
+    const Esito<TEsito> esito = ImportaInStorico("2025-02-10;1;2;3;4;5;6\n", Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
     QCOMPARE(cartella.leggi(Storico), dopo);
 }
 
@@ -244,12 +254,13 @@ void TestImporta::concorsoMancanteDalPostoNellAnno()
 {
     CartellaDiLavoro cartella;
     QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
-    const TEsito esito = ImportaInStorico("05/01/2025;10;20;30;40;50;60\n"
+    const Esito<TEsito> esito = ImportaInStorico("05/01/2025;10;20;30;40;50;60\n"
                                           "01/01/2025;11;21;31;41;51;61\n"
                                           "05/01/2025;12;22;32;42;52;62\n"
                                           "01/01/2024;13;23;33;43;53;63\n",
                                           Storico, Anno);
-    QCOMPARE(esito.aggiunte, 4);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 4);
     QCOMPARE(cartella.leggi(Storico), StoricoAnsi
                                           + "01/01/2024;13;23;33;43;53;63;0;0;1\r\n"
                                             "01/01/2025;11;21;31;41;51;61;0;0;1\r\n"
@@ -266,8 +277,9 @@ void TestImporta::mappaturaScelta()
     const TMappatura m = Mappatura(u'|', false,
                                    {Campo::Data, Campo::SuperStar, Campo::N1, Campo::N2, Campo::N3,
                                     Campo::N4, Campo::N5, Campo::N6, Campo::Concorso});
-    const TEsito esito = ImportaInStorico(archivio, m, Storico, Anno);
-    QCOMPARE(esito.aggiunte, 1);
+    const Esito<TEsito> esito = ImportaInStorico(archivio, m, Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 1);
     QVERIFY(cartella.leggi(Storico).endsWith("09/01/2025;81;2;3;4;5;6;0;7;44\r\n"));
 }
 
@@ -277,16 +289,18 @@ void TestImporta::mappaturaIncompleta()
     QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
     TMappatura m = Mappatura(u';', false, Nostre());
     m.colonne[3] = Campo::N1; // N1 twice, no N3
-    const TEsito esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", m, Storico, Anno);
-    QVERIFY(esito.errore.startsWith(QStringLiteral("Colonne non valide")));
+    const Esito<TEsito> esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", m, Storico, Anno);
+    QVERIFY(!esito.Riuscito());
+    QVERIFY(esito.Messaggio().startsWith(QStringLiteral("Colonne non valide")));
     QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
 }
 
 void TestImporta::senzaStoricoCreaIntestazione()
 {
     CartellaDiLavoro cartella;
-    const TEsito esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", Storico, Anno);
-    QCOMPARE(esito.aggiunte, 1);
+    const Esito<TEsito> esito = ImportaInStorico("15/03/2025;4;17;23;45;67;88;12;5;33\n", Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 1);
     QCOMPARE(cartella.leggi(Storico),
              QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
                         "15/03/2025;4;17;23;45;67;88;12;5;33\r\n"));
@@ -318,7 +332,7 @@ void TestImporta::motivoCitaIlCampoTagliato()
 {
     QFETCH(QByteArray, riga);
     QFETCH(QString, motivo);
-    const TLettura lettura = Leggi(riga, Mappatura(u';', false, Nostre()), Anno);
+    const TLettura lettura = Leggi(riga, Mappatura(u';', false, Nostre()), Anno).Valore();
     QCOMPARE(lettura.scartate.size(), 1);
     QCOMPARE(lettura.scartate[0].riga, 1);
     QCOMPARE(lettura.scartate[0].motivo, motivo);
@@ -344,14 +358,14 @@ void TestImporta::rileggeCioCheScrive()
 {
     QFETCH(QByteArray, archivio);
     CartellaDiLavoro cartella;
-    const TEsito prima = ImportaInStorico(archivio, Storico, Anno);
-    QVERIFY2(prima.errore.isEmpty() && prima.scartate.isEmpty(), qPrintable(prima.Resoconto()));
+    const Esito<TEsito> prima = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(prima.Riuscito() && prima->scartate.isEmpty(), qPrintable(Resoconto(prima)));
     const QByteArray scritto = cartella.leggi(Storico);
 
     const QString altro = QStringLiteral("copia.csv");
-    const TEsito dopo = ImportaInStorico(scritto, altro, Anno);
-    QVERIFY2(dopo.errore.isEmpty() && dopo.scartate.isEmpty(), qPrintable(dopo.Resoconto()));
-    QCOMPARE(dopo.aggiunte, prima.aggiunte);
+    const Esito<TEsito> dopo = ImportaInStorico(scritto, altro, Anno);
+    QVERIFY2(dopo.Riuscito() && dopo->scartate.isEmpty(), qPrintable(Resoconto(dopo)));
+    QCOMPARE(dopo->aggiunte, prima->aggiunte);
     QCOMPARE(cartella.leggi(altro), scritto);
 }
 
@@ -365,16 +379,18 @@ void TestImporta::concorsoOltreIlLimiteScartato()
             + QByteArray::number(1 + i % 3) + ";10;20;30;40;50\n";
     }
     CartellaDiLavoro cartella;
-    const TEsito esito = ImportaInStorico(archivio, Storico, Anno);
-    QCOMPARE(esito.aggiunte, 999);
-    QCOMPARE(esito.scartate.size(), 2);
-    QCOMPARE(esito.scartate[0].riga, 1000);
-    QCOMPARE(esito.scartate[0].motivo, u"numero di concorso 1000 oltre 999: l'anno ha troppe estrazioni"_s);
-    QCOMPARE(esito.scartate[1].riga, 1001);
+    const Esito<TEsito> esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 999);
+    QCOMPARE(esito->scartate.size(), 2);
+    QCOMPARE(esito->scartate[0].riga, 1000);
+    QCOMPARE(esito->scartate[0].motivo, u"numero di concorso 1000 oltre 999: l'anno ha troppe estrazioni"_s);
+    QCOMPARE(esito->scartate[1].riga, 1001);
 
-    const TEsito riletto = ImportaInStorico(cartella.leggi(Storico), QStringLiteral("copia.csv"), Anno);
-    QVERIFY2(riletto.scartate.isEmpty(), qPrintable(riletto.Resoconto()));
-    QCOMPARE(riletto.aggiunte, 999);
+    const Esito<TEsito> riletto = ImportaInStorico(cartella.leggi(Storico), QStringLiteral("copia.csv"), Anno);
+    QVERIFY2(riletto->scartate.isEmpty(), qPrintable(Resoconto(riletto)));
+    QVERIFY2(riletto.Riuscito(), qPrintable(riletto.Messaggio()));
+    QCOMPARE(riletto->aggiunte, 999);
 }
 
 void TestImporta::anteprimaLimitata()
@@ -383,18 +399,18 @@ void TestImporta::anteprimaLimitata()
     QByteArray larga = "15/03/2025;4;17;23;45;67;88";
     for (int i = 0; i < 100000; ++i)
         larga += ";1";
-    const TAnteprima rifiutata = Analizza(larga + "\n", Anno);
-    QCOMPARE(rifiutata.errore,
+    const Esito<TAnteprima> rifiutata = Analizza(larga + "\n", Anno);
+    QCOMPARE(rifiutata.Messaggio(),
              u"Il file non è un archivio di estrazioni: una riga ha più di 64 colonne."_s);
-    QVERIFY(rifiutata.righe.isEmpty());
+    QVERIFY(!rifiutata.Riuscito()); // no preview lines
 
     // A long field shows its first few hundred characters.
     const QByteArray lungo(1 << 20, 'z');
-    const TAnteprima anteprima = Analizza("15/03/2025;4;17;23;45;67;88;" + lungo + "\n", Anno);
-    QVERIFY(anteprima.errore.isEmpty());
-    QCOMPARE(anteprima.righe.size(), 1);
-    QCOMPARE(anteprima.righe[0].size(), 8);
-    QCOMPARE(anteprima.righe[0][7], QString(300, u'z') + u'…');
+    const Esito<TAnteprima> anteprima = Analizza("15/03/2025;4;17;23;45;67;88;" + lungo + "\n", Anno);
+    QVERIFY(anteprima.Riuscito());
+    QCOMPARE(anteprima->righe.size(), 1);
+    QCOMPARE(anteprima->righe[0].size(), 8);
+    QCOMPARE(anteprima->righe[0][7], QString(300, u'z') + u'…');
 
     // The preview under another separator shows 64 columns at most.
     const QList<QStringList> prime = PrimeRighe(larga, u';');
@@ -421,7 +437,90 @@ void TestImporta::inizioBinario()
     QCOMPARE(InizioBinario(inizio).has_value(), binario);
     // Whatever the start refuses, the whole file is refused for too.
     if (binario)
-        QVERIFY(Analizza(inizio, Anno).errore.contains(u"dati binari"));
+        QVERIFY(Analizza(inizio, Anno).Messaggio().contains(u"dati binari"));
+}
+
+// The preview reads the archive's first mebibyte only: a line of megabytes
+// shows its fields cut, between characters of its encoding; what lies past
+// that start is for the import to judge.
+void TestImporta::anteprimaDallInizio_data()
+{
+    QTest::addColumn<QByteArray>("archivio");
+    QTest::addColumn<QString>("campo"); // the eighth field of the first line as shown
+    const QByteArray draw = "15/03/2025;4;17;23;45;67;88;";
+    QTest::newRow("una riga di 4 MB") << draw + QByteArray(4 << 20, 'z') << QString(300, u'z') + u'…';
+    // 'è' is two bytes in UTF-8: the cut must not split one.
+    QByteArray accenti;
+    for (int i = 0; i < (3 << 19); ++i)
+        accenti += "\xC3\xA8";
+    QTest::newRow("UTF-8 tagliato tra due caratteri") << draw + accenti << QString(300, u'è') + u'…';
+    QTest::newRow("UTF-8, taglio dopo il primo byte") << draw + "x" + accenti << u'x' + QString(299, u'è') + u'…';
+    // Four bytes a character in UTF-16: the cut falls inside a surrogate pair.
+    QString lunga = QString::fromLatin1(draw);
+    for (int i = 0; i < (1 << 19) + 1; ++i)
+        lunga += QStringLiteral("😀");
+    QByteArray utf16("\xFF\xFE");
+    utf16 += QByteArray(reinterpret_cast<const char *>(lunga.utf16()), lunga.size() * 2);
+    QString attesa;
+    for (int i = 0; i < 150; ++i)
+        attesa += QStringLiteral("😀");
+    QTest::newRow("UTF-16, una riga oltre il limite") << utf16 << attesa + u'…';
+    QTest::newRow("dati binari oltre l'inizio")
+        << draw + "1\n" + QByteArray(2 << 20, ';') + QByteArray(1, '\0') << u"1"_s;
+}
+
+void TestImporta::anteprimaDallInizio()
+{
+    QFETCH(QByteArray, archivio);
+    QFETCH(QString, campo);
+    QVERIFY(archivio.size() > ByteAnteprima);
+    const Esito<TAnteprima> anteprima = Analizza(archivio, Anno);
+    QVERIFY2(anteprima.Riuscito(), qPrintable(anteprima.Messaggio()));
+    QCOMPARE(anteprima->righe.first().value(7), campo);
+    QCOMPARE(anteprima->mappatura.colonne.mid(0, 7),
+             (QList<Campo>{Campo::Data, Campo::N1, Campo::N2, Campo::N3, Campo::N4, Campo::N5, Campo::N6}));
+    QCOMPARE(PrimeRighe(archivio, anteprima->mappatura.separatore).first().value(7), campo);
+
+    // The import reads every byte: a NUL past the start refuses it.
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, StoricoAnsi));
+    // The last case ends in a NUL byte, a mebibyte past the start.
+    if (archivio.endsWith('\0')) {
+        const Esito<TEsito> esito = ImportaInStorico(archivio, anteprima->mappatura, Storico, Anno);
+        QVERIFY(!esito.Riuscito());
+        QCOMPARE(esito.Messaggio(), u"Il file non è un archivio di estrazioni: contiene dati binari."_s);
+        QCOMPARE(cartella.leggi(Storico), StoricoAnsi);
+    }
+}
+
+// A hundred thousand rejected lines: the box shows the counts and the first
+// twenty, the list every one of them.
+void TestImporta::riepilogoLimitato()
+{
+    QByteArray archivio = "15/03/2025;4;17;23;45;67;88\n";
+    for (int i = 0; i < 100000; ++i)
+        archivio += "31/02/2025;4;17;23;45;67;88\n";
+    CartellaDiLavoro cartella;
+    const Esito<TEsito> esito = ImportaInStorico(archivio, Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 1);
+    QCOMPARE(esito->scartate.size(), 100000);
+
+    const QStringList riepilogo = esito->Riepilogo().split(u'\n');
+    QCOMPARE(riepilogo.size(), 3 + 20 + 1);
+    QCOMPARE(riepilogo.at(2), u"Righe scartate: 100000"_s);
+    QCOMPARE(riepilogo.at(3), u"Riga 2: data non valida \"31/02/2025\""_s);
+    QCOMPARE(riepilogo.at(22), u"Riga 21: data non valida \"31/02/2025\""_s);
+    QCOMPARE(riepilogo.last(), u"… e altre 99.980 righe scartate."_s);
+
+    const QStringList elenco = esito->ElencoScartate().split(u'\n');
+    QCOMPARE(elenco.size(), 100001);
+    QVERIFY(elenco.last().isEmpty());
+    for (int i = 0; i < 100000; ++i)
+        if (elenco.at(i) != u"Riga %1: data non valida \"31/02/2025\""_s.arg(i + 2))
+            QFAIL(qPrintable(elenco.at(i)));
+    QCOMPARE(esito->Resoconto(),
+             u"Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 100000\n"_s + elenco.mid(0, 100000).join(u'\n'));
 }
 
 QTEST_GUILESS_MAIN(TestImporta)

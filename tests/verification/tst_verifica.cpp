@@ -221,15 +221,15 @@ void TestVerifica::leggiGiocata()
     QFETCH(int, superstar);
     QFETCH(QString, motivo);
 
-    const auto esito = LeggiGiocata(riga);
+    const Esito<TGiocata> esito = LeggiGiocata(riga);
     if (numeri.isEmpty()) {
-        QVERIFY(std::holds_alternative<QString>(esito));
-        QCOMPARE(std::get<QString>(esito), motivo);
+        QVERIFY(!esito);
+        QCOMPARE(esito.Messaggio(), motivo);
         return;
     }
-    if (const auto *motivoInatteso = std::get_if<QString>(&esito))
-        QFAIL(qPrintable(*motivoInatteso));
-    const TGiocata &g = std::get<TGiocata>(esito);
+    if (!esito)
+        QFAIL(qPrintable(esito.Messaggio()));
+    const TGiocata &g = esito.Valore();
     QCOMPARE(QList<qint32>(g.Numeri.begin(), g.Numeri.end()), numeri);
     QCOMPARE(g.Superstar.value_or(0), superstar);
     QCOMPARE(g.Testo, riga.trimmed());
