@@ -461,8 +461,9 @@ bool FinestraSistemi::EsportaIn(const QString &percorso)
 {
     if (!percorso.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
         return FinestraStrumento::EsportaIn(percorso);
-    if (const std::optional<QString> errore = Esporta::ScriviFile(percorso, TestoDaEsportare())) {
-        dialoghi()->Messaggio(*errore);
+    const Esito<void> scritto = Esporta::ScriviFile(percorso, TestoDaEsportare());
+    if (!scritto) {
+        dialoghi()->Messaggio(scritto.Messaggio());
         return false;
     }
     return true;
