@@ -281,6 +281,149 @@ std::vector<quint64> Costruzione(const ProblemaCopertura &p)
     return {};
 }
 
+// A system invariant under a cyclic permutation of the first `lunghezza`
+// points (the others fixed): the blocks fall in orbits, the t-subsets too,
+// and a block orbit meets a t-subset orbit when its first block holds some
+// t-subset of the orbit. Orbits are chosen by a randomised greedy (most
+// newly met t-subsets per block, with some noise), repeated `giri` times,
+// each time dropping the orbits the others make needless; the smallest
+// wins. Only for m = t and a few hundred thousand blocks at most. Empty
+// when stopped.
+std::vector<quint64> CoperturaCiclica(const ProblemaCopertura &p, const std::vector<int> &cicli, int giri,
+                                      Generatore &g, const Arresto &arresto)
+{
+    if (p.m != p.t || C(p.v, p.k) > 300'000)
+        return {};
+    std::array<int, 64> immagine{};
+    int punto = 0;
+    for (const int lunghezza : cicli) {
+        for (int i = 0; i < lunghezza; ++i)
+            immagine[std::size_t(punto + i)] = punto + (i + 1) % lunghezza;
+        punto += lunghezza;
+    }
+    if (punto > p.v)
+        return {};
+    for (; punto < p.v; ++punto)
+        immagine[std::size_t(punto)] = punto;
+    const auto ruota = [&](quint64 x) {
+        quint64 y = 0;
+        for (; x; x &= x - 1)
+            y |= Bit(immagine[std::size_t(std::countr_zero(x))]);
+        return y;
+    };
+    // The orbits of the t-subsets: each rank to its orbit, with the orbit sizes.
+    std::vector<qint32> orbitaT(C(p.v, p.t), -1);
+    std::vector<qint32> misuraT;
+    for (quint64 x = Primi(p.t); !(x >> p.v); x = Successivo(x)) {
+        if (orbitaT[Rango(x)] >= 0)
+            continue;
+        const qint32 id = qint32(misuraT.size());
+        qint32 n = 0;
+        for (quint64 y = x;;) {
+            orbitaT[Rango(y)] = id;
+            ++n;
+            y = ruota(y);
+            if (y == x)
+                break;
+        }
+        misuraT.push_back(n);
+    }
+    // The block orbits: first block, size, the t-subset orbits they meet.
+    struct Orbita { quint64 primo; qint32 misura; std::vector<qint32> righe; };
+    std::vector<Orbita> orbite;
+    {
+        std::vector<bool> visti(C(p.v, p.k), false);
+        int punti[64];
+        for (quint64 x = Primi(p.k); !(x >> p.v); x = Successivo(x)) {
+            if (visti[Rango(x)])
+                continue;
+            Orbita o{x, 0, {}};
+            for (quint64 y = x;;) {
+                visti[Rango(y)] = true;
+                ++o.misura;
+                y = ruota(y);
+                if (y == x)
+                    break;
+            }
+            const int n = Punti(x, punti);
+            Sottoinsiemi(punti, n, p.t, 0, [&](quint64 z) { o.righe.push_back(orbitaT[Rango(z)]); });
+            std::sort(o.righe.begin(), o.righe.end());
+            o.righe.erase(std::unique(o.righe.begin(), o.righe.end()), o.righe.end());
+            orbite.push_back(std::move(o));
+        }
+        if (arresto.Annullata() || arresto.Scaduta())
+            return {};
+    }
+    std::vector<std::size_t> scelte;
+    qint64 miglioreMisura = -1;
+    std::vector<qint32> coperte(misuraT.size());
+    std::vector<std::size_t> prese;
+    for (int giro = 0; giro < giri; ++giro) {
+        if (arresto.Annullata() || arresto.Scaduta())
+            return {};
+        if (giro == 1) {
+            // Fewer rounds where one costs much: a bound on the work, not on time, so the result stays the same.
+            qint64 righe = 0;
+            for (const Orbita &o : orbite)
+                righe += qint64(o.righe.size());
+            giri = int(std::clamp<qint64>(100'000'000 / std::max<qint64>(1, righe * qint64(scelte.size())), 1, giri));
+        }
+        std::fill(coperte.begin(), coperte.end(), 0);
+        prese.clear();
+        std::size_t scoperte = misuraT.size();
+        const double rumore = giro == 0 ? 0.0 : 0.3;
+        while (scoperte > 0) {
+            double meglio = -1;
+            std::size_t scelta = 0;
+            for (std::size_t j = 0; j < orbite.size(); ++j) {
+                qint64 nuove = 0;
+                for (const qint32 r : orbite[j].righe)
+                    if (coperte[r] == 0)
+                        nuove += misuraT[r];
+                if (nuove == 0)
+                    continue;
+                const double punteggio = double(nuove) / orbite[j].misura * (1.0 + rumore * g.Reale());
+                if (punteggio > meglio) {
+                    meglio = punteggio;
+                    scelta = j;
+                }
+            }
+            prese.push_back(scelta);
+            for (const qint32 r : orbite[scelta].righe)
+                if (coperte[r]++ == 0)
+                    --scoperte;
+        }
+        // Needless orbits, the largest first.
+        std::sort(prese.begin(), prese.end(),
+                  [&](std::size_t a, std::size_t b) { return orbite[a].misura > orbite[b].misura; });
+        qint64 misura = 0;
+        for (std::size_t i = 0; i < prese.size();) {
+            const auto &righe = orbite[prese[i]].righe;
+            if (std::all_of(righe.begin(), righe.end(), [&](qint32 r) { return coperte[r] > 1; })) {
+                for (const qint32 r : righe)
+                    --coperte[r];
+                prese.erase(prese.begin() + std::ptrdiff_t(i));
+            } else {
+                misura += orbite[prese[i]].misura;
+                ++i;
+            }
+        }
+        if (miglioreMisura < 0 || misura < miglioreMisura) {
+            miglioreMisura = misura;
+            scelte = prese;
+        }
+    }
+    std::vector<quint64> blocchi;
+    for (const std::size_t j : scelte)
+        for (quint64 y = orbite[j].primo;;) {
+            blocchi.push_back(y);
+            y = ruota(y);
+            if (y == orbite[j].primo)
+                break;
+        }
+    return blocchi;
+}
+
 // One run on a fixed number of blocks, the cost the m-subsets no block
 // meets. A move takes an unmet m-subset at random and moves one point of a
 // block that meets it most onto a point of the subset: annealing picks the
@@ -318,6 +461,7 @@ public:
             migliore = blocchi;
         Taratura();
         AzzeraTabu();
+        Indicizza();
     }
 
     // Moves until the lower bound, the set number of moves without a
@@ -353,19 +497,26 @@ public:
             ++senzaMiglioramento;
 
             const quint64 m = maschere[st.mancanti[g.Sotto(quint32(st.mancanti.size()))]];
-            comuni.resize(st.blocchi.size());
-            const quint8 comuniMassimi = Comuni(st.blocchi.data(), st.blocchi.size(), m, comuni.data());
+            // The blocks meeting the subset most: from the index when some
+            // hold t-1 of its points, else by a scan of every block.
+            vicini.clear();
+            if (indicizzata) {
+                for (quint64 resto = m; resto; resto &= resto - 1)
+                    for (const quint32 i : indice[Rango(m & ~(resto & (~resto + 1)))])
+                        vicini.push_back(i);
+            }
+            if (vicini.empty()) {
+                comuni.resize(st.blocchi.size());
+                const quint8 comuniMassimi = Comuni(st.blocchi.data(), st.blocchi.size(), m, comuni.data());
+                for (std::size_t i = 0; i < comuni.size(); ++i)
+                    if (comuni[i] == comuniMassimi)
+                        vicini.push_back(quint32(i));
+            }
             if (tabu) {
-                MossaTabu(m, comuniMassimi, comuni);
+                MossaTabu(m);
                 continue;
             }
-            quint32 quanti = 0;
-            for (const quint8 c : comuni)
-                quanti += c == comuniMassimi;
-            std::size_t b = 0;
-            for (quint32 k = g.Sotto(quanti);; ++b)
-                if (comuni[b] == comuniMassimi && k-- == 0)
-                    break;
+            const std::size_t b = vicini[g.Sotto(quint32(vicini.size()))];
             const quint64 blocco = st.blocchi[b];
             const quint64 via = blocco & ~m;
             const quint64 verso = m & ~blocco;
@@ -373,7 +524,7 @@ public:
             const int pq = BitN(verso, int(g.Sotto(quint32(std::popcount(verso)))));
             const qint64 d = Differenza(blocco, pv, pq);
             if (d <= 0 || g.Reale() < std::exp(-double(d) / temperatura))
-                st.Sposta(b, pv, pq);
+                Sposta(b, pv, pq);
             if (++passi >= passo) {
                 passi = 0;
                 temperatura *= raffreddamento;
@@ -388,6 +539,39 @@ private:
     // subset is made, where each m-subset weighs more the longer it stays
     // unmet; a point just taken out of a block may not go back for a few moves.
     const bool tabu = scala <= 0;
+    std::vector<quint32> vicini; // the blocks the move may change
+
+    // For m = t, every (t-1)-subset with the blocks holding it: the blocks
+    // meeting an unmet t-subset in t-1 points, without a scan of every block.
+    const bool indicizzata = p.m == p.t && p.t >= 2 && C(p.v, p.t - 1) <= MassimoSottoinsiemi;
+    std::vector<std::vector<quint32>> indice;
+
+    void Indicizza()
+    {
+        if (!indicizzata)
+            return;
+        indice.assign(C(p.v, p.t - 1), {});
+        int punti[64];
+        for (std::size_t i = 0; i < s->blocchi.size(); ++i) {
+            const int n = Punti(s->blocchi[i], punti);
+            Sottoinsiemi(punti, n, p.t - 1, 0, [&](quint64 x) { indice[Rango(x)].push_back(quint32(i)); });
+        }
+    }
+
+    void Sposta(std::size_t b, int via, int verso)
+    {
+        if (indicizzata) {
+            int resto[64];
+            const int n = Punti(s->blocchi[b] & ~Bit(via), resto);
+            Sottoinsiemi(resto, n, p.t - 2, 0, [&](quint64 x) {
+                std::vector<quint32> &prima = indice[Rango(x | Bit(via))];
+                *std::find(prima.begin(), prima.end(), quint32(b)) = prima.back();
+                prima.pop_back();
+                indice[Rango(x | Bit(verso))].push_back(quint32(b));
+            });
+        }
+        s->Sposta(b, via, verso);
+    }
     std::vector<quint32> pesi;
     std::vector<qint64> divieti; // block * v + point: the move from which the point may return
     struct Mossa { std::size_t blocco; int via; int verso; };
@@ -401,14 +585,12 @@ private:
         divieti.assign(s->blocchi.size() * std::size_t(p.v), 0);
     }
 
-    void MossaTabu(quint64 m, quint8 comuniMassimi, const std::vector<quint8> &comuni)
+    void MossaTabu(quint64 m)
     {
         Stato &st = *s;
         qint64 migliore = 0;
         migliori.clear();
-        for (std::size_t i = 0; i < st.blocchi.size(); ++i) {
-            if (comuni[i] != comuniMassimi)
-                continue;
+        for (const std::size_t i : vicini) {
             const quint64 b = st.blocchi[i];
             for (quint64 via = b & ~m; via; via &= via - 1) {
                 const int pv = std::countr_zero(via);
@@ -434,7 +616,7 @@ private:
         }
         if (!migliori.empty()) {
             const Mossa mossa = migliori[g.Sotto(quint32(migliori.size()))];
-            st.Sposta(mossa.blocco, mossa.via, mossa.verso);
+            Sposta(mossa.blocco, mossa.via, mossa.verso);
             divieti[mossa.blocco * std::size_t(p.v) + std::size_t(mossa.via)] = mosse + 2 + g.Sotto(10);
         }
         for (const quint32 r : st.mancanti)
@@ -510,6 +692,7 @@ private:
         }
         st.Togli(scelto);
         AzzeraTabu();
+        Indicizza();
     }
 };
 
@@ -578,6 +761,23 @@ EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &op
         if (s.mancanti.empty()) { // a construction is used only once it is seen to be complete
             partenza = costruita;
             esito.costruzioneNota = true;
+        }
+    }
+    if (esito.greedyCompleto && !esito.costruzioneNota) {
+        // Systems invariant under a rotation of all points or of all but one or two.
+        Generatore g(quint64(opzioni.seme) * 0x9e3779b97f4a7c15ull + 1);
+        std::vector<std::vector<int>> gruppi;
+        for (int fissi = 0; fissi <= 2 && p.v - fissi >= 2; ++fissi)
+            gruppi.push_back({p.v - fissi});
+        for (const auto &cicli : gruppi) {
+            const std::vector<quint64> ciclica = CoperturaCiclica(p, cicli, 300, g, arresto);
+            if (ciclica.empty() || ciclica.size() >= partenza.size())
+                continue;
+            Stato s(p);
+            for (const quint64 b : ciclica)
+                s.Aggiungi(b);
+            if (s.mancanti.empty())
+                partenza = ciclica;
         }
     }
     esito.blocchi = QList<quint64>(partenza.begin(), partenza.end());

@@ -69,8 +69,9 @@ int MassimoPunti(int m);
 // that meets most m-subsets still unmet (the smallest on a tie).
 QList<quint64> CoperturaGreedy(const ProblemaCopertura &p);
 
-// The greedy start (or a known design when it is smaller), then simulated
-// annealing on both cores, one block fewer each time a complete system is
+// The greedy start (or a known design when it is smaller; for m = t also a
+// system made of whole orbits of a rotation of the points, when smaller),
+// then simulated annealing on both cores, one block fewer each time a complete system is
 // found. The result is complete; it is never larger than the greedy start.
 // Cancelling keeps the best complete system.
 EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &opzioni);

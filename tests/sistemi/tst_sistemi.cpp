@@ -352,6 +352,8 @@ void TestSistemi::ridottoGarantitoENonPiuGrandeDelGreedy_data()
     QTest::addColumn<int>("m");
 
     QTest::newRow("10, 3 se 3") << 10 << 0 << 3 << 3;
+    QTest::newRow("16, 4 se 4") << 16 << 0 << 4 << 4;
+    QTest::newRow("11 e un fisso, 4 se 4") << 11 << 1 << 4 << 4;
     QTest::newRow("12, 3 se 6") << 12 << 0 << 3 << 6;
     QTest::newRow("14, 4 se 5") << 14 << 0 << 4 << 5;
     QTest::newRow("15, 2 se 4") << 15 << 0 << 2 << 4;
