@@ -86,24 +86,36 @@ std::optional<DataENumeri> LeggiDataENumeri(QStringView riga, int annoCorrente)
 
 } // namespace
 
-TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int annoCorrente)
+namespace {
+
+// Only a line of the same date can be the same draw: its date is read first,
+// and the rest only on a match, so a million lines cost one date each.
+template<typename Riga>
+TDoppione CercaDoppioneIn(qsizetype conta, Riga &&riga, const QString &nuovaRiga, int annoCorrente)
 {
     TDoppione esito;
     const std::optional<DataENumeri> nuova = LeggiDataENumeri(nuovaRiga, annoCorrente);
     if (!nuova)
         return esito;
     // The first line is the header, as the loader reads it.
-    for (qsizetype i = 1; i < righe.size(); ++i) {
-        const std::optional<DataENumeri> letta = LeggiDataENumeri(righe[i], annoCorrente);
+    for (qsizetype i = 1; i < conta; ++i) {
+        const QString testo = riga(i);
+        const qsizetype fineData = testo.indexOf(u';');
+        if (fineData < 0)
+            continue;
+        const std::optional<QDate> data = TryStrToDate(QStringView(testo).left(fineData), annoCorrente);
+        if (!data || *data != nuova->data)
+            continue;
+        const std::optional<DataENumeri> letta = LeggiDataENumeri(testo, annoCorrente);
         if (!letta || letta->data != nuova->data)
             continue;
-        const QString data = nuova->data.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString dataTesto = nuova->data.toString(QStringLiteral("dd/MM/yyyy"));
         if (letta->numeri == nuova->numeri) {
             esito.tipo = TDoppione::Tipo::Uguale;
             esito.riga = i + 1;
             esito.Messaggio = QStringLiteral("L'estrazione del %1 con questi numeri è già nello storico, "
                                              "alla riga %2: non viene salvata una seconda volta.")
-                                  .arg(data)
+                                  .arg(dataTesto)
                                   .arg(i + 1);
             return esito;
         }
@@ -113,12 +125,24 @@ TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int 
             esito.riga = i + 1;
             esito.Messaggio = QStringLiteral("Nello storico c'è già un'estrazione del %1, alla riga %2, "
                                              "con numeri diversi:\r\n%3\r\n\r\nSalvare anche questa?")
-                                  .arg(data)
+                                  .arg(dataTesto)
                                   .arg(i + 1)
-                                  .arg(righe[i]);
+                                  .arg(testo);
         }
     }
     return esito;
+}
+
+} // namespace
+
+TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int annoCorrente)
+{
+    return CercaDoppioneIn(righe.size(), [&righe](qsizetype i) { return righe[i]; }, nuovaRiga, annoCorrente);
+}
+
+TDoppione CercaDoppione(const TListaRighe &righe, const QString &nuovaRiga, int annoCorrente)
+{
+    return CercaDoppioneIn(righe.Conta(), [&righe](qsizetype i) { return righe.Riga(i); }, nuovaRiga, annoCorrente);
 }
 
 QString IntestazioneStorico()

@@ -87,6 +87,8 @@ struct TDoppione
 // same draw; the same date with other numbers is asked about. Lines the
 // loader would not read are passed over.
 TDoppione CercaDoppione(const QStringList &righe, const QString &nuovaRiga, int annoCorrente);
+// The same on the file's lines as read, without a string for each.
+TDoppione CercaDoppione(const TListaRighe &righe, const QString &nuovaRiga, int annoCorrente);
 
 // The first line of a history file that the entry creates: the loader skips
 // the first line, so a new file must not start with a draw.

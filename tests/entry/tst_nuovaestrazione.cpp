@@ -306,6 +306,11 @@ void TestNuovaEstrazione::doppione()
         QVERIFY2(esito.Messaggio.contains(QStringLiteral("riga %1").arg(riga))
                      && esito.Messaggio.contains(QStringLiteral("15/03/2025")),
                  qPrintable(esito.Messaggio));
+    // The file's lines as the entry reads them give the same answer.
+    const TDoppione dalFile = CercaDoppione(TListaRighe(righe), nuova, 2025);
+    QCOMPARE(int(dalFile.tipo), tipo);
+    QCOMPARE(dalFile.riga, riga);
+    QCOMPARE(dalFile.Messaggio, esito.Messaggio);
 }
 
 void TestNuovaEstrazione::fileDopoIlSalvataggio_data()
