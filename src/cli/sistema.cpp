@@ -19,29 +19,6 @@ namespace Cli {
 namespace {
 
 // "3,7,12" (or with blanks, semicolons): the numbers, or the message.
-std::variant<QList<qint32>, QString> LeggiNumeri(const QString &opzione, const QString &testo)
-{
-    QList<qint32> numeri;
-    static const QRegularExpression separatori(QStringLiteral("[\\s,;]+"));
-    for (const QString &parte : testo.split(separatori, Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint32 n = parte.toInt(&ok);
-        if (!ok)
-            return QStringLiteral("--%1: «%2» non è un numero.").arg(opzione, parte);
-        numeri.append(n);
-    }
-    return numeri;
-}
-
-std::variant<std::pair<int, int>, QString> LeggiIntervallo(const QString &opzione, const QString &testo)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$"));
-    const auto m = forma.match(testo);
-    if (!m.hasMatch())
-        return QStringLiteral("--%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(opzione, testo);
-    return std::pair(m.captured(1).toInt(), m.captured(2).toInt());
-}
-
 std::variant<int, QString> LeggiIntero(const QString &opzione, const QString &testo)
 {
     bool ok = false;
@@ -61,15 +38,15 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
 
     if (!impostata("numeri"))
         return QStringLiteral("sistema vuole --numeri.");
-    auto numeri = LeggiNumeri(QStringLiteral("numeri"), valore("numeri"));
-    if (numeri.index() == 1)
-        return std::get<1>(numeri);
-    p.numeri = std::get<0>(numeri);
+    auto numeri = Sistemi::LeggiNumeri(QStringLiteral("--numeri"), valore("numeri"));
+    if (!numeri)
+        return numeri.Messaggio();
+    p.numeri = *numeri;
     if (impostata("fissi")) {
-        auto fissi = LeggiNumeri(QStringLiteral("fissi"), valore("fissi"));
-        if (fissi.index() == 1)
-            return std::get<1>(fissi);
-        p.fissi = std::get<0>(fissi);
+        auto fissi = Sistemi::LeggiNumeri(QStringLiteral("--fissi"), valore("fissi"));
+        if (!fissi)
+            return fissi.Messaggio();
+        p.fissi = *fissi;
     }
 
     if (impostata("integrale") == impostata("garanzia"))
@@ -88,10 +65,10 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
     for (const auto &[nome, destinazione] : {std::pair("somma", &p.filtri.somma), std::pair("pari", &p.filtri.pari)}) {
         if (!impostata(nome))
             continue;
-        auto intervallo = LeggiIntervallo(QLatin1String(nome), valore(nome));
-        if (intervallo.index() == 1)
-            return std::get<1>(intervallo);
-        *destinazione = std::get<0>(intervallo);
+        auto intervallo = Sistemi::LeggiIntervallo(QStringLiteral("--") + QLatin1String(nome), valore(nome));
+        if (!intervallo)
+            return intervallo.Messaggio();
+        *destinazione = *intervallo;
     }
     for (const auto &[nome, destinazione] :
          {std::pair("consecutivi", &p.filtri.consecutivi), std::pair("decina", &p.filtri.decina)}) {
@@ -105,10 +82,10 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
     for (const auto &[nome, destinazione] :
          {std::pair("insieme", &p.filtri.insieme), std::pair("separati", &p.filtri.separati)})
         for (const QString &gruppo : parser.values(QLatin1String(nome))) {
-            auto letti = LeggiNumeri(QLatin1String(nome), gruppo);
-            if (letti.index() == 1)
-                return std::get<1>(letti);
-            destinazione->append(std::get<0>(letti));
+            auto letti = Sistemi::LeggiNumeri(QStringLiteral("--") + QLatin1String(nome), gruppo);
+            if (!letti)
+                return letti.Messaggio();
+            destinazione->append(*letti);
         }
 
     if (impostata("tempo")) {

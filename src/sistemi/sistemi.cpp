@@ -6,6 +6,7 @@
 #include "sistemi/combinatoria.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +204,29 @@ qint64 ColonneIntegrale(const Parametri &p)
 qint64 CostoCentesimi(qint64 colonne, const Parametri &p)
 {
     return colonne * (p.prezzi.colonna + (p.superstar ? p.prezzi.superstar : 0));
+}
+
+Esito<QList<qint32>> LeggiNumeri(const QString &etichetta, const QString &testo)
+{
+    static const QRegularExpression separatori(QStringLiteral("[\\s,;]+"));
+    QList<qint32> numeri;
+    for (const QString &parte : testo.split(separatori, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 n = parte.toInt(&ok);
+        if (!ok)
+            return Fallimento{QStringLiteral("%1: «%2» non è un numero.").arg(etichetta, parte)};
+        numeri.append(n);
+    }
+    return numeri;
+}
+
+Esito<std::pair<int, int>> LeggiIntervallo(const QString &etichetta, const QString &testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$"));
+    const auto m = forma.match(testo);
+    if (!m.hasMatch())
+        return Fallimento{QStringLiteral("%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(etichetta, testo)};
+    return std::pair(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 QString NumeroItaliano(qint64 valore)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
 #include "core/tabella.h"
 #include "sistemi/garanzia.h"
 #include "sistemi/quote.h"
@@ -77,6 +78,12 @@ qint64 CostoCentesimi(qint64 colonne, const Parametri &parametri);
 
 // "593.775"; "1.234,50 €".
 QString NumeroItaliano(qint64 valore);
+
+// The numbers typed in a field or an option, with blanks, commas or
+// semicolons between them; a message names etichetta ("Numeri", "--numeri").
+Esito<QList<qint32>> LeggiNumeri(const QString &etichetta, const QString &testo);
+// An interval "A-B", as "100-200".
+Esito<std::pair<int, int>> LeggiIntervallo(const QString &etichetta, const QString &testo);
 QString Euro(qint64 centesimi);
 // "1,23%"; a share in 0..1 with two decimals.
 QString Percentuale(double quota);

@@ -11,14 +11,14 @@
 
 namespace {
 
-struct Esito
+struct Uscita
 {
     int codice = -1;
     QString out;
     QString err;
 };
 
-Esito Cli(const QStringList &argomenti)
+Uscita Cli(const QStringList &argomenti)
 {
     QProcess processo;
     QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
@@ -59,7 +59,7 @@ private slots:
 
 void TestSistemiCli::integraleTesto()
 {
-    const Esito e = Cli({QStringLiteral("--numeri"), QStringLiteral("3,7,12,25,40,61,88"), QStringLiteral("--fissi"),
+    const Uscita e = Cli({QStringLiteral("--numeri"), QStringLiteral("3,7,12,25,40,61,88"), QStringLiteral("--fissi"),
                          QStringLiteral("90"), QStringLiteral("--integrale"), QStringLiteral("--somma"),
                          QStringLiteral("100-250"), QStringLiteral("--superstar"), QStringLiteral("--seme"),
                          QStringLiteral("5")});
@@ -81,7 +81,7 @@ void TestSistemiCli::ridottoComeLaLogica()
     QCOMPARE(atteso.index(), std::size_t(0));
     const Sistemi::Sistema &s = std::get<0>(atteso);
 
-    const Esito e = Cli({QStringLiteral("--numeri"), QStringLiteral("2,9,14,23,31,38,44,52,60,67,75,81"),
+    const Uscita e = Cli({QStringLiteral("--numeri"), QStringLiteral("2,9,14,23,31,38,44,52,60,67,75,81"),
                          QStringLiteral("--garanzia"), QStringLiteral("3se6"), QStringLiteral("--seme"),
                          QStringLiteral("99"), QStringLiteral("--tempo"), QStringLiteral("120"),
                          QStringLiteral("--formato"), QStringLiteral("json")});
@@ -103,7 +103,7 @@ void TestSistemiCli::ridottoComeLaLogica()
 
 void TestSistemiCli::csv()
 {
-    const Esito e = Cli({QStringLiteral("--numeri"), QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--integrale"),
+    const Uscita e = Cli({QStringLiteral("--numeri"), QStringLiteral("1,2,3,4,5,6,7"), QStringLiteral("--integrale"),
                          QStringLiteral("--formato"), QStringLiteral("csv")});
     QCOMPARE(e.codice, 0);
     const QStringList righe = e.out.split(u'\n', Qt::SkipEmptyParts);
@@ -151,7 +151,7 @@ void TestSistemiCli::errori()
     QFETCH(QStringList, argomenti);
     QFETCH(int, codice);
     QFETCH(QString, messaggio);
-    const Esito e = Cli(argomenti);
+    const Uscita e = Cli(argomenti);
     QCOMPARE(e.codice, codice);
     QVERIFY2(e.err.contains(messaggio), qPrintable(e.err));
     QCOMPARE(e.out, QString());

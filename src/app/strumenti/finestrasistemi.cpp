@@ -33,30 +33,15 @@
 namespace {
 
 // "3, 7 12;40": the numbers, or the message naming what is not one.
-std::variant<QList<qint32>, QString> LeggiNumeri(const QString &campo, const QString &testo)
-{
-    static const QRegularExpression separatori(QStringLiteral("[\\s,;]+"));
-    QList<qint32> numeri;
-    for (const QString &parte : testo.split(separatori, Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint32 n = parte.toInt(&ok);
-        if (!ok)
-            return QStringLiteral("%1: «%2» non è un numero.").arg(campo, parte);
-        numeri.append(n);
-    }
-    return numeri;
-}
-
 // "100-200", or nothing when the field is empty; the message when malformed.
-std::variant<std::optional<std::pair<int, int>>, QString> LeggiIntervallo(const QString &campo, const QString &testo)
+Esito<std::optional<std::pair<int, int>>> IntervalloFacoltativo(const QString &campo, const QString &testo)
 {
     if (testo.trimmed().isEmpty())
         return std::optional<std::pair<int, int>>();
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$"));
-    const auto m = forma.match(testo);
-    if (!m.hasMatch())
-        return QStringLiteral("%1 vuole un intervallo A-B, come 100-200, non «%2».").arg(campo, testo.trimmed());
-    return std::optional(std::pair(m.captured(1).toInt(), m.captured(2).toInt()));
+    const auto intervallo = Sistemi::LeggiIntervallo(campo, testo.trimmed());
+    if (!intervallo)
+        return Fallimento{intervallo.Messaggio()};
+    return std::optional(*intervallo);
 }
 
 } // namespace
@@ -246,8 +231,8 @@ void FinestraSistemi::NumeriScritti()
         return;
     Stato(QString());
     // The board follows what is typed, as far as it reads as numbers.
-    const auto letti = LeggiNumeri(QString(), m_numeri->text());
-    const QList<qint32> numeri = letti.index() == 0 ? std::get<0>(letti) : QList<qint32>();
+    const auto letti = Sistemi::LeggiNumeri(QString(), m_numeri->text());
+    const QList<qint32> numeri = letti ? *letti : QList<qint32>();
     m_inAggiornamento = true;
     for (int n = 1; n <= 90; ++n)
         m_tabellone.at(n - 1)->setChecked(numeri.contains(n));
@@ -283,14 +268,14 @@ std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
 {
     Sistemi::Parametri p;
     p.prezzi = m_prezzi;
-    const auto numeri = LeggiNumeri(QStringLiteral("Numeri"), m_numeri->text());
-    if (numeri.index() == 1)
-        return std::get<1>(numeri);
-    p.numeri = std::get<0>(numeri);
-    const auto fissi = LeggiNumeri(QStringLiteral("Numeri fissi"), m_fissi->text());
-    if (fissi.index() == 1)
-        return std::get<1>(fissi);
-    p.fissi = std::get<0>(fissi);
+    const auto numeri = Sistemi::LeggiNumeri(QStringLiteral("Numeri"), m_numeri->text());
+    if (!numeri)
+        return numeri.Messaggio();
+    p.numeri = *numeri;
+    const auto fissi = Sistemi::LeggiNumeri(QStringLiteral("Numeri fissi"), m_fissi->text());
+    if (!fissi)
+        return fissi.Messaggio();
+    p.fissi = *fissi;
     if (m_tipo->currentIndex() == 1) {
         p.tipo = Sistemi::Tipo::Ridotto;
         p.garantiti = m_garantiti->value();
@@ -299,10 +284,10 @@ std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
     for (const auto &[campo, nome, destinazione] :
          {std::tuple(m_somma, QStringLiteral("Somma dei sei"), &p.filtri.somma),
           std::tuple(m_pari, QStringLiteral("Numeri pari"), &p.filtri.pari)}) {
-        const auto intervallo = LeggiIntervallo(nome, campo->text());
-        if (intervallo.index() == 1)
-            return std::get<1>(intervallo);
-        *destinazione = std::get<0>(intervallo);
+        const auto intervallo = IntervalloFacoltativo(nome, campo->text());
+        if (!intervallo)
+            return intervallo.Messaggio();
+        *destinazione = *intervallo;
     }
     if (m_consecutivi->value() > 0)
         p.filtri.consecutivi = m_consecutivi->value();
