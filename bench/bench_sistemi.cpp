@@ -60,7 +60,7 @@ void Misura(const Riga &r, qint64 tempoMs, quint32 seme)
     orologio.start();
     const double cpu = CpuSecondi();
     const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, seme));
-    const Sistema &s = std::get<0>(esito);
+    const Sistema &s = *esito;
     std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %.3f | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
                 qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
                 r.record ? qPrintable(QString::number(r.record)) : "", r.record ? double(s.colonne.size()) / r.record : 0.0,
@@ -133,16 +133,16 @@ int main(int argc, char *argv[])
     cpu = CpuSecondi();
     orologio.restart();
     const auto esitoVicino = CostruisciSistema(vicino);
-    const Tabella tabellaVicino = TabellaColonne(std::get<0>(esitoVicino));
+    const Tabella tabellaVicino = TabellaColonne(*esitoVicino);
     std::printf("integrale di 28 numeri e un fisso (%lld colonne) sviluppato, verificato, con probabilità e tabella: %lld ms (CPU %.0f ms)\n",
-                qlonglong(std::get<0>(esitoVicino).colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
+                qlonglong(esitoVicino->colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
     Parametri integrale;
     for (int i = 1; i <= 22; ++i)
         integrale.numeri.append(i * 4);
     cpu = CpuSecondi();
     orologio.restart();
     const auto esito = CostruisciSistema(integrale);
-    const Sistema &s = std::get<0>(esito);
+    const Sistema &s = *esito;
     const Tabella tabella = TabellaColonne(s);
     std::printf("integrale di 22 numeri (%lld colonne) sviluppato, verificato, con probabilità e tabella: %lld ms (CPU %.0f ms)\n",
                 qlonglong(s.colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
     orologio.restart();
     const auto esitoFiltrato = CostruisciSistema(filtrato);
     std::printf("lo stesso con la somma 150-350 (%lld colonne, probabilità enumerate): %lld ms (CPU %.0f ms)\n",
-                qlonglong(std::get<0>(esitoFiltrato).colonne.size()), qlonglong(orologio.elapsed()),
+                qlonglong(esitoFiltrato->colonne.size()), qlonglong(orologio.elapsed()),
                 (CpuSecondi() - cpu) * 1000);
     std::printf("carico medio alla fine: %s\n", qPrintable(Carico()));
     return 0;

@@ -19,17 +19,17 @@ namespace Cli {
 namespace {
 
 // "3,7,12" (or with blanks, semicolons): the numbers, or the message.
-std::variant<int, QString> LeggiIntero(const QString &opzione, const QString &testo)
+Esito<int> LeggiIntero(const QString &opzione, const QString &testo)
 {
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
     if (!ok)
-        return QStringLiteral("--%1 vuole un numero intero, non «%2».").arg(opzione, testo);
+        return Fallimento{QStringLiteral("--%1 vuole un numero intero, non «%2».").arg(opzione, testo)};
     return n;
 }
 
 // The parameters from the options, or the message of the first mistake.
-std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParser &parser)
+Esito<Sistemi::Parametri> LeggiParametri(const QCommandLineParser &parser)
 {
     const auto valore = [&](const char *nome) { return parser.value(QLatin1String(nome)); };
     const auto impostata = [&](const char *nome) { return parser.isSet(QLatin1String(nome)); };
@@ -37,26 +37,26 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
     p.prezzi = Sistemi::PrezziDaImpostazioni(LeggiImpostazioni());
 
     if (!impostata("numeri"))
-        return QStringLiteral("sistema vuole --numeri.");
+        return Fallimento{QStringLiteral("sistema vuole --numeri.")};
     auto numeri = Sistemi::LeggiNumeri(QStringLiteral("--numeri"), valore("numeri"));
     if (!numeri)
-        return numeri.Messaggio();
+        return Fallimento{numeri.Messaggio()};
     p.numeri = *numeri;
     if (impostata("fissi")) {
         auto fissi = Sistemi::LeggiNumeri(QStringLiteral("--fissi"), valore("fissi"));
         if (!fissi)
-            return fissi.Messaggio();
+            return Fallimento{fissi.Messaggio()};
         p.fissi = *fissi;
     }
 
     if (impostata("integrale") == impostata("garanzia"))
-        return QStringLiteral("scegliere --integrale oppure --garanzia TseM (per esempio 4se6).");
+        return Fallimento{QStringLiteral("scegliere --integrale oppure --garanzia TseM (per esempio 4se6).")};
     if (impostata("garanzia")) {
         static const QRegularExpression forma(QStringLiteral("^\\s*(\\d)\\s*se\\s*(\\d)\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
         const auto m = forma.match(valore("garanzia"));
         if (!m.hasMatch())
-            return QStringLiteral("--garanzia vuole la forma TseM, per esempio 4se6, non «%1».").arg(valore("garanzia"));
+            return Fallimento{QStringLiteral("--garanzia vuole la forma TseM, per esempio 4se6, non «%1».").arg(valore("garanzia"))};
         p.tipo = Sistemi::Tipo::Ridotto;
         p.garantiti = m.captured(1).toInt();
         p.su = m.captured(2).toInt();
@@ -67,7 +67,7 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
             continue;
         auto intervallo = Sistemi::LeggiIntervallo(QStringLiteral("--") + QLatin1String(nome), valore(nome));
         if (!intervallo)
-            return intervallo.Messaggio();
+            return Fallimento{intervallo.Messaggio()};
         *destinazione = *intervallo;
     }
     for (const auto &[nome, destinazione] :
@@ -75,16 +75,16 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
         if (!impostata(nome))
             continue;
         auto n = LeggiIntero(QLatin1String(nome), valore(nome));
-        if (n.index() == 1)
-            return std::get<1>(n);
-        *destinazione = std::get<0>(n);
+        if (!n)
+            return Fallimento{n.Messaggio()};
+        *destinazione = *n;
     }
     for (const auto &[nome, destinazione] :
          {std::pair("insieme", &p.filtri.insieme), std::pair("separati", &p.filtri.separati)})
         for (const QString &gruppo : parser.values(QLatin1String(nome))) {
             auto letti = Sistemi::LeggiNumeri(QStringLiteral("--") + QLatin1String(nome), gruppo);
             if (!letti)
-                return letti.Messaggio();
+                return Fallimento{letti.Messaggio()};
             destinazione->append(*letti);
         }
 
@@ -92,7 +92,7 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
         bool ok = false;
         const double secondi = QLocale::c().toDouble(valore("tempo").trimmed().replace(u',', u'.'), &ok);
         if (!ok || secondi <= 0 || secondi > 86400)
-            return QStringLiteral("--tempo vuole i secondi della ricerca, da più di 0 a 86400, non «%1».").arg(valore("tempo"));
+            return Fallimento{QStringLiteral("--tempo vuole i secondi della ricerca, da più di 0 a 86400, non «%1».").arg(valore("tempo"))};
         p.tempoMs = qint64(secondi * 1000.0 + 0.5);
         if (p.tempoMs < 1)
             p.tempoMs = 1;
@@ -102,7 +102,7 @@ std::variant<Sistemi::Parametri, QString> LeggiParametri(const QCommandLineParse
         bool ok = false;
         const qulonglong letto = valore("seme").trimmed().toULongLong(&ok, 0);
         if (!ok || letto > 0xFFFFFFFFull)
-            return QStringLiteral("--seme vuole un numero da 0 a 4294967295.");
+            return Fallimento{QStringLiteral("--seme vuole un numero da 0 a 4294967295.")};
         seme = quint32(letto);
     }
     p.seme = seme ? *seme : QRandomGenerator::global()->generate();
@@ -125,18 +125,18 @@ int ComandoSistema(const Contesto &c)
     if (c.posizionali.size() != 1)
         return Sbagliato(c.err, QStringLiteral("sistema non vuole altri argomenti oltre alle opzioni."));
     const auto letti = LeggiParametri(c.parser);
-    if (letti.index() == 1)
-        return Sbagliato(c.err, std::get<1>(letti));
-    const Sistemi::Parametri &p = std::get<0>(letti);
-    if (const std::optional<QString> errore = Sistemi::ErroreParametri(p))
-        return Sbagliato(c.err, *errore);
+    if (!letti)
+        return Sbagliato(c.err, letti.Messaggio());
+    const Sistemi::Parametri &p = *letti;
+    if (const Esito<void> controllati = Sistemi::ControllaParametri(p); !controllati)
+        return Sbagliato(c.err, controllati.Messaggio());
 
-    const auto costruito = Sistemi::CostruisciSistema(p);
-    if (costruito.index() == 1) {
-        c.err << std::get<1>(costruito) << '\n';
+    const Esito<Sistemi::Sistema> costruito = Sistemi::CostruisciSistema(p);
+    if (!costruito) {
+        c.err << costruito.Messaggio() << '\n';
         return DatiErrati;
     }
-    const Sistemi::Sistema &s = std::get<0>(costruito);
+    const Sistemi::Sistema &s = *costruito;
     const Tabella colonne = Sistemi::TabellaColonne(s);
     const Tabella probabilita = Sistemi::TabellaProbabilita(s);
 

@@ -126,73 +126,73 @@ Prezzi PrezziDaImpostazioni(const Impostazioni &impostazioni)
     return {impostazioni.PrezzoColonnaCentesimi, impostazioni.PrezzoSuperstarCentesimi};
 }
 
-std::optional<QString> ErroreParametri(const Parametri &p)
+Esito<void> ControllaParametri(const Parametri &p)
 {
     QList<qint32> visti;
     for (const QList<qint32> *elenco : {&p.numeri, &p.fissi})
         for (const qint32 n : *elenco) {
             if (n < 1 || n > 90)
-                return QStringLiteral("Il numero %1 non è tra 1 e 90.").arg(n);
+                return Fallimento{QStringLiteral("Il numero %1 non è tra 1 e 90.").arg(n)};
             if (visti.contains(n))
-                return QStringLiteral("Il numero %1 è ripetuto.").arg(n);
+                return Fallimento{QStringLiteral("Il numero %1 è ripetuto.").arg(n)};
             visti.append(n);
         }
     const int f = int(p.fissi.size());
     if (f > 5)
-        return QStringLiteral("Al massimo cinque numeri fissi: ne sono stati indicati %1.").arg(f);
+        return Fallimento{QStringLiteral("Al massimo cinque numeri fissi: ne sono stati indicati %1.").arg(f)};
     if (visti.size() < 7)
-        return QStringLiteral("Servono almeno sette numeri, fissi compresi: ne sono stati indicati %1.")
-            .arg(visti.size());
+        return Fallimento{QStringLiteral("Servono almeno sette numeri, fissi compresi: ne sono stati indicati %1.")
+            .arg(visti.size())};
     if (p.superstar && p.numeroSuperstar && (*p.numeroSuperstar < 1 || *p.numeroSuperstar > 90))
-        return QStringLiteral("Il SuperStar %1 non è tra 1 e 90.").arg(*p.numeroSuperstar);
+        return Fallimento{QStringLiteral("Il SuperStar %1 non è tra 1 e 90.").arg(*p.numeroSuperstar)};
     if (p.tempoMs <= 0)
-        return QStringLiteral("Il tempo della ricerca deve essere positivo.");
+        return Fallimento{QStringLiteral("Il tempo della ricerca deve essere positivo.")};
 
     if (p.tipo == Tipo::Integrale) {
         const qint64 colonne = ColonneIntegrale(p);
         if (colonne > MassimoColonneIntegrale)
-            return QStringLiteral("Il sistema integrale avrebbe %1 colonne: al massimo %2.")
-                .arg(NumeroItaliano(colonne), NumeroItaliano(MassimoColonneIntegrale));
+            return Fallimento{QStringLiteral("Il sistema integrale avrebbe %1 colonne: al massimo %2.")
+                .arg(NumeroItaliano(colonne), NumeroItaliano(MassimoColonneIntegrale))};
     } else {
         if (p.garantiti < 2 || p.su > 6 || p.garantiti > p.su)
-            return QStringLiteral("La garanzia «%1 se %2» non è valida: servono due numeri t e m con "
+            return Fallimento{QStringLiteral("La garanzia «%1 se %2» non è valida: servono due numeri t e m con "
                                   "2 ≤ t ≤ m ≤ 6.")
                 .arg(p.garantiti)
-                .arg(p.su);
+                .arg(p.su)};
         if (p.garantiti > 6 - f)
-            return QStringLiteral("Con %1 numeri fissi la garanzia non può superare %2 se %3.")
+            return Fallimento{QStringLiteral("Con %1 numeri fissi la garanzia non può superare %2 se %3.")
                 .arg(f)
                 .arg(6 - f)
-                .arg(p.su);
+                .arg(p.su)};
         const ProblemaCopertura problema = Problema(p);
         if (!RicercaPossibile(problema))
-            return QStringLiteral("La garanzia «%1 se %2» si calcola su al massimo %3 numeri, fissi esclusi: "
+            return Fallimento{QStringLiteral("La garanzia «%1 se %2» si calcola su al massimo %3 numeri, fissi esclusi: "
                                   "ne sono stati indicati %4.")
                 .arg(p.garantiti)
                 .arg(p.su)
                 .arg(MassimoPunti(problema.m))
-                .arg(problema.v);
+                .arg(problema.v)};
     }
 
     const Filtri &filtri = p.filtri;
     if (auto e = ErroreCoppia(filtri.somma, 21, 525, QStringLiteral("Somma")))
-        return e;
+        return Fallimento{*e};
     if (auto e = ErroreCoppia(filtri.pari, 0, 6, QStringLiteral("Numeri pari")))
-        return e;
+        return Fallimento{*e};
     if (filtri.consecutivi && (*filtri.consecutivi < 1 || *filtri.consecutivi > 6))
-        return QStringLiteral("Consecutivi: il massimo va da 1 a 6, non %1.").arg(*filtri.consecutivi);
+        return Fallimento{QStringLiteral("Consecutivi: il massimo va da 1 a 6, non %1.").arg(*filtri.consecutivi)};
     if (filtri.decina && (*filtri.decina < 1 || *filtri.decina > 6))
-        return QStringLiteral("Decina: il massimo va da 1 a 6, non %1.").arg(*filtri.decina);
+        return Fallimento{QStringLiteral("Decina: il massimo va da 1 a 6, non %1.").arg(*filtri.decina)};
     for (const QList<QList<qint32>> *gruppi : {&filtri.insieme, &filtri.separati})
         for (const QList<qint32> &gruppo : *gruppi) {
             if (gruppo.size() < 2 || gruppo.size() > 6)
-                return QStringLiteral("Un gruppo di numeri da tenere insieme o separati ne ha da 2 a 6: «%1».")
-                    .arg(Elenco(gruppo));
+                return Fallimento{QStringLiteral("Un gruppo di numeri da tenere insieme o separati ne ha da 2 a 6: «%1».")
+                    .arg(Elenco(gruppo))};
             for (const qint32 n : gruppo)
                 if (!visti.contains(n))
-                    return QStringLiteral("Il numero %1 di un gruppo non è tra i numeri del sistema.").arg(n);
+                    return Fallimento{QStringLiteral("Il numero %1 di un gruppo non è tra i numeri del sistema.").arg(n)};
         }
-    return std::nullopt;
+    return {};
 }
 
 qint64 ColonneIntegrale(const Parametri &p)
@@ -277,10 +277,10 @@ QList<TColonna> SviluppaIntegrale(const Parametri &p)
     return colonne;
 }
 
-std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, const Controllo &controllo)
+Esito<Sistema> CostruisciSistema(const Parametri &parametri, const Controllo &controllo)
 {
-    if (const std::optional<QString> errore = ErroreParametri(parametri))
-        return *errore;
+    if (const Esito<void> controllati = ControllaParametri(parametri); !controllati)
+        return Fallimento{controllati.Messaggio()};
 
     Sistema s;
     s.parametri = parametri;
@@ -326,7 +326,7 @@ std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, con
     if (!parametri.filtri.Vuoti()) {
         s.colonne.removeIf([&](const TColonna &c) { return !RispettaFiltri(c, parametri.filtri); });
         if (s.colonne.isEmpty())
-            return QStringLiteral("Nessuna colonna rispetta le condizioni: il sistema sarebbe vuoto.");
+            return Fallimento{QStringLiteral("Nessuna colonna rispetta le condizioni: il sistema sarebbe vuoto.")};
     }
 
     if (parametri.tipo == Tipo::Integrale)
@@ -341,9 +341,14 @@ std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, con
             s.superstar = qint32(g.Sotto(90)) + 1;
         }
     }
-    s.probabilita = parametri.tipo == Tipo::Integrale && parametri.filtri.Vuoti()
-                        ? ProbabilitaIntegrale(f, int(liberi.size()), parametri.superstar)
-                        : ProbabilitaColonne(s.colonne, parametri.superstar);
+    const auto annullata = [&] { return controllo.annulla && controllo.annulla->load(); };
+    if (controllo.probabilita)
+        controllo.probabilita();
+    if (parametri.tipo == Tipo::Integrale && parametri.filtri.Vuoti())
+        s.probabilita = ProbabilitaIntegrale(f, int(liberi.size()), parametri.superstar);
+    else if (!annullata())
+        s.probabilita = ProbabilitaColonne(s.colonne, parametri.superstar, controllo.annulla);
+    s.probabilitaAnnullate = !s.probabilita.calcolate && annullata();
     s.costoCentesimi = CostoCentesimi(s.colonne.size(), parametri);
     return s;
 }
@@ -374,6 +379,15 @@ QString TestoGaranzia(const Sistema &s)
         .arg(prova.t)
         .arg(prova.m)
         .arg(Elenco(prova.mancante));
+}
+
+QString TestoSenzaProbabilita(const Sistema &s)
+{
+    if (s.probabilita.calcolate)
+        return {};
+    if (s.probabilitaAnnullate)
+        return QStringLiteral("Probabilità non calcolate: la costruzione è stata annullata.");
+    return QStringLiteral("Probabilità non calcolate: il sistema ha troppi numeri per enumerare ogni caso.");
 }
 
 QStringList Riepilogo(const Sistema &s)
@@ -466,7 +480,7 @@ QString Testo(const Sistema &s)
     if (s.probabilita.calcolate)
         testo += Esporta::Testo(TabellaProbabilita(s));
     else
-        testo += QStringLiteral("Non calcolate: il sistema ha troppi numeri per enumerare ogni caso.\n");
+        testo += TestoSenzaProbabilita(s) + u'\n';
     return testo;
 }
 

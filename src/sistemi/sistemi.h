@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 #include <utility>
-#include <variant>
 
 struct Impostazioni;
 
@@ -69,8 +68,8 @@ inline constexpr qint64 MassimoColonneIntegrale = 100'000;
 // Above this many columns the window asks before developing.
 inline constexpr qint64 SogliaDomandaIntegrale = 1'000;
 
-// What is wrong with the parameters, in Italian; nothing when they are good.
-std::optional<QString> ErroreParametri(const Parametri &parametri);
+// What is wrong with the parameters, in Italian, when something is.
+Esito<void> ControllaParametri(const Parametri &parametri);
 
 // The columns an integral system of these numbers has, before developing it.
 qint64 ColonneIntegrale(const Parametri &parametri);
@@ -92,10 +91,12 @@ QString Percentuale(double quota);
 QList<TColonna> SviluppaIntegrale(const Parametri &parametri);
 
 // Called on the thread that builds the system: the best size so far and the
-// share of the time used; the flag, set from any thread, cancels the search.
+// share of the time used, then the start of the odds; the flag, set from
+// any thread, cancels the search or the odds, whichever is running.
 struct Controllo
 {
     std::function<void(const Avanzamento &)> progresso = {};
+    std::function<void()> probabilita = {};
     const std::atomic<bool> *annulla = nullptr;
 };
 
@@ -113,8 +114,9 @@ struct Sistema
     qint64 mosse = 0;
     double secondiRicerca = 0.0;
     bool fermataPerTempo = false;
-    bool annullata = false;
+    bool annullata = false;            // the search was cancelled
     Probabilita probabilita;
+    bool probabilitaAnnullate = false; // cancelled before the odds were known
     qint64 costoCentesimi = 0;
 
     bool Garantito() const { return prova.Verificata(); }
@@ -122,14 +124,16 @@ struct Sistema
 
 // Builds, filters, proves and prices the system; the message when the
 // parameters are wrong or no column meets the conditions. Cancelling keeps
-// the best complete system found so far.
-std::variant<Sistema, QString> CostruisciSistema(const Parametri &parametri, const Controllo &controllo = {});
+// the best complete system found so far, without its odds.
+Esito<Sistema> CostruisciSistema(const Parametri &parametri, const Controllo &controllo = {});
 
 // "Sistema ridotto, garanzia 4 se 6", "Sistema integrale", with
 // ", condizionato" when filtered.
 QString TestoTipo(const Parametri &parametri);
 // "Garanzia verificata su 593.775 combinazioni", or what stands instead.
 QString TestoGaranzia(const Sistema &sistema);
+// Why the odds are missing, empty when they are known.
+QString TestoSenzaProbabilita(const Sistema &sistema);
 // The lines shown above the columns: numbers, kind, columns and cost,
 // guarantee, bound, search.
 QStringList Riepilogo(const Sistema &sistema);

@@ -24,11 +24,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -64,6 +66,7 @@ private slots:
     void ColonneComeLaLogica();
     void RidottoGarantito();
     void AnnullaTieneIlMigliore();
+    void AnnullaDuranteLeProbabilita();
     void SalvaNeiBiglietti();
     void UsaNumeriSelezionati_data();
     void UsaNumeriSelezionati();
@@ -233,9 +236,9 @@ void TestFinestraSistemi::ColonneComeLaLogica()
     p.filtri.decina = 1;
     p.seme = 11;
     const auto atteso = Sistemi::CostruisciSistema(p);
-    QCOMPARE(atteso.index(), 0u);
-    const Tabella tabella = Sistemi::TabellaColonne(std::get<0>(atteso));
-    QVERIFY(!std::get<0>(atteso).colonne.isEmpty());
+    QVERIFY(atteso.Riuscito());
+    const Tabella tabella = Sistemi::TabellaColonne(*atteso);
+    QVERIFY(!atteso->colonne.isEmpty());
     QCOMPARE(m_finestra->ModelloColonne()->tabella().righe, tabella.righe);
     QCOMPARE(m_finestra->CsvDaEsportare(), Esporta::Csv(tabella));
 
@@ -314,6 +317,59 @@ void TestFinestraSistemi::AnnullaTieneIlMigliore()
     QVERIFY(Sistemi::VerificaGaranzia(s.colonne, numeri, 4, 4).Verificata());
     QVERIFY(Campo<QLabel>(QStringLiteral("LabelRiepilogo"))->text().contains(QStringLiteral("annullata: resta il miglior sistema trovato")));
     QVERIFY(m_finestra->EsportaPossibile());
+}
+
+void TestFinestraSistemi::AnnullaDuranteLeProbabilita()
+{
+    // Five fixed numbers and forty more: forty columns whose odds, once a
+    // condition is set, are enumerated over 45 numbers. The hook holds the
+    // worker as they start until "Annulla" has been pressed.
+    QStringList liberi;
+    for (int n = 11; n <= 50; ++n)
+        liberi.append(QString::number(n));
+    Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(liberi.join(u' '));
+    Campo<QLineEdit>(QStringLiteral("EditFissi"))->setText(QStringLiteral("1 2 3 4 5"));
+    Campo<QLineEdit>(QStringLiteral("EditSomma"))->setText(QStringLiteral("21-525"));
+    std::atomic<bool> dentro = false;
+    QSemaphore via;
+    m_finestra->AllInizioDelleProbabilita([&] {
+        dentro = true;
+        via.acquire();
+    });
+    QSignalSpy fine(m_finestra.get(), &FinestraSistemi::Terminata);
+    m_finestra->Sviluppa();
+    QVERIFY(m_finestra->InCorso());
+    QTRY_VERIFY_WITH_TIMEOUT(dentro.load(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(Campo<QProgressBar>(QStringLiteral("BarraAvanzamento"))->format(),
+                              QStringLiteral("Calcolo delle probabilità"), 60000);
+    Campo<QPushButton>(QStringLiteral("ButtonAnnulla"))->click();
+    via.release();
+    QVERIFY(fine.wait(60000));
+    QVERIFY(!m_finestra->InCorso());
+    QVERIFY(m_finestra->Sistema());
+    const Sistemi::Sistema &s = *m_finestra->Sistema();
+    // The system stays, proven; only its odds are missing, and the window says why.
+    QCOMPARE(s.colonne.size(), 40);
+    QVERIFY(s.Garantito());
+    QVERIFY(!s.annullata);
+    QVERIFY(s.probabilitaAnnullate);
+    QVERIFY(!s.probabilita.calcolate);
+    QCOMPARE(m_finestra->findChild<QTableView *>(QStringLiteral("TabellaProbabilita"))->model()->rowCount(), 0);
+    QCOMPARE(Campo<QLabel>(QStringLiteral("LabelFrase"))->text(),
+             QStringLiteral("Probabilità non calcolate: la costruzione è stata annullata."));
+    QCOMPARE(Campo<QProgressBar>(QStringLiteral("BarraAvanzamento"))->format(),
+             QStringLiteral("40 colonne, senza probabilità"));
+    QCOMPARE(m_finestra->ModelloColonne()->rowCount(), 40);
+    QVERIFY(m_finestra->EsportaPossibile());
+    QVERIFY(QString::fromUtf8(m_finestra->TestoDaEsportare())
+                .contains(QStringLiteral("Probabilità per estrazione\nProbabilità non calcolate: la costruzione è stata annullata.\n")));
+
+    // The same again without "Annulla": the odds come.
+    m_finestra->AllInizioDelleProbabilita({});
+    QVERIFY(Sviluppa());
+    QVERIFY(m_finestra->Sistema()->probabilita.calcolate);
+    QVERIFY(!m_finestra->Sistema()->probabilitaAnnullate);
+    QCOMPARE(Campo<QLabel>(QStringLiteral("LabelFrase"))->text(), Sistemi::FraseProbabilita());
 }
 
 void TestFinestraSistemi::SalvaNeiBiglietti()

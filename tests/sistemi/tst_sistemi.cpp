@@ -41,10 +41,10 @@ QList<TColonna> Integrale(const QList<qint32> &numeri, const QList<qint32> &fiss
 
 Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
 {
-    auto esito = CostruisciSistema(p, controllo);
-    if (esito.index() == 1)
-        qFatal("CostruisciSistema: %s", qPrintable(std::get<1>(esito)));
-    return std::get<0>(esito);
+    Esito<Sistema> esito = CostruisciSistema(p, controllo);
+    if (!esito)
+        qFatal("CostruisciSistema: %s", qPrintable(esito.Messaggio()));
+    return std::move(esito).Valore();
 }
 
 } // namespace
@@ -71,6 +71,8 @@ private slots:
     void ridottoGarantitoENonPiuGrandeDelGreedy();
     void stessoSemeStessoSistema();
     void annullaTieneIlMigliore();
+    void annullaLeProbabilita_data();
+    void annullaLeProbabilita();
     void tempoFinitoNelGreedy_data();
     void tempoFinitoNelGreedy();
     void sistemaDiSteiner22();
@@ -255,8 +257,8 @@ void TestSistemi::quotaDopoIFiltri()
     p.filtri.pari = std::pair(6, 6);
     p.numeri = {1, 3, 5, 7, 9, 11, 13};
     const auto vuoto = CostruisciSistema(p);
-    QCOMPARE(vuoto.index(), std::size_t(1));
-    QVERIFY(std::get<1>(vuoto).startsWith(QStringLiteral("Nessuna colonna rispetta le condizioni")));
+    QVERIFY(!vuoto);
+    QVERIFY(vuoto.Messaggio().startsWith(QStringLiteral("Nessuna colonna rispetta le condizioni")));
 }
 
 void TestSistemi::integrale()
@@ -282,9 +284,9 @@ void TestSistemi::integrale()
 
     p.fissi.clear();
     p.numeri = DaUnoA(23);
-    QVERIFY(ErroreParametri(p)->contains(QStringLiteral("100.947 colonne")));
+    QVERIFY(ControllaParametri(p).Messaggio().contains(QStringLiteral("100.947 colonne")));
     p.numeri = DaUnoA(22);
-    QVERIFY(!ErroreParametri(p));
+    QVERIFY(ControllaParametri(p).Riuscito());
     QCOMPARE(ColonneIntegrale(p), qint64(74613));
 }
 
@@ -338,10 +340,10 @@ void TestSistemi::parametriErrati()
 {
     QFETCH(Parametri, parametri);
     QFETCH(QString, messaggio);
-    QCOMPARE(ErroreParametri(parametri).value_or(QString()), messaggio);
+    QCOMPARE(ControllaParametri(parametri).Messaggio(), messaggio);
     const auto esito = CostruisciSistema(parametri);
-    QCOMPARE(esito.index(), std::size_t(1));
-    QCOMPARE(std::get<1>(esito), messaggio);
+    QVERIFY(!esito);
+    QCOMPARE(esito.Messaggio(), messaggio);
 }
 
 void TestSistemi::ridottoGarantitoENonPiuGrandeDelGreedy_data()
@@ -412,6 +414,53 @@ void TestSistemi::stessoSemeStessoSistema()
     QVERIFY(a.Garantito());
 }
 
+void TestSistemi::annullaLeProbabilita_data()
+{
+    QTest::addColumn<Parametri>("parametri");
+    QTest::addColumn<bool>("enumerate"); // false: the odds are closed-form
+    Parametri filtrato;
+    filtrato.numeri = DaUnoA(20);
+    filtrato.fissi = {90};
+    filtrato.filtri.somma = std::pair(21, 525);
+    QTest::newRow("integrale con una condizione") << filtrato << true;
+    Parametri ridotto;
+    ridotto.numeri = DaUnoA(14);
+    ridotto.tipo = Tipo::Ridotto;
+    ridotto.garantiti = 3;
+    ridotto.su = 3;
+    ridotto.tempoMs = 100;
+    QTest::newRow("ridotto") << ridotto << true;
+    Parametri integrale;
+    integrale.numeri = DaUnoA(9);
+    QTest::newRow("integrale") << integrale << false;
+}
+
+void TestSistemi::annullaLeProbabilita()
+{
+    // "Annulla" pressed as the odds start: the system stays, proven, and
+    // only odds that take an enumeration go missing.
+    QFETCH(Parametri, parametri);
+    QFETCH(bool, enumerate);
+    std::atomic<bool> annulla = false;
+    Controllo controllo;
+    controllo.annulla = &annulla;
+    controllo.probabilita = [&] { annulla = true; };
+    const Sistema s = Costruisci(parametri, controllo);
+    QVERIFY(!s.colonne.isEmpty());
+    QVERIFY(s.Garantito());
+    QVERIFY(!s.annullata);
+    QCOMPARE(s.probabilitaAnnullate, enumerate);
+    QCOMPARE(s.probabilita.calcolate, !enumerate);
+    QCOMPARE(TestoSenzaProbabilita(s).isEmpty(), !enumerate);
+    if (enumerate)
+        QVERIFY(Testo(s).contains(QStringLiteral("Probabilità non calcolate: la costruzione è stata annullata.")));
+    // Without the flag the same columns get their odds.
+    const Sistema intero = Costruisci(parametri);
+    QVERIFY(intero.probabilita.calcolate);
+    QVERIFY(!intero.probabilitaAnnullate);
+    QVERIFY(TestoSenzaProbabilita(intero).isEmpty());
+}
+
 void TestSistemi::annullaTieneIlMigliore()
 {
     Parametri p;
@@ -432,6 +481,8 @@ void TestSistemi::annullaTieneIlMigliore()
     QVERIFY(s.Garantito());
     QCOMPARE(qint64(s.colonne.size()), ultimo);
     QVERIFY(Riepilogo(s).join(u'\n').contains(QStringLiteral("annullata")));
+    QVERIFY(s.probabilitaAnnullate);
+    QVERIFY(!s.probabilita.calcolate);
 }
 
 void TestSistemi::tempoFinitoNelGreedy_data()

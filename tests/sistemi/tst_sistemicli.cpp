@@ -78,8 +78,8 @@ void TestSistemiCli::ridottoComeLaLogica()
     p.seme = 99;
     p.tempoMs = 120000;
     const auto atteso = Sistemi::CostruisciSistema(p);
-    QCOMPARE(atteso.index(), std::size_t(0));
-    const Sistemi::Sistema &s = std::get<0>(atteso);
+    QVERIFY(atteso.Riuscito());
+    const Sistemi::Sistema &s = *atteso;
 
     const Uscita e = Cli({QStringLiteral("--numeri"), QStringLiteral("2,9,14,23,31,38,44,52,60,67,75,81"),
                          QStringLiteral("--garanzia"), QStringLiteral("3se6"), QStringLiteral("--seme"),

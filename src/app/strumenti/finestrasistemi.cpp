@@ -264,17 +264,17 @@ void FinestraSistemi::AggiornaTipo()
     AggiornaCosto();
 }
 
-std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
+Esito<Sistemi::Parametri> FinestraSistemi::Parametri() const
 {
     Sistemi::Parametri p;
     p.prezzi = m_prezzi;
     const auto numeri = Sistemi::LeggiNumeri(QStringLiteral("Numeri"), m_numeri->text());
     if (!numeri)
-        return numeri.Messaggio();
+        return Fallimento{numeri.Messaggio()};
     p.numeri = *numeri;
     const auto fissi = Sistemi::LeggiNumeri(QStringLiteral("Numeri fissi"), m_fissi->text());
     if (!fissi)
-        return fissi.Messaggio();
+        return Fallimento{fissi.Messaggio()};
     p.fissi = *fissi;
     if (m_tipo->currentIndex() == 1) {
         p.tipo = Sistemi::Tipo::Ridotto;
@@ -286,7 +286,7 @@ std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
           std::tuple(m_pari, QStringLiteral("Numeri pari"), &p.filtri.pari)}) {
         const auto intervallo = IntervalloFacoltativo(nome, campo->text());
         if (!intervallo)
-            return intervallo.Messaggio();
+            return Fallimento{intervallo.Messaggio()};
         *destinazione = *intervallo;
     }
     if (m_consecutivi->value() > 0)
@@ -302,22 +302,22 @@ std::variant<Sistemi::Parametri, QString> FinestraSistemi::Parametri() const
         bool ok = false;
         const qulonglong letto = seme.toULongLong(&ok, 0);
         if (!ok || letto > 0xFFFFFFFFull)
-            return QStringLiteral("Il seme è un numero da 0 a 4294967295.");
+            return Fallimento{QStringLiteral("Il seme è un numero da 0 a 4294967295.")};
         p.seme = quint32(letto);
     }
-    if (const auto errore = Sistemi::ErroreParametri(p))
-        return *errore;
+    if (const Esito<void> controllati = Sistemi::ControllaParametri(p); !controllati)
+        return Fallimento{controllati.Messaggio()};
     return p;
 }
 
 void FinestraSistemi::AggiornaCosto()
 {
     const auto letti = Parametri();
-    if (letti.index() == 1) {
-        m_costo->setText(std::get<1>(letti));
+    if (!letti) {
+        m_costo->setText(letti.Messaggio());
         return;
     }
-    const Sistemi::Parametri &p = std::get<0>(letti);
+    const Sistemi::Parametri &p = *letti;
     if (p.tipo == Sistemi::Tipo::Ridotto) {
         const qint64 integrale = Sistemi::ColonneIntegrale(p);
         m_costo->setText(QStringLiteral("Sistema ridotto: le colonne le decide la ricerca, al più %1 (l'integrale, "
@@ -341,11 +341,11 @@ void FinestraSistemi::Sviluppa()
     if (InCorso())
         return;
     const auto letti = Parametri();
-    if (letti.index() == 1) {
-        dialoghi()->Messaggio(std::get<1>(letti));
+    if (!letti) {
+        dialoghi()->Messaggio(letti.Messaggio());
         return;
     }
-    const Sistemi::Parametri p = std::get<0>(letti);
+    const Sistemi::Parametri p = *letti;
     if (p.tipo == Sistemi::Tipo::Integrale) {
         const qint64 colonne = Sistemi::ColonneIntegrale(p);
         if (colonne > Sistemi::SogliaDomandaIntegrale
@@ -357,7 +357,7 @@ void FinestraSistemi::Sviluppa()
     m_salva->setEnabled(false);
     m_verifica->setEnabled(false);
     AvviaLavoro(
-        [p](const ControlloLavoro &c) {
+        [p, allInizio = m_allInizioProbabilita](const ControlloLavoro &c) {
             Sistemi::Controllo controllo;
             controllo.annulla = c.SegnaleAnnulla();
             controllo.progresso = [&c](const Sistemi::Avanzamento &a) {
@@ -367,17 +367,22 @@ void FinestraSistemi::Sviluppa()
                 else
                     c.Avanza(a.frazioneTempo);
             };
+            controllo.probabilita = [&c, &allInizio] {
+                c.Avanza(1.0, QStringLiteral("Calcolo delle probabilità"));
+                if (allInizio)
+                    allInizio();
+            };
             return Sistemi::CostruisciSistema(p, controllo);
         },
-        [this](std::variant<Sistemi::Sistema, QString> esito) { Concludi(std::move(esito)); });
+        [this](Esito<Sistemi::Sistema> esito) { Concludi(std::move(esito)); });
     BarraLavoro()->setFormat(QStringLiteral("Ricerca in corso"));
 }
 
-void FinestraSistemi::Concludi(std::variant<Sistemi::Sistema, QString> esito)
+void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
 {
-    if (esito.index() == 1) {
+    if (!esito) {
         BarraLavoro()->setValue(0);
-        const QString messaggio = std::get<1>(esito);
+        const QString messaggio = esito.Messaggio();
         // Cancelled before any complete system: the previous one stays.
         if (!messaggio.isEmpty())
             dialoghi()->Messaggio(messaggio);
@@ -387,9 +392,12 @@ void FinestraSistemi::Concludi(std::variant<Sistemi::Sistema, QString> esito)
         emit Terminata();
         return;
     }
-    m_sistema = std::get<0>(std::move(esito));
+    m_sistema = std::move(esito).Valore();
     BarraLavoro()->setValue(BarraLavoro()->maximum());
-    BarraLavoro()->setFormat(QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
+    QString barra = QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size()));
+    if (m_sistema->probabilitaAnnullate)
+        barra += QStringLiteral(", senza probabilità");
+    BarraLavoro()->setFormat(barra);
     Mostra();
     emit Terminata();
 }
@@ -406,7 +414,7 @@ void FinestraSistemi::Mostra()
     m_riepilogo->setText(righe.join(u'\n'));
     m_modelloColonne->Imposta(Sistemi::TabellaColonne(s));
     m_modelloProbabilita->Imposta(Sistemi::TabellaProbabilita(s));
-    m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : QString());
+    m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : Sistemi::TestoSenzaProbabilita(s));
     m_salva->setEnabled(!s.colonne.isEmpty());
     m_verifica->setEnabled(!s.colonne.isEmpty());
     AggiornaEsporta();

@@ -7,8 +7,9 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <optional>
-#include <variant>
 
 class ModelloTabella;
 class QCheckBox;
@@ -33,7 +34,7 @@ public:
     ~FinestraSistemi() override;
 
     // The parameters the fields say, or the message of the first mistake.
-    std::variant<Sistemi::Parametri, QString> Parametri() const;
+    Esito<Sistemi::Parametri> Parametri() const;
 
     // The buttons' work, callable by tests.
     void Sviluppa();
@@ -44,6 +45,8 @@ public:
     void UsaNumeriSelezionati();
     // Asks for the columns to be checked in "Verifica biglietti".
     void Verifica();
+    // For tests: run on the worker as the odds start, before they are computed.
+    void AllInizioDelleProbabilita(std::function<void()> azione) { m_allInizioProbabilita = std::move(azione); }
     const std::optional<Sistemi::Sistema> &Sistema() const { return m_sistema; }
     const ModelloTabella *ModelloColonne() const { return m_modelloColonne; }
 
@@ -71,7 +74,7 @@ private:
     void TabelloneCambiato();
     void AggiornaCosto();
     void AggiornaTipo();
-    void Concludi(std::variant<Sistemi::Sistema, QString> esito);
+    void Concludi(Esito<Sistemi::Sistema> esito);
     void Mostra();
     void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
     // The status line under "Usa i numeri selezionati", hidden when empty.
@@ -80,6 +83,7 @@ private:
     Sistemi::Prezzi m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;
     bool m_inAggiornamento = false;
+    std::function<void()> m_allInizioProbabilita;
 
     QList<QToolButton *> m_tabellone;
     QLineEdit *m_numeri = nullptr;
