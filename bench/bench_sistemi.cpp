@@ -5,6 +5,7 @@
 //
 //   bench_sistemi [tempo_ms] [seme]      the whole table
 //   bench_sistemi --riga V T M [tempo_ms] [seme]
+//   bench_sistemi --quote                  the timings below the tables only
 #include "sistemi/sistemi.h"
 
 #include <QCoreApplication>
@@ -80,21 +81,25 @@ int main(int argc, char *argv[])
                a.value(6, QStringLiteral("1")).toUInt());
         return 0;
     }
+    const bool soloQuote = a.value(1) == u"--quote";
     const qint64 tempoMs = a.value(1, QStringLiteral("10000")).toLongLong();
     const quint32 seme = a.value(2, QStringLiteral("1")).toUInt();
 
     std::printf("carico medio all'inizio: %s\n", qPrintable(Carico()));
-    std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
-                "|---|---|---|---|---|---|---|---|---|---|\n");
+    if (!soloQuote)
+        std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|\n");
     const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
                                    {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
                                    {16, 5, 5, 808}, {20, 3, 3, 71},  {22, 3, 3, 77},  {31, 2, 2, 31}};
     for (const Riga &r : coperture)
-        Misura(r, tempoMs, seme);
+        if (!soloQuote)
+            Misura(r, tempoMs, seme);
     const QList<Riga> lotto = {{10, 3, 6, 0}, {15, 3, 6, 0}, {20, 3, 6, 0}, {30, 3, 6, 0},
                                {10, 4, 6, 0}, {15, 4, 6, 0}, {20, 4, 6, 0}, {12, 5, 6, 0}, {15, 5, 6, 0}};
     for (const Riga &r : lotto)
-        Misura(r, tempoMs, seme);
+        if (!soloQuote)
+            Misura(r, tempoMs, seme);
 
     // The proof on 30 numbers, the odds of 1,000 columns on 30 numbers, an integral of 100,000 columns or so.
     QList<TColonna> colonne;
@@ -154,6 +159,17 @@ int main(int argc, char *argv[])
     std::printf("lo stesso con la somma 150-350 (%lld colonne, probabilità enumerate): %lld ms (CPU %.0f ms)\n",
                 qlonglong(esitoFiltrato->colonne.size()), qlonglong(orologio.elapsed()),
                 (CpuSecondi() - cpu) * 1000);
+    // The most numbers the odds enumerate: 5 fixed and 58 more, 58 columns on 63 numbers.
+    Parametri largo;
+    for (int i = 6; i <= 63; ++i)
+        largo.numeri.append(i);
+    largo.fissi = {1, 2, 3, 4, 5};
+    largo.filtri.somma = std::pair(21, 525);
+    cpu = CpuSecondi();
+    orologio.restart();
+    const auto esitoLargo = CostruisciSistema(largo);
+    std::printf("5 fissi e 58 numeri con una condizione (%lld colonne su 63 numeri, probabilità enumerate): %lld ms (CPU %.0f ms)\n",
+                qlonglong(esitoLargo->colonne.size()), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
     std::printf("carico medio alla fine: %s\n", qPrintable(Carico()));
     return 0;
 }

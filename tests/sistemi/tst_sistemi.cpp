@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <set>
@@ -47,6 +48,79 @@ Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
     return std::move(esito).Valore();
 }
 
+// The odds by the plainest count, apart from the library's: every share S of
+// the system's numbers that six drawn numbers can have, every column against
+// S, and every Jolly one by one among the system's numbers left out of S (the
+// others as one lot).
+Probabilita QuoteContate(const QList<TColonna> &colonne)
+{
+    QList<qint32> numeri;
+    for (const TColonna &c : colonne)
+        for (const qint32 x : c)
+            if (!numeri.contains(x))
+                numeri.append(x);
+    const int u = int(numeri.size());
+    const auto binomiale = [](int n, int k) {
+        double r = 1;
+        for (int i = 1; i <= k; ++i)
+            r = r * (n - k + i) / i;
+        return k < 0 || k > n ? 0.0 : r;
+    };
+    std::vector<quint64> maschere;
+    for (const TColonna &c : colonne) {
+        quint64 m = 0;
+        for (const qint32 x : c)
+            m |= quint64(1) << numeri.indexOf(x);
+        maschere.push_back(m);
+    }
+    std::array<double, NumeroVoci> almenoUna{};
+    std::array<double, NumeroVoci> attese{};
+    for (quint64 s = 0; s < (quint64(1) << u); ++s) {
+        const int k = std::popcount(s);
+        if (k > 6)
+            continue;
+        const double peso = binomiale(90 - u, 6 - k) / 622614630.0;
+        std::array<int, 7> perPunti{};
+        std::set<int> mancanti; // the numbers the fives miss
+        for (const quint64 m : maschere) {
+            const int punti = std::popcount(m & s);
+            ++perPunti[std::size_t(punti)];
+            if (punti == 5)
+                mancanti.insert(std::countr_zero(m & ~s));
+        }
+        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
+                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)}) {
+            almenoUna[std::size_t(voce)] += perPunti[std::size_t(punti)] > 0 ? peso : 0.0;
+            attese[std::size_t(voce)] += peso * perPunti[std::size_t(punti)];
+        }
+        bool qualcuna = false;
+        for (int punti = 2; punti <= 6; ++punti) {
+            qualcuna = qualcuna || perPunti[std::size_t(punti)] > 0;
+            attese[std::size_t(Voce::AlmenoUna)] += peso * perPunti[std::size_t(punti)];
+        }
+        almenoUna[std::size_t(Voce::AlmenoUna)] += qualcuna ? peso : 0.0;
+        attese[std::size_t(Voce::Punti5)] += peso * perPunti[5] * 83.0 / 84;
+        attese[std::size_t(Voce::Punti5Piu1)] += peso * perPunti[5] / 84.0;
+        if (perPunti[5] == 0)
+            continue;
+        // The Jolly: one of the 84 numbers not drawn, u - k of them in the system.
+        for (int y = 0; y < u; ++y) {
+            if (s >> y & 1)
+                continue;
+            const bool piuUno = mancanti.count(y) > 0;
+            const bool cinque = mancanti.size() > (piuUno ? 1u : 0u);
+            almenoUna[std::size_t(Voce::Punti5Piu1)] += piuUno ? peso / 84 : 0.0;
+            almenoUna[std::size_t(Voce::Punti5)] += cinque ? peso / 84 : 0.0;
+        }
+        almenoUna[std::size_t(Voce::Punti5)] += peso * (84 - (u - k)) / 84;
+    }
+    Probabilita p;
+    for (int i = 0; i < NumeroVoci; ++i)
+        if (Voce(i) != Voce::Superstar)
+            p.voci.append({Voce(i), almenoUna[std::size_t(i)], 0.0, attese[std::size_t(i)]});
+    return p;
+}
+
 } // namespace
 
 class TestSistemi : public QObject
@@ -81,6 +155,8 @@ private slots:
     void quoteIntegraleInFormaChiusa_data();
     void quoteIntegraleInFormaChiusa();
     void quoteUnaColonna();
+    void quoteComeIlConteggio_data();
+    void quoteComeIlConteggio();
     void quoteMonteCarlo();
 
     void righeBiglietti();
@@ -609,6 +685,65 @@ void TestSistemi::quoteUnaColonna()
         QVERIFY(std::abs(q.sistema - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.casuale - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.colonneAttese - valore) <= 1e-12 * valore);
+    }
+}
+
+void TestSistemi::quoteComeIlConteggio_data()
+{
+    QTest::addColumn<QList<TColonna>>("colonne");
+    QTest::addColumn<bool>("superstar");
+    QTest::newRow("coppie sovrapposte") << Coppie << false;
+    QTest::newRow("coppie e SuperStar") << Coppie << true;
+    QTest::newRow("integrale di 8") << Integrale(DaUnoA(8)) << false;
+    QTest::newRow("due fissi") << Integrale({3, 14, 25, 36, 47, 58, 69}, {1, 90}) << true;
+    QTest::newRow("colonna ripetuta") << QList<TColonna>{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}}
+                                      << false;
+    QTest::newRow("cinque con lo stesso sesto")
+        << QList<TColonna>{{1, 2, 3, 4, 5, 9}, {1, 2, 3, 4, 6, 9}, {1, 2, 3, 5, 6, 9}, {2, 3, 4, 5, 6, 10}} << false;
+    QTest::newRow("lontane") << QList<TColonna>{{1, 2, 3, 4, 5, 6}, {40, 50, 60, 70, 80, 90}} << false;
+    // A reduced system on ten numbers with one fixed in every column.
+    Parametri p;
+    p.numeri = {4, 8, 15, 16, 23, 42, 51, 67, 73, 88};
+    p.fissi = {7};
+    p.tipo = Tipo::Ridotto;
+    p.garantiti = 3;
+    p.su = 4;
+    p.tempoMs = 200;
+    p.seme = 5;
+    QTest::newRow("ridotto con un fisso") << Costruisci(p).colonne << true;
+    // Random columns on twelve numbers, a few of them alike.
+    QRandomGenerator casuale(21);
+    QList<TColonna> casuali;
+    while (casuali.size() < 40) {
+        QList<qint32> presi;
+        while (presi.size() < 6) {
+            const qint32 x = qint32(casuale.bounded(12)) * 7 + 1;
+            if (!presi.contains(x))
+                presi.append(x);
+        }
+        std::sort(presi.begin(), presi.end());
+        TColonna c{};
+        std::copy(presi.begin(), presi.end(), c.begin());
+        casuali.append(c);
+    }
+    QTest::newRow("40 a caso su 12") << casuali << false;
+}
+
+void TestSistemi::quoteComeIlConteggio()
+{
+    QFETCH(QList<TColonna>, colonne);
+    QFETCH(bool, superstar);
+    const Probabilita calcolate = ProbabilitaColonne(colonne, superstar);
+    const Probabilita contate = QuoteContate(colonne);
+    QVERIFY(calcolate.calcolate);
+    QCOMPARE(calcolate.voci.size(), NumeroVoci - (superstar ? 0 : 1));
+    for (const QuotaVoce &attesa : contate.voci) {
+        const auto trovata = std::find_if(calcolate.voci.begin(), calcolate.voci.end(),
+                                          [&](const QuotaVoce &q) { return q.voce == attesa.voce; });
+        QVERIFY(trovata != calcolate.voci.end());
+        QVERIFY2(std::abs(trovata->sistema - attesa.sistema) <= 1e-12 * attesa.sistema,
+                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoVoce(attesa.voce)).arg(trovata->sistema).arg(attesa.sistema)));
+        QVERIFY(std::abs(trovata->colonneAttese - attesa.colonneAttese) <= 1e-12 * attesa.colonneAttese);
     }
 }
 
