@@ -24,9 +24,45 @@ const QLocale &SenzaGruppi()
     return italiano;
 }
 
+// x with `cifre` significant digits, no exponent, no trailing zeros after the comma.
+QString Significative(double x, int cifre, const QLocale &locale)
+{
+    if (x == 0 || !std::isfinite(x))
+        return locale.toString(x, 'f', 0);
+    const int esponente = int(std::floor(std::log10(std::abs(x))));
+    const int decimali = cifre - 1 - esponente;
+    if (decimali <= 0) {
+        const double scala = std::pow(10.0, -decimali);
+        return locale.toString(std::round(x / scala) * scala, 'f', 0);
+    }
+    QString testo = locale.toString(x, 'f', decimali);
+    const QString virgola = locale.decimalPoint();
+    if (testo.contains(virgola)) {
+        while (testo.endsWith(u'0'))
+            testo.chop(1);
+        if (testo.endsWith(virgola))
+            testo.chop(virgola.size());
+    }
+    return testo;
+}
+
 QString Probabilita(double p)
 {
-    return p >= 0.001 || p == 0 ? SenzaGruppi().toString(p, 'f', 4) : SenzaGruppi().toString(p, 'g', 3);
+    if (p <= 0)
+        return QStringLiteral("0 %");
+    if (p >= 1)
+        return QStringLiteral("100 %");
+    // A chance short of certainty never reads as 100 %.
+    int cifre = 3;
+    QString testo = Significative(p * 100, cifre, SenzaGruppi());
+    while (testo == u"100" && cifre < 15)
+        testo = Significative(p * 100, ++cifre, SenzaGruppi());
+    return testo + QStringLiteral(" %");
+}
+
+QString UnoSu(double n)
+{
+    return QStringLiteral("1 su ") + Significative(n, 3, Italiano());
 }
 
 QString ValoreP(double p)
@@ -99,6 +135,10 @@ QString TestoCella(const QVariant &cella, const Colonna &colonna)
             return Probabilita(valore);
         case Colonna::Forma::ValoreP:
             return ValoreP(valore);
+        case Colonna::Forma::UnoSu:
+            return UnoSu(valore);
+        case Colonna::Forma::Cifre:
+            return Significative(valore, 3, SenzaGruppi());
         case Colonna::Forma::Migliaia:
             return Italiano().toString(valore, 'f', colonna.decimali);
         case Colonna::Forma::Semplice:
@@ -128,8 +168,10 @@ QString CampoCella(const QVariant &cella, const Colonna &colonna)
     case QMetaType::LongLong:
         return valore.toString();
     case QMetaType::Double:
-        if ((colonna.forma == Colonna::Forma::Probabilita || colonna.forma == Colonna::Forma::ValoreP)
+        if ((colonna.forma == Colonna::Forma::Probabilita || colonna.forma == Colonna::Forma::Cifre)
             && !std::isnan(valore.toDouble()))
+            return Significative(valore.toDouble(), 12, SenzaGruppi());
+        if (colonna.forma == Colonna::Forma::ValoreP && !std::isnan(valore.toDouble()))
             return SenzaGruppi().toString(valore.toDouble(), 'g', 12);
         return std::isnan(valore.toDouble()) ? colonna.vuota : NumeroDecimale(valore.toDouble(), colonna.decimali);
     default:

@@ -13,9 +13,12 @@
 struct Colonna
 {
     // How a column's numbers read: plain, with thousands grouped ("1.850"),
-    // as a probability (four decimals, three significant digits when tiny),
-    // or as a test's p-value (four decimals, "< 0,0001" below them).
-    enum class Forma { Semplice, Migliaia, Probabilita, ValoreP };
+    // a probability as a percentage with three significant digits
+    // ("0,000481 %"), a test's p-value (four decimals, "< 0,0001" below
+    // them), one chance in N ("1 su 208.000", N to three significant
+    // digits), or three significant digits ("0,00000641"). None of them
+    // is ever written with an exponent.
+    enum class Forma { Semplice, Migliaia, Probabilita, ValoreP, UnoSu, Cifre };
 
     QString titolo = {};
     int decimali = 0;         // for cells that hold a double
@@ -52,8 +55,9 @@ QVariant ValoreCella(const QVariant &cella);
 QString TestoCella(const QVariant &cella, const Colonna &colonna);
 
 // A value as it reads in a spreadsheet cell: as TestoCella, but never with
-// thousands grouped, a probability with twelve significant digits, and the
-// value (not the text) of a CellaConTesto.
+// thousands grouped, a probability (a share from 0 to 1, not a percentage)
+// and a Cifre column with twelve significant digits and no exponent, and
+// the value (not the text) of a CellaConTesto.
 QString CampoCella(const QVariant &cella, const Colonna &colonna);
 
 // Whether a value is a number, for the text layouts that right-align them.

@@ -455,15 +455,16 @@ Tabella TabellaProbabilita(const Sistema &s)
 {
     Tabella t;
     t.colonne = {{QStringLiteral("Categoria")},
-                 {QStringLiteral("Sistema"), 10, QStringLiteral("Probabilità che almeno una colonna del sistema vinca la categoria in un'estrazione")},
-                 {QStringLiteral("Sistema, 1 su"), 0, QStringLiteral("La stessa probabilità come «una volta su N estrazioni»")},
-                 {QStringLiteral("Colonne a caso"), 10, QStringLiteral("La stessa probabilità per altrettante colonne scelte a caso")},
-                 {QStringLiteral("Colonne a caso, 1 su"), 0, QStringLiteral("La stessa come «una volta su N estrazioni»")},
-                 {QStringLiteral("Colonne vincenti attese"), 8, QStringLiteral("Colonne vincenti per estrazione in media: uguali per il sistema e per colonne a caso")}};
-    for (const int i : {1, 3, 5})
+                 {QStringLiteral("Sistema"), 0, QStringLiteral("Probabilità che almeno una colonna del sistema vinca la categoria in un'estrazione")},
+                 {QStringLiteral("Sistema, frequenza"), 0, QStringLiteral("La stessa probabilità come «una volta su N estrazioni»")},
+                 {QStringLiteral("Colonne a caso"), 0, QStringLiteral("La stessa probabilità per altrettante colonne scelte a caso")},
+                 {QStringLiteral("Colonne a caso, frequenza"), 0, QStringLiteral("La stessa come «una volta su N estrazioni»")},
+                 {QStringLiteral("Colonne vincenti attese"), 0, QStringLiteral("Colonne vincenti per estrazione in media: uguali per il sistema e per colonne a caso")}};
+    for (const int i : {1, 3})
         t.colonne[i].forma = Colonna::Forma::Probabilita;
     for (const int i : {2, 4})
-        t.colonne[i].forma = Colonna::Forma::Migliaia;
+        t.colonne[i].forma = Colonna::Forma::UnoSu;
+    t.colonne[5].forma = Colonna::Forma::Cifre;
     const auto unoSu = [](double p) { return p > 0 ? QVariant(1.0 / p) : QVariant(); };
     for (const QuotaVoce &q : s.probabilita.voci)
         t.righe.append({TestoVoce(q.voce), q.sistema, unoSu(q.sistema), q.casuale, unoSu(q.casuale), q.colonneAttese});

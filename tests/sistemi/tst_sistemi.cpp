@@ -158,6 +158,8 @@ private slots:
     void quoteComeIlConteggio_data();
     void quoteComeIlConteggio();
     void quoteMonteCarlo();
+    void testiDelleQuote_data();
+    void testiDelleQuote();
 
     void righeBiglietti();
 };
@@ -821,6 +823,46 @@ void TestSistemi::quoteMonteCarlo()
     }
     // The system's point: fewer draws with a win than four random columns, the same wins on average.
     QVERIFY(esatte.voci[int(Voce::AlmenoUna)].sistema < esatte.voci[int(Voce::AlmenoUna)].casuale);
+}
+
+void TestSistemi::testiDelleQuote_data()
+{
+    QTest::addColumn<int>("colonna"); // of the odds' table
+    QTest::addColumn<double>("valore");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("csv");
+    // A chance as a percentage with three significant digits, never 100 % short of certainty.
+    QTest::newRow("piccola") << 1 << 4.8e-6 << "0,00048 %" << "0,0000048";
+    QTest::newRow("1 su 208.000") << 1 << 1.0 / 208000 << "0,000481 %" << "0,00000480769230769";
+    QTest::newRow("punti 6") << 3 << 1.0 / 622614630 << "0,000000161 %" << "0,00000000160612994269";
+    QTest::newRow("media") << 1 << 0.0841 << "8,41 %" << "0,0841";
+    QTest::newRow("metà") << 3 << 0.5 << "50 %" << "0,5";
+    QTest::newRow("quasi certa") << 1 << 0.99996 << "99,996 %" << "0,99996";
+    QTest::newRow("certa") << 1 << 1.0 << "100 %" << "1";
+    QTest::newRow("nulla") << 1 << 0.0 << "0 %" << "0";
+    // One in N, N with three significant digits and the thousands grouped.
+    QTest::newRow("1 su N grande") << 2 << 208333.33 << "1 su 208.000" << "208333";
+    QTest::newRow("1 su milioni") << 4 << 77826829.0 << "1 su 77.800.000" << "77826829";
+    QTest::newRow("1 su N piccolo") << 2 << 11.89 << "1 su 11,9" << "12";
+    QTest::newRow("1 su 2") << 4 << 2.0 << "1 su 2" << "2";
+    QTest::newRow("1 su quasi mille") << 2 << 999.6 << "1 su 1.000" << "1000";
+    // Columns on average: three significant digits, no exponent.
+    QTest::newRow("attese piccole") << 5 << 6.4e-6 << "0,0000064" << "0,0000064";
+    QTest::newRow("attese") << 5 << 0.37191 << "0,372" << "0,37191";
+}
+
+void TestSistemi::testiDelleQuote()
+{
+    QFETCH(int, colonna);
+    QFETCH(double, valore);
+    QFETCH(QString, testo);
+    QFETCH(QString, csv);
+    Parametri p;
+    p.numeri = DaUnoA(7);
+    const Tabella tabella = TabellaProbabilita(Costruisci(p));
+    const Colonna &c = tabella.colonne[colonna];
+    QCOMPARE(TestoCella(valore, c), testo);
+    QCOMPARE(CampoCella(valore, c), csv);
 }
 
 void TestSistemi::righeBiglietti()
