@@ -200,10 +200,10 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     std::array<qint64, 7> mancantiDistinti{};
     std::array<qint64, 7> cinqueConUnMancante{};
 
-    // S by depth: its subsets (rank, size) and a[i], the sum over its
-    // i-subsets T of the columns holding T, that is over the columns of
-    // C(|c ∩ S|, i); the columns meeting S in exactly j follow by inclusion
-    // and exclusion.
+    // S by depth: its subsets that some column holds (rank, size), and
+    // a[i], the sum over its i-subsets T of the columns holding T, that is
+    // over the columns of C(|c ∩ S|, i); the columns meeting S in exactly j
+    // follow by inclusion and exclusion.
     struct Sottoinsieme
     {
         quint32 rango;
@@ -312,7 +312,9 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
                 somme[std::size_t(i)] += q;
                 if (i == 5 && q > 0)
                     cinque[figlio][std::size_t(numeroCinque[figlio]++)] = r;
-                sotto[figlio].push_back({r, i});
+                // No column holds a superset of a subset no column holds.
+                if (q > 0)
+                    sotto[figlio].push_back({r, i});
             }
             self(self, k + 1, x + 1, s | quint64(1) << x);
         }
