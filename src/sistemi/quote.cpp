@@ -219,6 +219,9 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
 
     const auto valuta = [&](int k, quint64 s, const std::array<qint64, 7> &somme, const quint32 *cinqueDentro,
                             int quantiCinque) {
+        // No column meets S in two numbers, so none in more.
+        if (somme[2] == 0)
+            return;
         std::array<qint64, 7> esatte{};
         for (int j = 2; j <= k; ++j) {
             qint64 e = 0;
