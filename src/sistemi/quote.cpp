@@ -189,8 +189,8 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     }
     std::sort(sesto.begin(), sesto.end());
     const auto colonneUguali = [&](quint64 m) {
-        const auto [da, a] = std::equal_range(maschere.begin(), maschere.end(), m);
-        return quint32(a - da);
+        const auto [primo, oltre] = std::equal_range(maschere.begin(), maschere.end(), m);
+        return quint32(oltre - primo);
     };
 
     // Per size k of the drawn numbers' share S of the system's numbers: how
