@@ -33,6 +33,26 @@ inline TEstrazione Datata(TEstrazione e, QDate data, qint32 concorso)
     return e;
 }
 
+// A draw as the history file's line: "15/03/2025;5;12;33;41;67;88;20;7;32\r\n".
+inline QByteArray RigaStorico(const TEstrazione &e)
+{
+    QByteArray riga = e.Data.toString(u"dd/MM/yyyy").toLatin1();
+    for (const qint32 numero : e.Numeri)
+        riga += ';' + QByteArray::number(numero);
+    return riga + ';' + QByteArray::number(e.Jolly) + ';' + QByteArray::number(e.Superstar) + ';'
+           + QByteArray::number(e.Concorso) + "\r\n";
+}
+
+// A history file: the header, then a line per draw in the order given.
+inline QByteArray FileStorico(const TEstrazioni &estrazioni)
+{
+    QByteArray file = RigaIntestazione;
+    file.reserve(file.size() + estrazioni.size() * 40);
+    for (const TEstrazione &e : estrazioni)
+        file += RigaStorico(e);
+    return file;
+}
+
 // A history file of 40 draws in January 2025, their numbers spread over 1..90.
 inline QByteArray StoricoDiQuaranta()
 {
