@@ -181,6 +181,7 @@ private slots:
     void formatiDelleAnalisi();
     void codiciDiUscita_data();
     void codiciDiUscita();
+    void mediaInterrottaComeLaFinestra();
 };
 
 void TestCli::stessiTestiDellaFinestra_data()
@@ -571,4 +572,27 @@ void TestCli::codiciDiUscita()
 }
 
 GRANSORTE_TEST_FINESTRA(TestCli)
+// A sum out of range: the lines before it as the window lists them, then the
+// window's error on the standard error and a failing exit.
+void TestCli::mediaInterrottaComeLaFinestra()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, FileStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
+                                                  Estrazione({7, 8, 9, 10, 11, 12}, 20, 7, 2),
+                                                  Estrazione({2147483647, 1, 0, 0, 0, 0}, 20, 7, 3),
+                                                  Estrazione({1, 1, 1, 1, 1, 1}, 20, 7, 4)})));
+    DialoghiFinti finti;
+    T_PRINCIPALE finestra(&finti);
+    finti.Svuota();
+    finestra.findChild<QPushButton *>(QStringLiteral("Button7"))->click();
+    QCOMPARE(finti.errori, QStringList{QStringLiteral("Integer overflow")});
+    const QStringList attese = finestra.findChild<TListBox *>(QStringLiteral("ListBox5"))->Righe();
+    QCOMPARE(attese.size(), 2);
+
+    const Uscita esito = Cli({QStringLiteral("report"), QStringLiteral("medie")});
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(Righe(esito.out), attese);
+    QCOMPARE(esito.err, QStringLiteral("Integer overflow\n"));
+}
+
 #include "tst_cli.moc"
