@@ -28,25 +28,6 @@ namespace {
 
 using Numeri = std::array<qint32, 6>;
 
-// Six draws of March 2025:
-//   index 0, 01/03: 1 2 3 4 5 6, Jolly 7, SuperStar 8
-//   index 1, 03/03: 1 10 11 12 13 14, Jolly 20, SuperStar 8
-//   index 2, 04/03: 15 2 3 16 17 18, Jolly 20, SuperStar 9
-//   index 3, 07/03: 3 19 1 21 22 23, Jolly 24, SuperStar 8
-//   index 4, 09/03: 4 25 26 27 28 29, Jolly 7, SuperStar 10
-//   index 5, 11/03: 1 30 31 32 33 34, Jolly 35, SuperStar 11
-TEstrazioni Marzo()
-{
-    return {
-        Estrazione({1, 2, 3, 4, 5, 6}, 7, 8, 1, 1),
-        Estrazione({1, 10, 11, 12, 13, 14}, 20, 8, 2, 3),
-        Estrazione({15, 2, 3, 16, 17, 18}, 20, 9, 3, 4),
-        Estrazione({3, 19, 1, 21, 22, 23}, 24, 8, 4, 7),
-        Estrazione({4, 25, 26, 27, 28, 29}, 7, 10, 5, 9),
-        Estrazione({1, 30, 31, 32, 33, 34}, 35, 11, 6, 11),
-    };
-}
-
 std::span<const TEstrazione> Tutte(const TEstrazioni &storia)
 {
     return {storia.constData(), static_cast<size_t>(storia.size())};
