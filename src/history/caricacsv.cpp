@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/caricacsv.h"
+#include "history/caricacsvriferimento.h"
 
 #include "core/conversioni.h"
 #include "core/errori.h"
@@ -46,6 +47,75 @@ qsizetype DopoFineRiga(QByteArrayView byte, qsizetype fine)
     if (fine < byte.size() && byte[fine] == '\r' && fine + 1 < byte.size() && byte[fine + 1] == '\n')
         return fine + 2;
     return fine + 1;
+}
+
+// The month of the line before: most lines share it with the one before, so
+// its first day and its length are worked out once a month, by QDate itself.
+struct MeseLetto
+{
+    quint64 chiave = 0; // the bytes "/MM/YYYY", never all zero
+    qint64 giornoZero = 0; // Julian day of the day before the 1st
+    int giorni = 0;
+};
+
+bool Cifra(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// A line of the form the history file holds, dd/mm/yyyy and nine fields of
+// one to nine decimal digits with a contest above 0, up to CR, LF or the end
+// of the bytes: the draw, and the line's end. Anything else, nullptr: the
+// general reader then takes the line and gives its verdict. On the lines it
+// takes it gives what the general reader gives.
+const char *RigaComune(const char *p, const char *fine, TEstrazione &estrazione, MeseLetto &mese)
+{
+    // The shortest such line: the date, then nine ";" and nine digits.
+    if (fine - p < 28 || p[2] != '/' || p[5] != '/' || p[10] != ';' || !Cifra(p[0]) || !Cifra(p[1]))
+        return nullptr;
+    quint64 chiave;
+    std::memcpy(&chiave, p + 2, sizeof chiave);
+    if (chiave != mese.chiave) {
+        for (const int j : {3, 4, 6, 7, 8, 9})
+            if (!Cifra(p[j]))
+                return nullptr;
+        const int anno = (p[6] - '0') * 1000 + (p[7] - '0') * 100 + (p[8] - '0') * 10 + (p[9] - '0');
+        const QDate primo(anno, (p[3] - '0') * 10 + (p[4] - '0'), 1);
+        if (anno < 1 || !primo.isValid())
+            return nullptr;
+        mese = {chiave, primo.toJulianDay() - 1, primo.daysInMonth()};
+    }
+    const int giorno = (p[0] - '0') * 10 + (p[1] - '0');
+    if (giorno < 1 || giorno > mese.giorni)
+        return nullptr;
+
+    std::array<qint32, 9> campi;
+    p += 11;
+    for (int c = 0; c < 9; ++c) {
+        const char *inizio = p;
+        quint32 valore = 0;
+        while (p < fine && Cifra(*p))
+            valore = valore * 10 + quint32(*p++ - '0');
+        if (p == inizio || p - inizio > 9)
+            return nullptr;
+        campi[size_t(c)] = qint32(valore);
+        if (c < 8) {
+            if (p == fine || *p != ';')
+                return nullptr;
+            ++p;
+        } else if (p != fine && *p != '\r' && *p != '\n') {
+            return nullptr;
+        }
+    }
+    if (campi[8] == 0)
+        return nullptr;
+
+    estrazione.Data = QDate::fromJulianDay(mese.giornoZero + giorno);
+    std::copy_n(campi.begin(), 6, estrazione.Numeri.begin());
+    estrazione.Jolly = campi[6];
+    estrazione.Superstar = campi[7];
+    estrazione.Concorso = campi[8];
+    return p;
 }
 
 } // namespace
@@ -105,7 +175,8 @@ namespace {
 // One pass over the bytes, a line at a time: fields, dates and numbers are
 // read from the bytes themselves and the log keeps where each line is, so
 // a million draws load in a blink.
-void Leggi(QByteArray file, TEstrazioni &estrazioni, LogCaricamento *log, int annoCorrente)
+void Leggi(QByteArray file, TEstrazioni &estrazioni, LogCaricamento *log, int annoCorrente,
+           bool comuneVeloce = true)
 {
     ScritturaLogCaricamento scrivi(log);
     if (file.isEmpty()) {
@@ -141,9 +212,21 @@ void Leggi(QByteArray file, TEstrazioni &estrazioni, LogCaricamento *log, int an
         return tabella;
     }();
     std::array<QByteArrayView, 10> Colonne;
+    MeseLetto mese;
     // Line 0, the header, is never parsed.
     qsizetype inizio = DopoFineRiga(byte, FineRiga(byte, 0));
     for (qsizetype i = 1; inizio < n; ++i) {
+        if (comuneVeloce) {
+            TEstrazione Estrazione;
+            if (const char *fine = RigaComune(dati + inizio, dati + n, Estrazione, mese)) {
+                const qsizetype k = fine - dati;
+                scrivi.Riga(inizio, k - inizio);
+                inizio = DopoFineRiga(byte, k);
+                estrazioni.append(Estrazione);
+                continue;
+            }
+        }
+
         qsizetype campi = 0;
         qsizetype da = inizio;
         qsizetype k = inizio;
@@ -211,6 +294,11 @@ void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, LogCaricame
 void LeggiStorico(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente)
 {
     Leggi(std::move(byte), estrazioni, &log, annoCorrente);
+}
+
+void LeggiStoricoRiferimento(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log, int annoCorrente)
+{
+    Leggi(std::move(byte), estrazioni, &log, annoCorrente, false);
 }
 
 void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int annoCorrente)

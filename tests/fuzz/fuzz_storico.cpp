@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history loader on any bytes, and its integer and date rules on any field.
+// The history loader on any bytes, and its integer and date rules on any
+// field; its quick reader of the usual line against its general reader.
 #include "verifica.h"
 
 #include "core/conversioni.h"
 #include "history/caricacsv.h"
+#include "history/caricacsvriferimento.h"
+#include "history/logcaricamento.h"
 #include "history/data.h"
 #include "core/testo.h"
 
@@ -65,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     TEstrazioni estrazioni;
     QString log;
     LeggiStorico(byte, estrazioni, log, AnnoCorrente);
+
+    // Every line read by the general reader alone gives the same draws and
+    // the same log.
+    TEstrazioni generali;
+    LogCaricamento logGenerale;
+    LeggiStoricoRiferimento(byte.toByteArray(), generali, logGenerale, AnnoCorrente);
+    VERIFICA(generali == estrazioni, QStringLiteral("%1 draws, %2 by the general reader")
+                                         .arg(estrazioni.size())
+                                         .arg(generali.size()));
+    VERIFICA(logGenerale.Testo() == log, log);
 
     const QStringList righe = DividiRighe(DecodificaAnsi(byte));
     if (righe.isEmpty()) {
