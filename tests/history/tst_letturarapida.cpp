@@ -4,12 +4,17 @@
 // the same log, line by line and verdict by verdict.
 #include "common/cartellatemporanea.h"
 #include "common/storicoprova.h"
+#include "core/errori.h"
 #include "core/righe.h"
+#include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/caricacsvriferimento.h"
 #include "history/logcaricamento.h"
 
+#include <QDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +47,9 @@ class TestLetturaRapida : public QObject
 private slots:
     void righe_data();
     void righe();
+    void soloEstrazioni_data();
     void soloEstrazioni();
+    void soloEstrazioniIlleggibili();
 };
 
 void TestLetturaRapida::righe_data()
@@ -149,26 +156,91 @@ void TestLetturaRapida::righe()
     }
 }
 
-// The command line reads the draws without a log: the same draws.
-void TestLetturaRapida::soloEstrazioni()
+// The command line reads the draws without a log, a block of a megabyte at a
+// time: the same draws, wherever a block ends.
+void TestLetturaRapida::soloEstrazioni_data()
 {
-    QByteArray file = RigaIntestazione;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("caricate");
+
     const QList<QByteArray> righe = {"15/03/2025;5;12;33;41;67;88;20;7;32", "31/02/2024;5;12;33;41;67;88;20;7;32",
                                      "16/03/2025;5;12;33;41;67;88;20;7;0", "x", "17/03/2025;1;2;3;4;5;6;7;8;9;",
                                      "1/4/25;1;2;3;4;5;6;7;8;9", "18/04/2025; 1;2;3;4;5;6;7;8;9"};
-    for (int i = 0; i < 500; ++i)
-        file += righe[i % righe.size()] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    // Three good lines in each seven, the first, the sixth and the seventh.
+    const auto Storia = [&](int quante, const std::function<QByteArray(int)> &fine) {
+        QByteArray file = RigaIntestazione;
+        for (int i = 0; i < quante; ++i)
+            file += righe[i % righe.size()] + fine(i);
+        return file;
+    };
+    const auto Buone = [&](int quante) { return quante / 7 * 3 + int(quante % 7 >= 1) + int(quante % 7 >= 6); };
+
+    QTest::newRow("fini miste, un blocco")
+        << Storia(500, [](int i) -> QByteArray { return i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r"; })
+        << Buone(500);
+    // About 3.5 MB: blocks end in every kind of line.
+    QTest::newRow("fini miste, molti blocchi")
+        << Storia(120000, [](int i) -> QByteArray { return i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r"; })
+        << Buone(120000);
+    QTest::newRow("CR LF, molti blocchi") << Storia(100000, [](int) -> QByteArray { return "\r\n"; })
+                                          << Buone(100000);
+    QTest::newRow("LF CR, molti blocchi") << Storia(100000, [](int) -> QByteArray { return "\n\r"; })
+                                          << Buone(100000);
+    QTest::newRow("solo CR: nessun LF dove finire un blocco")
+        << Storia(100000, [](int) -> QByteArray { return "\r"; }) << Buone(100000);
+    QTest::newRow("senza fine riga in fondo")
+        << Storia(70001, [](int i) -> QByteArray { return i == 70000 ? "" : "\n"; }) << Buone(70001);
+
+    QByteArray lunga = Storia(40000, [](int) -> QByteArray { return "\n"; });
+    lunga += QByteArray(3 << 20, 'x') + "\n15/03/2025;5;12;33;41;67;88;20;7;32";
+    QTest::newRow("riga di 3 MB") << lunga << Buone(40000) + 1;
+    QTest::newRow("intestazione di 3 MB")
+        << QByteArray(3 << 20, 'y') + "\r\n" + Storia(1000, [](int) -> QByteArray { return "\r\n"; }).mid(RigaIntestazione.size())
+        << Buone(1000);
+    QTest::newRow("vuoto") << QByteArray() << 0;
+    QTest::newRow("solo intestazione senza fine") << QByteArray("Data") << 0;
+}
+
+void TestLetturaRapida::soloEstrazioni()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, caricate);
 
     CARTELLA_DI_LAVORO(cartella);
     QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, file));
-    TEstrazioni soloEstrazioni, conLog;
+    // Added after what the list holds, which stays.
+    const TEstrazione prima = Estrazione({1, 2, 3, 4, 5, 6});
+    TEstrazioni soloEstrazioni{prima};
     CaricaEstrazioni(u"DatiGransorte.csv"_s, soloEstrazioni, Anno);
+    TEstrazioni generali{prima};
     LogCaricamento log;
-    LeggiStoricoRiferimento(file, conLog, log, Anno);
-    QCOMPARE(soloEstrazioni, conLog);
-    // Three good lines in each seven, and the first of the last three.
-    QCOMPARE(soloEstrazioni.size(), 500 / 7 * 3 + 1);
-    Confronta(file);
+    LeggiStoricoRiferimento(file, generali, log, Anno);
+    QCOMPARE(generali.size(), caricate + 1);
+    QCOMPARE(soloEstrazioni, generali);
+}
+
+// A file that cannot be read adds nothing and raises what LeggiFile raises.
+void TestLetturaRapida::soloEstrazioniIlleggibili()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(QDir().mkdir(u"cartella"_s));
+    TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 6})};
+    for (const QString &nome : {u"cartella"_s, u"manca.csv"_s}) {
+        QString attesa, data;
+        try {
+            LeggiFile(nome);
+        } catch (const Errore &errore) {
+            attesa = errore.messaggio();
+        }
+        try {
+            CaricaEstrazioni(nome, estrazioni, Anno);
+        } catch (const Errore &errore) {
+            data = errore.messaggio();
+        }
+        QVERIFY(!attesa.isEmpty());
+        QCOMPARE(data, attesa);
+        QCOMPARE(estrazioni.size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLetturaRapida)
