@@ -24,7 +24,7 @@ using Frequenze = std::array<std::array<qint32, NumeroMassimo + 1>, NumeroMassim
 
 // Every number of the draw stands in some pair, so checking the six first
 // raises the same error before any cell is touched.
-void ControllaNumeri(const std::array<qint32, 6> &numeri)
+Q_ALWAYS_INLINE void ControllaNumeri(const std::array<qint32, 6> &numeri)
 {
     bool fuori = false;
     for (const qint32 numero : numeri)
