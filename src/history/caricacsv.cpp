@@ -327,7 +327,8 @@ void LeggiAPezzi(const QString &FileName, TEstrazioni &estrazioni, int annoCorre
             estrazioni.reserve(prima + qsizetype(file.Dimensione() / 22) + 1);
             PagineGrandi(estrazioni.data() + prima, (estrazioni.capacity() - prima) * qsizetype(sizeof(TEstrazione)));
         }
-        std::vector<char> blocco(size_t(1) << 20);
+        // A small file in one block of its size.
+        std::vector<char> blocco(size_t(std::clamp<qint64>(file.Dimensione() + 1, 65536, 1 << 20)));
         qsizetype pieni = 0;
         bool intestazione = true;
         for (bool finito = false; !finito;) {
