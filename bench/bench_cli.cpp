@@ -8,7 +8,6 @@
 //                                   (1,000,000), for perf and /usr/bin/time
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
-#include "history/importa.h"
 #include "stats/ambi.h"
 
 #include <QCoreApplication>
@@ -28,10 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <numeric>
-#include <random>
-#include <string_view>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -40,10 +37,7 @@ constexpr int Ripetizioni = 5;
 // The history file: the benchmarks' fixed-seed history as the loader reads it.
 QByteArray FileStorico(int estrazioni)
 {
-    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-    for (const TEstrazione &e : StoriaCasuale(estrazioni, QDate(1900, 1, 1)))
-        testo += Importa::RigaStorico(e).toLatin1() + "\r\n";
-    return testo;
+    return TestoStorico(StoriaCasuale(estrazioni, QDate(1900, 1, 1)));
 }
 
 bool Scrivi(const QString &percorso, int estrazioni)
