@@ -298,7 +298,7 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
     if (gruppi.empty())
         return {};
     // The work of a short run, scaled with the budget up to 10 s.
-    const qint64 lavoro = std::clamp<qint64>(opzioni.tempoMs, 1000, 10'000) * 500;
+    const qint64 lavoro = std::clamp<qint64>(opzioni.tempoMs, 1000, 10'000) * 200;
     struct Corsa { std::size_t gruppo; quint64 seme; qint64 lavoro; std::vector<quint64> blocchi = {}; };
     const auto giro = [&](std::vector<Corsa> &corse) {
         // A run that reaches the lower bound wins unless one listed before
@@ -342,8 +342,8 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
                      [&](std::size_t a, std::size_t b) { return prime[a].blocchi.size() < prime[b].blocchi.size(); });
     std::vector<Corsa> seconde;
     for (std::size_t i = 0; i < std::min<std::size_t>(4, ordine.size()); ++i)
-        for (quint64 altro = 1; altro <= 2; ++altro)
-            seconde.push_back({prime[ordine[i]].gruppo, seme ^ quint64(ordine[i]) << 32 ^ altro << 56, 3 * lavoro});
+        for (quint64 altro = 1; altro <= 4; ++altro)
+            seconde.push_back({prime[ordine[i]].gruppo, seme ^ quint64(ordine[i]) << 32 ^ altro << 56, 5 * lavoro / 2});
     giro(seconde);
     std::vector<quint64> migliore;
     for (const auto *corse : {&prime, &seconde})
@@ -680,6 +680,7 @@ EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &op
         partenza = s.blocchi;
     }
     esito.greedy = qint64(partenza.size());
+    avvisa(esito.greedy); // the orbit start below takes a few seconds
     esito.annullata = arresto.Annullata();
     esito.fermataPerTempo = !esito.annullata && !esito.greedyCompleto;
     const std::vector<quint64> costruita = Costruzione(p);
