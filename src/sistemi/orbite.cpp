@@ -105,7 +105,6 @@ public:
         preso.assign(nb, -1);
         vietato.assign(nb, 0);
         pesi.assign(nt, 1);
-        segno.assign(nt, 0);
         solo.assign(nt, 0);
         perdita.assign(nb, 0);
         resa.assign(nb, 0);
@@ -153,11 +152,9 @@ private:
     std::vector<qint32> preso; // index in presi, -1 when not taken
     std::vector<qint64> vietato;
     std::vector<qint64> pesi;
-    std::vector<qint64> segno;
     std::vector<qint32> solo;    // for each t-orbit, the exclusive or of the orbits taken meeting it
     std::vector<qint64> perdita; // scratch, by block orbit
     std::vector<qint64> resa;    // scratch, by block orbit
-    qint64 turno = 0;
     qint64 totale = 0;
 
     void Prendi(qint32 j)
@@ -235,7 +232,7 @@ private:
     {
         qint64 p = 0;
         for (const qint32 r : righe[std::size_t(j)])
-            if (conteggi[std::size_t(r)] == 1 && segno[std::size_t(r)] != turno)
+            if (conteggi[std::size_t(r)] == 1)
                 p += pesi[std::size_t(r)];
         lavoro += qint64(righe[std::size_t(j)].size());
         return p;
@@ -243,7 +240,6 @@ private:
 
     void TogliIlMenoUtile()
     {
-        ++turno;
         qint64 minimo = -1;
         qint32 scelto = -1;
         int pari = 0;
@@ -274,7 +270,6 @@ private:
         // The orbits taken by what they alone meet, with a random order on ties.
         ordinati.clear();
         for (const qint32 i : presi) {
-            ++turno;
             perdita[std::size_t(i)] = Perdita(i);
             ordinati.push_back({perdita[std::size_t(i)], g.Prossimo(), i});
         }
