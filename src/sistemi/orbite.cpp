@@ -31,12 +31,16 @@ struct Orbite
     std::vector<qint32> misura;
 };
 
-Orbite Calcola(int v, int r, const Gruppo &gruppo)
+// Empty when stopped.
+Orbite Calcola(int v, int r, const Gruppo &gruppo, const std::function<bool()> &fermati)
 {
     Orbite o;
     o.diRango.assign(C(v, r), -1);
     std::vector<quint64> pila;
+    quint32 contati = 0;
     for (quint64 x = Primi(r); !(x >> v); x = Successivo(x)) {
+        if ((++contati & 0xffff) == 0 && fermati && fermati())
+            return {};
         if (o.diRango[Rango(x)] >= 0)
             continue;
         const qint32 id = qint32(o.primo.size());
@@ -84,9 +88,9 @@ int OrdineMod(int a, int n)
 class Ricerca
 {
 public:
-    Ricerca(std::vector<qint32> misuraT, std::vector<qint32> misuraB, std::vector<std::vector<qint32>> righe,
-            const OpzioniOrbite &opzioni)
-        : misuraT(std::move(misuraT)), misuraB(std::move(misuraB)), righe(std::move(righe)), o(opzioni),
+    Ricerca(const std::vector<qint32> &misuraT, const std::vector<qint32> &misuraB,
+            const std::vector<std::vector<qint32>> &righe, const OpzioniOrbite &opzioni)
+        : misuraT(misuraT), misuraB(misuraB), righe(righe), o(opzioni),
           g(opzioni.seme)
     {
         const std::size_t nt = this->misuraT.size();
@@ -115,7 +119,8 @@ public:
 
     void Corri()
     {
-        Greedy();
+        if (!Greedy())
+            return;
         Registra();
         qint64 passo = 0;
         qint64 senza = 0;
@@ -137,9 +142,9 @@ public:
     }
 
 private:
-    const std::vector<qint32> misuraT;
-    const std::vector<qint32> misuraB;
-    const std::vector<std::vector<qint32>> righe;
+    const std::vector<qint32> &misuraT;
+    const std::vector<qint32> &misuraB;
+    const std::vector<std::vector<qint32>> &righe;
     std::vector<std::vector<qint32>> colonne; // for each t-orbit, the block orbits meeting it
     const OpzioniOrbite &o;
     Generatore g;
@@ -189,9 +194,12 @@ private:
             }
     }
 
-    void Greedy()
+    // False when stopped before the cover is complete.
+    bool Greedy()
     {
         while (!scoperte.empty()) {
+            if (o.fermati && o.fermati())
+                return false;
             double meglio = -1;
             qint32 scelta = -1;
             for (std::size_t j = 0; j < misuraB.size(); ++j) {
@@ -217,6 +225,7 @@ private:
             if (std::all_of(rr.begin(), rr.end(), [&](qint32 r) { return conteggi[std::size_t(r)] > 1; }))
                 Lascia(j);
         }
+        return true;
     }
 
     void Registra()
@@ -398,8 +407,10 @@ std::vector<quint64> CoperturaPerOrbite(int v, int k, int t, const Gruppo &grupp
 {
     if (v > 63 || t < 1 || t > k || k >= v || C(v, k) > 2'000'000)
         return {};
-    const Orbite ot = Calcola(v, t, gruppo);
-    const Orbite ob = Calcola(v, k, gruppo);
+    const Orbite ot = Calcola(v, t, gruppo, opzioni.fermati);
+    const Orbite ob = Calcola(v, k, gruppo, opzioni.fermati);
+    if (ot.primo.empty() || ob.primo.empty())
+        return {};
     std::vector<std::vector<qint32>> righe(ob.primo.size());
     int punti[64];
     for (std::size_t j = 0; j < ob.primo.size(); ++j) {
@@ -427,12 +438,24 @@ std::vector<quint64> CoperturaPerOrbite(int v, int k, int t, const Gruppo &grupp
         std::sort(rr.begin(), rr.end());
         rr.erase(std::unique(rr.begin(), rr.end()), rr.end());
     }
-    Ricerca ricerca(ot.misura, ob.misura, std::move(righe), opzioni);
-    ricerca.Corri();
+    std::vector<qint32> migliori;
+    qint64 misura = -1;
+    for (int corsa = 0; corsa < std::max(1, opzioni.corse); ++corsa) {
+        OpzioniOrbite o = opzioni;
+        o.seme = opzioni.seme + quint64(corsa) * 0x9e3779b97f4a7c15ull;
+        Ricerca ricerca(ot.misura, ob.misura, righe, o);
+        ricerca.Corri();
+        if (!ricerca.migliori.empty() && (misura < 0 || ricerca.misuraMigliore < misura)) {
+            misura = ricerca.misuraMigliore;
+            migliori = ricerca.migliori;
+        }
+        if ((misura >= 0 && misura <= opzioni.limite) || (opzioni.fermati && opzioni.fermati()))
+            break;
+    }
     std::vector<quint64> blocchi;
     std::vector<quint64> pila;
     std::vector<quint64> visti;
-    for (const qint32 j : ricerca.migliori) {
+    for (const qint32 j : migliori) {
         // The whole orbit of the first block.
         const quint64 x = ob.primo[std::size_t(j)];
         visti.assign(1, x);

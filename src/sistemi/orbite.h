@@ -34,6 +34,9 @@ struct OpzioniOrbite
     qint64 lavoro = 50'000'000;
     // The search also stops after this many moves without a smaller system.
     qint64 mosseSenzaMiglioramento = 200'000;
+    // Runs on the same orbits, each with a seed of its own drawn from `seme`
+    // and the work above; the smallest result is kept, the first on a tie.
+    int corse = 1;
     qint64 limite = 0;          // a known lower bound: the search stops there
     std::function<bool()> fermati = {}; // a cancel or the end of the budget
 };

@@ -299,7 +299,7 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
         return {};
     // The work of a short run, scaled with the budget up to 10 s.
     const qint64 lavoro = std::clamp<qint64>(opzioni.tempoMs, 1000, 10'000) * 200;
-    struct Corsa { std::size_t gruppo; quint64 seme; qint64 lavoro; std::vector<quint64> blocchi = {}; };
+    struct Corsa { std::size_t gruppo; quint64 seme; qint64 lavoro; int volte; std::vector<quint64> blocchi = {}; };
     const auto giro = [&](std::vector<Corsa> &corse) {
         // A run that reaches the lower bound wins unless one listed before
         // it does too: those after it are not needed.
@@ -311,6 +311,7 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
                 OpzioniOrbite o;
                 o.seme = corse[i].seme;
                 o.lavoro = corse[i].lavoro;
+                o.corse = corse[i].volte;
                 o.mosseSenzaMiglioramento = std::max<qint64>(500, opzioni.mosseSenzaMiglioramento / 20);
                 o.limite = limite;
                 o.fermati = [&] { return arresto.Annullata() || arresto.Scaduta(); };
@@ -329,7 +330,7 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
     const quint64 seme = quint64(opzioni.seme) * 0x9e3779b97f4a7c15ull ^ (quint64(p.v) << 8 | quint64(p.t));
     std::vector<Corsa> prime;
     for (std::size_t i = 0; i < gruppi.size(); ++i)
-        prime.push_back({i, seme ^ quint64(i) << 32, lavoro});
+        prime.push_back({i, seme ^ quint64(i) << 32, lavoro, 1});
     giro(prime);
     for (const Corsa &c : prime)
         if (!c.blocchi.empty() && qint64(c.blocchi.size()) <= limite)
@@ -342,8 +343,7 @@ std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const Opzion
                      [&](std::size_t a, std::size_t b) { return prime[a].blocchi.size() < prime[b].blocchi.size(); });
     std::vector<Corsa> seconde;
     for (std::size_t i = 0; i < std::min<std::size_t>(4, ordine.size()); ++i)
-        for (quint64 altro = 1; altro <= 4; ++altro)
-            seconde.push_back({prime[ordine[i]].gruppo, seme ^ quint64(ordine[i]) << 32 ^ altro << 56, 5 * lavoro / 2});
+        seconde.push_back({prime[ordine[i]].gruppo, seme ^ quint64(ordine[i]) << 32 ^ quint64(1) << 56, 5 * lavoro / 2, 4});
     giro(seconde);
     std::vector<quint64> migliore;
     for (const auto *corse : {&prime, &seconde})
