@@ -152,6 +152,19 @@ void TestOrbite::coperturaPerOrbite()
     QVERIFY2(Coperti(v, t, blocchi, &mancante), qPrintable(QString::number(mancante, 2)));
     QVERIFY(qint64(blocchi.size()) >= LimiteSchonheim(v, 6, t));
     QCOMPARE(CoperturaPerOrbite(v, 6, t, gruppo, o), blocchi);
+
+    // More runs on the same orbits, the first with the same seed: never larger, still complete.
+    OpzioniOrbite piu = o;
+    piu.corse = 3;
+    const std::vector<quint64> altri = CoperturaPerOrbite(v, 6, t, gruppo, piu);
+    QVERIFY(!altri.empty());
+    QVERIFY(altri.size() <= blocchi.size());
+    QVERIFY(Coperti(v, t, altri, &mancante));
+
+    // Stopped at once: nothing.
+    OpzioniOrbite ferma = o;
+    ferma.fermati = [] { return true; };
+    QVERIFY(CoperturaPerOrbite(v, 6, t, gruppo, ferma).empty());
 }
 
 void TestOrbite::stessoSemeStessoSistema_data()
