@@ -11,6 +11,7 @@
 #include "app/gestorestorico.h"
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
+#include "storiacasuale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,43 +23,18 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <numeric>
 #include <memory>
-#include <random>
 
 namespace {
 
 constexpr int Ripetizioni = 5;
 
 // Six distinct numbers, a Jolly among the other 84 and a SuperStar of its
-// own, three draws a week with contests numbered within each year; fixed seed.
-TEstrazioni StoriaCasuale(int quante)
+// own, three draws a week with contests numbered within each year.
+TEstrazioni StoriaDelBanco(int quante)
 {
-    std::mt19937 generatore(20250315);
-    std::array<qint32, 90> urna;
-    std::iota(urna.begin(), urna.end(), 1);
-    std::uniform_int_distribution<int> superstar(1, 90);
-    TEstrazioni storia;
-    storia.reserve(quante);
-    QDate data(2015, 1, 1);
-    qint32 concorso = 0;
-    for (int i = 0; i < quante; ++i) {
-        TEstrazione e;
-        for (int j = 0; j < 7; ++j) {
-            std::uniform_int_distribution<int> scelta(j, 89);
-            std::swap(urna[j], urna[scelta(generatore)]);
-        }
-        std::copy_n(urna.begin(), 6, e.Numeri.begin());
-        e.Jolly = urna[6];
-        e.Superstar = superstar(generatore);
-        const QDate prossima = data.addDays(data.dayOfWeek() == 6 ? 3 : 2);
-        concorso = prossima.year() == data.year() && i > 0 ? concorso + 1 : 1;
-        data = prossima;
-        e.Data = data;
-        e.Concorso = concorso;
-        storia.append(e);
-    }
-    return storia;
+    return StoriaCasuale(quante, {FormaStoria::Numeri::SuperStarLibera, FormaStoria::Calendario::TreASettimana,
+                                  QDate(2015, 1, 3), 20250315});
 }
 
 // The history file of those draws, loaded by the program's own loader: the
@@ -67,14 +43,7 @@ std::shared_ptr<const LogCaricamento> LogDelCaricamento(const TEstrazioni &stori
 {
     QTemporaryDir cartella;
     const QString nome = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
-    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-    for (const TEstrazione &e : storia) {
-        testo += e.Data.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
-        for (qint32 n : e.Numeri)
-            testo += ';' + QByteArray::number(n);
-        testo += ';' + QByteArray::number(e.Jolly) + ';' + QByteArray::number(e.Superstar) + ';' +
-                 QByteArray::number(e.Concorso) + "\r\n";
-    }
+    const QByteArray testo = TestoStorico(storia);
     QFile file(nome);
     if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size())
         return {};
@@ -211,7 +180,7 @@ int main(int argc, char *argv[])
     for (int dimensione : {5'000, quante}) {
         QElapsedTimer orologio;
         orologio.start();
-        const TEstrazioni generate = StoriaCasuale(dimensione);
+        const TEstrazioni generate = StoriaDelBanco(dimensione);
         TEstrazioni storia;
         const std::shared_ptr<const LogCaricamento> log = LogDelCaricamento(generate, storia);
         std::printf("\n%d estrazioni generate, scritte e caricate in %.0f ms\n", dimensione, orologio.nsecsElapsed() / 1e6);

@@ -3,7 +3,6 @@
 // million draws, as a process, beside the same work done in this process.
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
-#include "history/importa.h"
 #include "stats/ambi.h"
 
 #include <QCoreApplication>
@@ -19,8 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <numeric>
-#include <random>
 
 namespace {
 
@@ -30,10 +27,7 @@ constexpr int Ripetizioni = 5;
 // The history file: the benchmarks' fixed-seed history as the loader reads it.
 QByteArray FileStorico()
 {
-    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-    for (const TEstrazione &e : StoriaCasuale(Estrazioni, QDate(1900, 1, 1)))
-        testo += Importa::RigaStorico(e).toLatin1() + "\r\n";
-    return testo;
+    return TestoStorico(StoriaCasuale(Estrazioni, QDate(1900, 1, 1)));
 }
 
 double Mediana(const std::function<void()> &lavoro)

@@ -4,12 +4,11 @@
 // What the window benchmarks share: a history file of any size, a silent
 // dialogs interface, the peak memory, a median of a few runs.
 #include "app/dialoghi/dialoghi.h"
+#include "storiacasuale.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,30 +23,6 @@ public:
     QString NomeFileDaSalvare(const QString &, const QString &, const QString &) override { return {}; }
     int Scegli(const QString &, const QString &, const QStringList &) override { return -1; }
 };
-
-// Three draws a week from 1900 on, from a fixed seed.
-inline void ScriviStorico(const QString &percorso, int estrazioni)
-{
-    QRandomGenerator caso(2015);
-    QByteArray testo = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
-    testo.reserve(qsizetype(estrazioni) * 40);
-    QDate giorno(1900, 1, 2);
-    int concorso = 0, anno = giorno.year();
-    for (int k = 0; k < estrazioni; ++k) {
-        if (giorno.year() != anno) {
-            anno = giorno.year();
-            concorso = 0;
-        }
-        testo += giorno.toString(u"dd/MM/yyyy").toLatin1();
-        for (int i = 0; i < 8; ++i)
-            testo += ';' + QByteArray::number(caso.bounded(1, 91));
-        testo += ';' + QByteArray::number(++concorso) + "\r\n";
-        giorno = giorno.addDays(k % 3 == 2 ? 3 : 2);
-    }
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size())
-        qFatal("cannot write %s", qPrintable(percorso));
-}
 
 inline long PiccoMemoriaKiB()
 {

@@ -23,7 +23,7 @@ TEstrazioni InOrdineDiData(const TEstrazioni &storia)
     return ordinate;
 }
 
-Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
+Esito<Selezione> Seleziona(const TEstrazioni &storia, const Periodo &periodo)
 {
     Selezione selezione;
     // A history written newest first, or with a line out of place, is read
@@ -36,10 +36,8 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
         selezione.titolo = QStringLiteral("tutto lo storico (%1)").arg(Conteggio(storia.size()));
         break;
     case Periodo::Tipo::Ultime: {
-        if (periodo.ultime < 1) {
-            selezione.errore = QStringLiteral("Il numero di estrazioni deve essere almeno 1.");
-            return selezione;
-        }
+        if (periodo.ultime < 1)
+            return Fallimento{QStringLiteral("Il numero di estrazioni deve essere almeno 1.")};
         const auto n = std::min<size_t>(static_cast<size_t>(periodo.ultime), tutte.size());
         selezione.estrazioni = tutte.last(n);
         selezione.titolo = n == static_cast<size_t>(periodo.ultime)
@@ -48,10 +46,8 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
         break;
     }
     case Periodo::Tipo::Date: {
-        if (!periodo.dal.isValid() || !periodo.al.isValid() || periodo.al < periodo.dal) {
-            selezione.errore = QStringLiteral("Periodo non valido: la data iniziale deve precedere quella finale.");
-            return selezione;
-        }
+        if (!periodo.dal.isValid() || !periodo.al.isValid() || periodo.al < periodo.dal)
+            return Fallimento{QStringLiteral("Periodo non valido: la data iniziale deve precedere quella finale.")};
         const auto inizio = std::lower_bound(tutte.begin(), tutte.end(), periodo.dal,
                                              [](const TEstrazione &e, const QDate &d) { return e.Data < d; });
         const auto fine = std::upper_bound(inizio, tutte.end(), periodo.al,
@@ -64,15 +60,20 @@ Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo)
     }
     }
     if (selezione.estrazioni.empty())
-        selezione.errore = storia.isEmpty() ? QStringLiteral("Lo storico non contiene estrazioni.")
-                                            : QStringLiteral("Nessuna estrazione nel periodo scelto.");
+        return Fallimento{storia.isEmpty() ? QStringLiteral("Lo storico non contiene estrazioni.")
+                                           : QStringLiteral("Nessuna estrazione nel periodo scelto.")};
     return selezione;
 }
 
 QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione)
 {
-    return QStringLiteral("%1 — %2").arg(titolo, selezione.errore ? QStringLiteral("nessuna estrazione")
-                                                                    : selezione.titolo);
+    return QStringLiteral("%1 — %2").arg(titolo, selezione.titolo);
+}
+
+QString TitoloConPeriodo(const QString &titolo, const Esito<Selezione> &selezione)
+{
+    return selezione ? TitoloConPeriodo(titolo, *selezione)
+                     : QStringLiteral("%1 — nessuna estrazione").arg(titolo);
 }
 
 TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a)
@@ -81,6 +82,8 @@ TEstrazioni EstrazioniTra(const TEstrazioni &storia, QDate da, QDate a)
     periodo.tipo = Periodo::Tipo::Date;
     periodo.dal = da;
     periodo.al = a;
-    const Selezione selezione = Seleziona(storia, periodo);
-    return TEstrazioni(selezione.estrazioni.begin(), selezione.estrazioni.end());
+    const Esito<Selezione> selezione = Seleziona(storia, periodo);
+    if (!selezione)
+        return {};
+    return TEstrazioni(selezione->estrazioni.begin(), selezione->estrazioni.end());
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
 #include "history/estrazione.h"
 
 #include <QDate>
 #include <QString>
 
-#include <optional>
 #include <span>
 
 // The draws an analysis runs over: the whole history, the last N draws, or
@@ -29,19 +29,20 @@ class Selezione
 public:
     std::span<const TEstrazione> estrazioni;
     QString titolo;
-    // Set when the period holds no draw or is not a valid choice: the text to
-    // show instead of any result.
-    std::optional<QString> errore;
 
 private:
     TEstrazioni m_dati; // never changed, so never detached
-    friend Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
+    friend Esito<Selezione> Seleziona(const TEstrazioni &storia, const Periodo &periodo);
 };
 
-Selezione Seleziona(const TEstrazioni &storia, const Periodo &periodo);
+// The period's draws, never none; fails when the choice is no period (fewer
+// than one draw, dates reversed) or the period holds no draw.
+Esito<Selezione> Seleziona(const TEstrazioni &storia, const Periodo &periodo);
 
-// A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni".
+// A window's title with its period: "Ritardi e frequenze — ultime 2 estrazioni",
+// or "… — nessuna estrazione" when the period gave none.
 QString TitoloConPeriodo(const QString &titolo, const Selezione &selezione);
+QString TitoloConPeriodo(const QString &titolo, const Esito<Selezione> &selezione);
 
 // The draws by date, file order kept among equal dates; the list itself
 // (shared, not copied) when it is in order already.

@@ -119,12 +119,12 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     const Esito<Periodo> periodo = LeggiPeriodo(c.parser, *storia);
     if (!periodo)
         return Sbagliato(c.err, periodo.Messaggio());
-    Analisi a{*storia, Seleziona(*storia, *periodo)};
-    if (a.selezione.errore) {
-        c.err << *a.selezione.errore << '\n';
+    Esito<Selezione> selezione = Seleziona(*storia, *periodo);
+    if (!selezione) {
+        c.err << selezione.Messaggio() << '\n';
         return int(DatiErrati);
     }
-    return a;
+    return Analisi{*storia, std::move(selezione).Valore()};
 }
 
 // The same with what --estratto names: all three or the numbers when it is not given.

@@ -32,7 +32,8 @@ struct UscitaReport
 {
     RigheCondivise righe;
     std::function<QList<QVariant>(qsizetype)> valori;
-    std::optional<Errore> errore = {};
+    // The lines stop at an overflow: they are written, then the error.
+    bool interrotte = false;
 };
 
 UscitaReport DaValori(Statistiche::ValoriReport valori)
@@ -75,7 +76,7 @@ const QList<VoceReport> &Reports()
                                   [righe = medie.righe](qsizetype i) {
                                       return QList<QVariant>{qint64(i + 1), righe->Media(i)};
                                   },
-                                  medie.errore};
+                                  medie.interrotte};
          }},
         {"ambi", "Ambi frequenti",
          {QStringLiteral("numero1"), QStringLiteral("numero2"), QStringLiteral("frequenza")},
@@ -197,8 +198,8 @@ int ComandoReport(const Contesto &c)
     const QLocale locale = c.formato == Formato::Testo ? QLocale::system() : QLocale::c();
     const UscitaReport uscita = report->calcola(*estrazioni, locale);
     Scrivi(*report, uscita, c.formato, c.out);
-    if (uscita.errore) {
-        err << uscita.errore->messaggio() << '\n';
+    if (uscita.interrotte) {
+        err << Errori::IntegerOverflow() << '\n';
         return DatiErrati;
     }
     if (uscita.righe->Conta() == 0 && QByteArrayView(report->nome) == "mai-estratti")

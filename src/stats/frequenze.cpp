@@ -200,12 +200,11 @@ MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLoca
     QList<qint32> somme;
     somme.reserve(estrazioni.size());
     for (const TEstrazione &estrazione : estrazioni) {
+        // Every partial sum must fit, even if the whole would come back in range.
         qint32 somma = 0;
-        try {
-            for (const qint32 numero : estrazione.Numeri)
-                somma = Controllo::Somma(somma, numero);
-        } catch (const Errore &errore) {
-            medie.errore = errore;
+        if (std::any_of(estrazione.Numeri.cbegin(), estrazione.Numeri.cend(),
+                        [&somma](qint32 numero) { return qAddOverflow(somma, numero, &somma); })) {
+            medie.interrotte = true;
             break;
         }
         somme.append(somma);
@@ -217,7 +216,7 @@ MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLoca
 Medie MediaNumerica(const TEstrazioni &estrazioni, const QLocale &locale)
 {
     const MedieDifferite differite = MediaNumericaDifferita(estrazioni, locale);
-    return {TutteLeRighe(*differite.righe), differite.errore};
+    return {TutteLeRighe(*differite.righe), differite.interrotte};
 }
 
 } // namespace Statistiche

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class QLocale;
 
 // The number reports. Only the six main numbers of each draw count: date,
@@ -46,12 +44,13 @@ inline QString TestoTuttiEstratti()
 QStringList FrequentiPerPosizione(const TEstrazioni &estrazioni);
 ValoriReport ValoriPerPosizione(const TEstrazioni &estrazioni);
 
-// The lines of the averages and, when a draw's sum leaves the signed 32-bit
-// range, the error to raise once the lines before it are in their list.
+// The lines of the averages, up to the first draw whose sum leaves the
+// signed 32-bit range: then they are interrupted, and whoever shows them
+// raises Errori::IntegerOverflow() once they are in their list.
 struct Medie
 {
     QStringList righe;
-    std::optional<Errore> errore;
+    bool interrotte = false;
 };
 
 // "Estrazione %d: Media = %.2f", one line per draw in order, numbered from 1,
@@ -75,10 +74,11 @@ private:
     QString m_separatore;
 };
 
+// The same as Medie, the lines made when asked.
 struct MedieDifferite
 {
     std::shared_ptr<const RigheMedie> righe;
-    std::optional<Errore> errore;
+    bool interrotte = false;
 };
 MedieDifferite MediaNumericaDifferita(const TEstrazioni &estrazioni, const QLocale &locale);
 

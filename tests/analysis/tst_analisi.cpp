@@ -28,25 +28,6 @@ namespace {
 
 using Numeri = std::array<qint32, 6>;
 
-// Six draws of March 2025:
-//   index 0, 01/03: 1 2 3 4 5 6, Jolly 7, SuperStar 8
-//   index 1, 03/03: 1 10 11 12 13 14, Jolly 20, SuperStar 8
-//   index 2, 04/03: 15 2 3 16 17 18, Jolly 20, SuperStar 9
-//   index 3, 07/03: 3 19 1 21 22 23, Jolly 24, SuperStar 8
-//   index 4, 09/03: 4 25 26 27 28 29, Jolly 7, SuperStar 10
-//   index 5, 11/03: 1 30 31 32 33 34, Jolly 35, SuperStar 11
-TEstrazioni Marzo()
-{
-    return {
-        Estrazione({1, 2, 3, 4, 5, 6}, 7, 8, 1, 1),
-        Estrazione({1, 10, 11, 12, 13, 14}, 20, 8, 2, 3),
-        Estrazione({15, 2, 3, 16, 17, 18}, 20, 9, 3, 4),
-        Estrazione({3, 19, 1, 21, 22, 23}, 24, 8, 4, 7),
-        Estrazione({4, 25, 26, 27, 28, 29}, 7, 10, 5, 9),
-        Estrazione({1, 30, 31, 32, 33, 34}, 35, 11, 6, 11),
-    };
-}
-
 std::span<const TEstrazione> Tutte(const TEstrazioni &storia)
 {
     return {storia.constData(), static_cast<size_t>(storia.size())};
@@ -544,8 +525,8 @@ void TestAnalisi::analisiInOrdineDiData()
     const TEstrazioni storia = Marzo();
     TEstrazioni rovesciata = storia;
     std::reverse(rovesciata.begin(), rovesciata.end());
-    const Selezione diritta = Seleziona(storia, {});
-    const Selezione rovescia = Seleziona(rovesciata, {});
+    const Selezione diritta = Seleziona(storia, {}).Valore();
+    const Selezione rovescia = Seleziona(rovesciata, {}).Valore();
     QCOMPARE(rovescia.estrazioni.front().Data, QDate(2025, 3, 1));
     const RitardiFrequenze a = CalcolaRitardiFrequenze(diritta.estrazioni, Estratto::Numeri);
     const RitardiFrequenze b = CalcolaRitardiFrequenze(rovescia.estrazioni, Estratto::Numeri);
@@ -555,14 +536,14 @@ void TestAnalisi::analisiInOrdineDiData()
     }
     QCOMPARE(b.numeri[3].ritardoAttuale, 1); // 4 was last drawn on 09/03, one draw before the latest
     // "The last 2" are the latest two by date.
-    const Selezione ultime = Seleziona(rovesciata, {Periodo::Tipo::Ultime, 2, {}, {}});
+    const Selezione ultime = Seleziona(rovesciata, {Periodo::Tipo::Ultime, 2, {}, {}}).Valore();
     QCOMPARE(ultime.estrazioni.front().Data, QDate(2025, 3, 9));
     QCOMPARE(ultime.estrazioni.back().Data, QDate(2025, 3, 11));
     // Equal dates keep the file's order.
     TEstrazioni pari = storia;
     pari[2].Data = pari[1].Data;
     std::swap(pari[0], pari[5]);
-    const Selezione stabile = Seleziona(pari, {});
+    const Selezione stabile = Seleziona(pari, {}).Valore();
     QCOMPARE(stabile.estrazioni[1].Concorso, 2);
     QCOMPARE(stabile.estrazioni[2].Concorso, 3);
     QCOMPARE(CalcolaStoriaNumero(rovescia.estrazioni, 4).ritardoAttuale, 1);
@@ -637,8 +618,7 @@ void TestAnalisi::periodo_data()
                                           << qsizetype(1) << qsizetype(3)
                                           << QStringLiteral("dal 03/03/2025 al 07/03/2025 (3 estrazioni)") << QString();
     QTest::newRow("dates between draws") << periodo(Periodo::Tipo::Date, 0, {2025, 3, 5}, {2025, 3, 6})
-                                         << qsizetype(0) << qsizetype(0)
-                                         << QStringLiteral("dal 05/03/2025 al 06/03/2025 (0 estrazioni)")
+                                         << qsizetype(0) << qsizetype(0) << QString()
                                          << QStringLiteral("Nessuna estrazione nel periodo scelto.");
     QTest::newRow("dates reversed") << periodo(Periodo::Tipo::Date, 0, {2025, 3, 7}, {2025, 3, 3}) << qsizetype(0)
                                     << qsizetype(0) << QString()
@@ -653,29 +633,32 @@ void TestAnalisi::periodo()
     QFETCH(QString, titolo);
     QFETCH(QString, errore);
     TEstrazioni storia = Marzo();
-    const Selezione s = Seleziona(storia, periodo);
-    QCOMPARE(qsizetype(s.estrazioni.size()), quante);
+    const Esito<Selezione> s = Seleziona(storia, periodo);
+    // A period either gives its draws or says why there are none.
+    QCOMPARE(s.Riuscito(), errore.isEmpty());
+    const std::span<const TEstrazione> scelte = s ? s->estrazioni : std::span<const TEstrazione>();
+    QCOMPARE(qsizetype(scelte.size()), quante);
     if (quante > 0)
-        QCOMPARE(s.estrazioni.front(), storia.at(primo));
-    QCOMPARE(s.titolo, titolo);
-    QCOMPARE(s.errore.value_or(QString()), errore);
+        QCOMPARE(scelte.front(), storia.at(primo));
+    QCOMPARE(s ? s->titolo : QString(), titolo);
+    QCOMPARE(s.Messaggio(), errore);
     // The selection keeps its draws when the list it came from changes.
     storia.clear();
     if (quante > 0)
-        QCOMPARE(s.estrazioni.back().Data.isValid(), true);
+        QCOMPARE(scelte.back().Data.isValid(), true);
 }
 
 void TestAnalisi::periodoDateFuoriOrdine()
 {
     TEstrazioni storia = Marzo();
     std::swap(storia[1], storia[4]); // 09/01 now second
-    const Selezione s = Seleziona(storia, {Periodo::Tipo::Date, 0, {2025, 3, 3}, {2025, 3, 7}});
+    const Selezione s = Seleziona(storia, {Periodo::Tipo::Date, 0, {2025, 3, 3}, {2025, 3, 7}}).Valore();
     QCOMPARE(s.estrazioni.size(), 3u);
     // In date order, whatever the file's.
     QCOMPARE(s.estrazioni[0].Data, QDate(2025, 3, 3));
     QCOMPARE(s.estrazioni[1].Data, QDate(2025, 3, 4));
     QCOMPARE(s.estrazioni[2].Data, QDate(2025, 3, 7));
-    QCOMPARE(Seleziona({}, {}).errore.value_or(QString()), QStringLiteral("Lo storico non contiene estrazioni."));
+    QCOMPARE(Seleziona({}, {}).Messaggio(), QStringLiteral("Lo storico non contiene estrazioni."));
 }
 
 void TestAnalisi::logCaricamento()

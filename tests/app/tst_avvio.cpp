@@ -6,6 +6,7 @@
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
+#include "common/storicoprova.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
@@ -26,8 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Storico = QStringLiteral("DatiGransorte.csv");
-const QByteArray Esempio = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                           "02/01/2025;24;11;35;47;58;69;70;1;1\r\n";
+const QByteArray Esempio = RigaIntestazione + "02/01/2025;24;11;35;47;58;69;70;1;1\r\n";
 
 // Restores the working folder and XDG_DATA_HOME as they were.
 class Ripristina
@@ -150,8 +150,7 @@ void TestAvvio::primoAvvio_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<bool>("conEsempio");
 
-    const QByteArray importato = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                                 "01/03/2025;1;2;3;4;5;6;0;0;1\r\n";
+    const QByteArray importato = RigaIntestazione + "01/03/2025;1;2;3;4;5;6;0;0;1\r\n";
     QTest::newRow("esempio") << QByteArray() << QList<int>{1} << Esempio << QString() << true;
     QTest::newRow("importa") << QByteArray() << QList<int>{0} << importato
                              << "Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 0" << true;

@@ -46,13 +46,13 @@ QByteArray Storico(int estrazioni)
 }
 
 // A history long enough for its log to be built away from the window.
-QByteArray StoricoLungo(int estrazioni, const QByteArray &numeri)
+QByteArray StoricoLungo(int estrazioni, const std::array<qint32, 6> &numeri)
 {
-    QByteArray testo = RigaIntestazione;
-    testo.reserve(estrazioni * 40);
+    TEstrazioni storia;
+    storia.reserve(estrazioni);
     for (int k = 1; k <= estrazioni; ++k)
-        testo += "15/03/2025;" + numeri + ";20;7;" + QByteArray::number(k) + "\r\n";
-    return testo;
+        storia.append(Estrazione(numeri, 20, 7, k));
+    return FileStorico(storia);
 }
 
 QStringList Colonna(const QAbstractItemModel *modello, int colonna)
@@ -538,7 +538,7 @@ void TestFinestra::logLungo()
     // soon as it is set, and the next echo replaces it whole.
     const int estrazioni = 100000;
     CARTELLA_DI_LAVORO(cartella);
-    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "1;12;33;41;67;88")));
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, {1, 12, 33, 41, 67, 88})));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<MemoRighe *>(u"MemoLog"_s);
@@ -565,7 +565,7 @@ void TestFinestra::logLungoPoiSimula()
     // after the loader's log, not in its place.
     const int estrazioni = 100000;
     CARTELLA_DI_LAVORO(cartella);
-    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, "5;5;33;41;67;88")));
+    QVERIFY(cartella.scrivi(u"DatiGransorte.csv"_s, StoricoLungo(estrazioni, {5, 5, 33, 41, 67, 88})));
     DialoghiFinti dialoghi;
     T_PRINCIPALE finestra(&dialoghi);
     auto *memo = finestra.findChild<MemoRighe *>(u"MemoLog"_s);

@@ -35,21 +35,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Six draws of March 2025 (the same as the logic tests): 1 is drawn four
+// The logic tests' six draws of March 2025 as a file: 1 is drawn four
 // times, 3 three times; with 6 draws the 95% band is 0..2.
-const QByteArray Marzo = RigaIntestazione +
-                         "01/03/2025;1;2;3;4;5;6;7;8;1\r\n"
-                         "03/03/2025;1;10;11;12;13;14;20;8;2\r\n"
-                         "04/03/2025;15;2;3;16;17;18;20;9;3\r\n"
-                         "07/03/2025;3;19;1;21;22;23;24;8;4\r\n"
-                         "09/03/2025;4;25;26;27;28;29;7;10;5\r\n"
-                         "11/03/2025;1;30;31;32;33;34;35;11;6\r\n";
+const QByteArray FileMarzo = FileStorico(Marzo());
 
 // The window started on a history through the shared fixture, with the
 // menu's actions and windows at hand.
 struct Programma
 {
-    [[nodiscard]] bool Avvia(const QByteArray &storico = Marzo)
+    [[nodiscard]] bool Avvia(const QByteArray &storico = FileMarzo)
     {
         if (!prova.Avvia(storico))
             return false;
@@ -323,7 +317,7 @@ void TestFinestreAnalisi::ricarica()
     auto *ritardi = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     auto *controllo = p.finestra<FinestraControllo>(u"AzioneControllo"_s);
     // A draw saved meanwhile (as "AGGIORNA ESTRAZIONI" does) shows after F5.
-    QVERIFY(p.cartella.scrivi(u"DatiGransorte.csv"_s, Marzo + "13/03/2025;90;89;88;87;86;85;84;83;7\r\n"));
+    QVERIFY(p.cartella.scrivi(u"DatiGransorte.csv"_s, FileMarzo + "13/03/2025;90;89;88;87;86;85;84;83;7\r\n"));
     p.azione(u"AzioneRicarica"_s)->trigger();
     QCOMPARE(p.w->EstrazioniCaricate().size(), 7);
     QCOMPARE(ritardi->windowTitle(), u"Ritardi e frequenze — tutto lo storico (7 estrazioni)"_s);
@@ -360,7 +354,7 @@ void TestFinestreAnalisi::importa()
     // Reloaded at once: the grid and the loaded draws hold the new one.
     QCOMPARE(p.w->EstrazioniCaricate().size(), 7);
     QCOMPARE(p.w->EstrazioniCaricate().last().Numeri[0], 90);
-    QVERIFY(p.cartella.leggi(u"DatiGransorte.csv"_s).startsWith(Marzo));
+    QVERIFY(p.cartella.leggi(u"DatiGransorte.csv"_s).startsWith(FileMarzo));
 }
 
 void TestFinestreAnalisi::ricaricaLogLungo()

@@ -8,6 +8,7 @@
 #include "app/strumenti/finestraverificastrategie.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/gestorestorico.h"
+#include "common/controlliprova.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
@@ -52,15 +53,6 @@ std::unique_ptr<FinestraStrumento> Crea(Tipo tipo, GestoreStorico *storico, Dial
     if (auto *analisi = dynamic_cast<FinestraAnalisi *>(f.get()))
         analisi->RileggiStorico();
     return f;
-}
-
-template<class T>
-T *Figlio(const QWidget &finestra, const char *nome)
-{
-    auto *controllo = finestra.findChild<T *>(QLatin1String(nome));
-    if (!controllo)
-        qFatal("manca il controllo %s", nome);
-    return controllo;
 }
 
 TEstrazioni Storia(int n, unsigned seme)

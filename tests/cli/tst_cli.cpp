@@ -13,6 +13,7 @@
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 #include "common/finestraprova.h"
+#include "common/storicoprova.h"
 #include "verification/tabelle.h"
 
 #include <QAction>
@@ -139,18 +140,20 @@ T *Apri(const FinestraProva &p, const QString &azione)
 QByteArray StoricoLungo()
 {
     std::mt19937 motore(5);
-    QByteArray storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    TEstrazioni storico;
     for (int i = 0; i < 45; ++i) {
-        std::array<int, 90> urna{};
+        std::array<qint32, 90> urna{};
         std::iota(urna.begin(), urna.end(), 1);
         std::shuffle(urna.begin(), urna.end(), motore);
-        QStringList campi{QDate(2024, 1, 1).addDays(2 * i).toString(QStringLiteral("dd/MM/yyyy"))};
-        for (int k = 0; k < 7; ++k)
-            campi.append(QString::number(urna[size_t(k)]));
-        campi << QString::number(urna[7]) << QString::number(i + 1);
-        storico += campi.join(u';').toLatin1() + "\r\n";
+        TEstrazione e;
+        e.Data = QDate(2024, 1, 1).addDays(2 * i);
+        std::copy_n(urna.begin(), 6, e.Numeri.begin());
+        e.Jolly = urna[6];
+        e.Superstar = urna[7];
+        e.Concorso = i + 1;
+        storico.append(e);
     }
-    return storico;
+    return FileStorico(storico);
 }
 
 const QByteArray Giocate = "9 8 11 12 27 17 SS 65\n"
@@ -178,6 +181,7 @@ private slots:
     void formatiDelleAnalisi();
     void codiciDiUscita_data();
     void codiciDiUscita();
+    void mediaInterrottaComeLaFinestra();
 };
 
 void TestCli::stessiTestiDellaFinestra_data()
@@ -568,4 +572,27 @@ void TestCli::codiciDiUscita()
 }
 
 GRANSORTE_TEST_FINESTRA(TestCli)
+// A sum out of range: the lines before it as the window lists them, then the
+// window's error on the standard error and a failing exit.
+void TestCli::mediaInterrottaComeLaFinestra()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, FileStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
+                                                  Estrazione({7, 8, 9, 10, 11, 12}, 20, 7, 2),
+                                                  Estrazione({2147483647, 1, 0, 0, 0, 0}, 20, 7, 3),
+                                                  Estrazione({1, 1, 1, 1, 1, 1}, 20, 7, 4)})));
+    DialoghiFinti finti;
+    T_PRINCIPALE finestra(&finti);
+    finti.Svuota();
+    finestra.findChild<QPushButton *>(QStringLiteral("Button7"))->click();
+    QCOMPARE(finti.errori, QStringList{QStringLiteral("Integer overflow")});
+    const QStringList attese = finestra.findChild<TListBox *>(QStringLiteral("ListBox5"))->Righe();
+    QCOMPARE(attese.size(), 2);
+
+    const Uscita esito = Cli({QStringLiteral("report"), QStringLiteral("medie")});
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(Righe(esito.out), attese);
+    QCOMPARE(esito.err, QStringLiteral("Integer overflow\n"));
+}
+
 #include "tst_cli.moc"

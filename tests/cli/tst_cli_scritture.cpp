@@ -2,7 +2,9 @@
 // gransorte-cli as a process: a failed write to its output is a failure, two
 // imports at once both land, system reasons are told in Italian, and an
 // archive built to exhaust memory is refused before it is read.
+#include "common/cartellatemporanea.h"
 #include "common/discopiccolo.h"
+#include "common/storicoprova.h"
 #include "core/bloccofile.h"
 
 #include <QDate>
@@ -57,26 +59,14 @@ Esito Shell(const QString &prima, const QStringList &argomenti, const QString &d
 // n draws of 2025 with distinct keys.
 QByteArray StoricoDi(int n)
 {
-    QByteArray byte = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n";
+    TEstrazioni storia;
     for (int i = 0; i < n; ++i) {
-        QByteArray riga = QDate(2025, 1, 1).addDays(i / 3).toString(u"dd/MM/yyyy").toLatin1();
+        std::array<qint32, 6> numeri{};
         for (int k = 0; k < 6; ++k)
-            riga += ';' + QByteArray::number(1 + (i * 7 + k * 13) % 90);
-        byte += riga + ";1;2;" + QByteArray::number(i % 900 + 1) + "\r\n";
+            numeri[size_t(k)] = 1 + (i * 7 + k * 13) % 90;
+        storia.append(Datata(Estrazione(numeri, 1, 2), QDate(2025, 1, 1).addDays(i / 3), i % 900 + 1));
     }
-    return byte;
-}
-
-bool Scrivi(const QString &percorso, const QByteArray &byte)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::WriteOnly) && file.write(byte) == byte.size() && file.flush();
-}
-
-QByteArray Leggi(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileStorico(storia);
 }
 
 bool Sparso(const QString &percorso, qint64 dimensione)

@@ -15,6 +15,13 @@ inline QByteArray Leggi(const QString &percorso)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes a file whole, replacing what it held; false when any byte is not written.
+inline bool Scrivi(const QString &percorso, const QByteArray &byte)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(byte) == byte.size() && file.flush();
+}
+
 // A temporary working folder for one test: the program reads and writes its
 // files in the working directory. The previous one is restored at the end.
 // A check inside a constructor or a void helper would only leave the helper,

@@ -2,7 +2,9 @@
 // Every writer of a file leaves it whole: the history under its lock and
 // checked before the commit, exports and the ticket file on a full disk.
 #include "core/esporta.h"
+#include "common/cartellatemporanea.h"
 #include "common/discopiccolo.h"
+#include "common/storicoprova.h"
 #include "core/bloccofile.h"
 #include "core/errori.h"
 #include "core/salvafile.h"
@@ -25,23 +27,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray Storico = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                           "02/01/2024;5;12;33;41;67;88;20;7;1\r\n";
+const QByteArray Storico = RigaIntestazione + "02/01/2024;5;12;33;41;67;88;20;7;1\r\n";
 const QString Riga = QStringLiteral("15/03/2025;4;17;23;45;67;88;12;5;33");
 const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n18/03/2025;9;8;7;6;5;4\n";
-
-QByteArray Leggi(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Scrivi(const QString &percorso, const QByteArray &byte)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(byte) == byte.size()
-        && file.flush();
-}
 
 // Fills the disk to its last byte.
 void Riempi(const DiscoPiccolo &disco)

@@ -2,6 +2,7 @@
 // The importer without its window: which layouts it recognises, which lines
 // it refuses and why, and what the history file holds afterwards.
 #include "common/cartellatemporanea.h"
+#include "common/storicoprova.h"
 #include "history/caricacsv.h"
 #include "history/importa.h"
 
@@ -90,8 +91,7 @@ void TestImporta::riconosceIlFormato_data()
     QTest::addColumn<QByteArray>("archivio");
     QTest::addColumn<TMappatura>("attesa");
 
-    QTest::newRow("nostro") << QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                                          "15/03/2025;4;17;23;45;67;88;12;5;33\r\n")
+    QTest::newRow("nostro") << (RigaIntestazione + "15/03/2025;4;17;23;45;67;88;12;5;33\r\n")
                             << Mappatura(u';', true, Nostre());
     QTest::newRow("virgole, iso, concorso prima")
         << Fixture("archivio_virgole.csv")
@@ -302,8 +302,7 @@ void TestImporta::senzaStoricoCreaIntestazione()
     QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
     QCOMPARE(esito->aggiunte, 1);
     QCOMPARE(cartella.leggi(Storico),
-             QByteArray("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\r\n"
-                        "15/03/2025;4;17;23;45;67;88;12;5;33\r\n"));
+             RigaIntestazione + "15/03/2025;4;17;23;45;67;88;12;5;33\r\n");
 }
 
 void TestImporta::motivoCitaIlCampoTagliato_data()

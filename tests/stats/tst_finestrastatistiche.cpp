@@ -21,15 +21,10 @@ using Numeri = std::array<qint32, 6>;
 // A history file: header, then one draw per line with Jolly 77 and SuperStar 78.
 QByteArray Storico(const QList<Numeri> &estrazioni)
 {
-    QByteArray testo = RigaIntestazione;
-    int concorso = 0;
-    for (const Numeri &n : estrazioni) {
-        testo += "15/03/2025";
-        for (const qint32 numero : n)
-            testo += ';' + QByteArray::number(numero);
-        testo += ";77;78;" + QByteArray::number(++concorso) + "\r\n";
-    }
-    return testo;
+    TEstrazioni storia;
+    for (const Numeri &n : estrazioni)
+        storia.append(Estrazione(n, 77, 78, qint32(storia.size()) + 1));
+    return FileStorico(storia);
 }
 
 // What the memo shows after the echo of these lines: CR LF ends a paragraph,

@@ -285,7 +285,7 @@ void TestStatistiche::media()
 
     const Statistiche::Medie medie = Statistiche::MediaNumerica(storia, locale);
     QCOMPARE(medie.righe, righe);
-    QCOMPARE(medie.errore ? medie.errore->messaggio() : QString(), errore);
+    QCOMPARE(medie.interrotte ? Errori::IntegerOverflow() : QString(), errore);
 }
 
 void TestStatistiche::mediaComePrintf_data()
@@ -309,7 +309,7 @@ void TestStatistiche::mediaComePrintf()
     for (qint64 somma = da; somma <= a; ++somma)
         storia.append(Estrazione({qint32(somma), 0, 0, 0, 0, 0}, 77, 78, 1));
     const Statistiche::Medie medie = Statistiche::MediaNumerica(storia, QLocale::c());
-    QVERIFY(!medie.errore);
+    QVERIFY(!medie.interrotte);
     QCOMPARE(medie.righe.size(), storia.size());
     for (qsizetype i = 0; i < storia.size(); ++i) {
         const QString atteso = QStringLiteral("Estrazione %1: Media = ").arg(i + 1)

@@ -6,6 +6,7 @@
 
 #include "app/dialoghi/dialoghi.h"
 #include "app/principale/listbox.h"
+#include "core/errori.h"
 #include "stats/ambi.h"
 #include "stats/frequenze.h"
 
@@ -78,8 +79,8 @@ void T_PRINCIPALE::Button7Click()
     const Statistiche::MedieDifferite medie = Statistiche::MediaNumericaDifferita(Estrazioni(), QLocale());
     ListBox[5]->ImpostaRighe(medie.righe);
     m_tabelleListe[5] = [righe = medie.righe] { return Statistiche::TabellaMedie(*righe); };
-    if (medie.errore)
-        throw *medie.errore;
+    if (medie.interrotte)
+        throw Errore(Errori::IntegerOverflow());
     CopyListBoxToStringList(ListBox[5]);
 }
 

@@ -75,7 +75,7 @@ FinestraGrafico::FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QW
 
 void FinestraGrafico::Aggiorna()
 {
-    m_dati = CalcolaRitardiFrequenze(selezione().estrazioni, Estratto(m_estratto->currentIndex()));
+    m_dati = CalcolaRitardiFrequenze(EstrazioniScelte(), Estratto(m_estratto->currentIndex()));
     QChart *grafico = m_vista->chart();
     grafico->removeAllSeries();
     for (QAbstractAxis *asse : grafico->axes())

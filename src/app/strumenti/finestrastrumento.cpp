@@ -317,11 +317,18 @@ void FinestraStrumento::PeriodoModificato()
         return;
     m_selezione = Seleziona(m_estrazioniPeriodo, PeriodoScelto());
     CancellaNota();
-    if (m_selezione.errore)
-        AggiungiNota(*m_selezione.errore);
+    if (!m_selezione)
+        AggiungiNota(m_selezione.Messaggio());
     if (m_tipoPeriodo)
         setWindowTitle(TitoloConPeriodo(m_titolo, m_selezione));
     PeriodoCambiato();
+}
+
+std::span<const TEstrazione> FinestraStrumento::EstrazioniScelte() const
+{
+    if (!m_selezione)
+        return {};
+    return m_selezione->estrazioni;
 }
 
 void FinestraStrumento::AggiungiNota(const QString &testo)

@@ -140,8 +140,9 @@ protected:
     QHBoxLayout *Pulsanti() const { return m_pulsanti; }
     QPushButton *PulsanteEsporta() const { return m_esporta; }
     Dialoghi *dialoghi() const { return m_dialoghi; }
-    // The period's selection over the draws, after PeriodoCambiato.
-    const Selezione &selezione() const { return m_selezione; }
+    // The period's draws, after PeriodoCambiato; none when the period gave
+    // none (the note says why).
+    std::span<const TEstrazione> EstrazioniScelte() const;
     // Selects the period over estrazioni (kept) and retitles the window.
     void SelezionaPeriodo(const TEstrazioni &estrazioni);
     // The period has changed: recompute.
@@ -191,7 +192,7 @@ private:
     GestoreStorico *m_storico;
     Dialoghi *m_dialoghi;
     TEstrazioni m_estrazioniPeriodo;
-    Selezione m_selezione;
+    Esito<Selezione> m_selezione = Fallimento{};
     QComboBox *m_tipoPeriodo = nullptr;
     QSpinBox *m_ultime = nullptr;
     CampoData *m_dal = nullptr;

@@ -131,7 +131,7 @@ void FinestraRitardi::Aggiorna()
 {
     qint64 ignorati = 0;
     for (int i = 0; i < 3; ++i) {
-        const RitardiFrequenze r = CalcolaRitardiFrequenze(selezione().estrazioni, Estratto(i));
+        const RitardiFrequenze r = CalcolaRitardiFrequenze(EstrazioniScelte(), Estratto(i));
         QList<bool> fuori;
         for (const RitardoNumero &rn : r.numeri)
             fuori.append(r.estrazioni > 0 && r.FuoriBanda(rn));
@@ -198,7 +198,7 @@ void FinestraUniformita::Aggiorna()
     m_test.clear();
     qint64 ignorati = 0;
     for (int i = 0; i < 3; ++i) {
-        const RitardiFrequenze r = CalcolaRitardiFrequenze(selezione().estrazioni, Estratto(i));
+        const RitardiFrequenze r = CalcolaRitardiFrequenze(EstrazioniScelte(), Estratto(i));
         ignorati += r.ignorati;
         const TestUniformita t = CalcolaTestUniformita(r);
         m_test.append(t);
@@ -259,7 +259,7 @@ int FinestraStoriaNumero::Numero() const
 
 void FinestraStoriaNumero::Aggiorna()
 {
-    const StoriaNumero s = CalcolaStoriaNumero(selezione().estrazioni, m_numero->value());
+    const StoriaNumero s = CalcolaStoriaNumero(EstrazioniScelte(), m_numero->value());
     m_modello->Imposta(TabellaStoriaNumero(s));
     m_riepilogo->setText(RiepilogoStoriaNumero(s));
     setWindowTitle(windowTitle().replace(QRegularExpression(QStringLiteral("^Storia (di un numero|del \\d+)")),
