@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli against its own logic: `report ambi` on a history file of a
-// million draws, as a process, beside the same work done in this process.
+// million draws (and of 5,000), as a process, beside the same work done in
+// this process.
+//
+//   bench_cli [CLI]                 the figures, 1,000,000 and 5,000 draws
+//   bench_cli --scrivi FILE [N]     only writes the history file of N draws
+//                                   (1,000,000), for perf and /usr/bin/time
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
 #include "stats/ambi.h"
@@ -15,19 +20,36 @@
 
 #include "storiacasuale.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ctime>
+#include <string_view>
 
 namespace {
 
-constexpr int Estrazioni = 1'000'000;
 constexpr int Ripetizioni = 5;
 
 // The history file: the benchmarks' fixed-seed history as the loader reads it.
-QByteArray FileStorico()
+QByteArray FileStorico(int estrazioni)
 {
-    return TestoStorico(StoriaCasuale(Estrazioni, QDate(1900, 1, 1)));
+    return TestoStorico(StoriaCasuale(estrazioni, QDate(1900, 1, 1)));
+}
+
+bool Scrivi(const QString &percorso, int estrazioni)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly) && file.write(FileStorico(estrazioni)) >= 0;
+}
+
+double Mediana(std::array<double, Ripetizioni> tempi)
+{
+    std::sort(tempi.begin(), tempi.end());
+    return tempi[Ripetizioni / 2];
 }
 
 double Mediana(const std::function<void()> &lavoro)
@@ -39,32 +61,64 @@ double Mediana(const std::function<void()> &lavoro)
         lavoro();
         t = orologio.nsecsElapsed() / 1e6;
     }
-    std::sort(tempi.begin(), tempi.end());
-    return tempi[Ripetizioni / 2];
+    return Mediana(tempi);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Runs argv[0] with its arguments as a child of this small process, so its
+// peak memory (ru_maxrss) is its own and not that of the benchmark it was
+// forked from; writes "wall_ms cpu_ms peak_KiB" on standard error.
+int Figlio(char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QString cli = app.arguments().value(1, QStringLiteral(PROGRAMMA_CLI));
-    QTemporaryDir cartella;
-    const QString storico = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
-    QFile file(storico);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FileStorico()) < 0)
+    timespec inizio{}, fine{};
+    clock_gettime(CLOCK_MONOTONIC, &inizio);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int stato = 0;
+    rusage uso{};
+    if (pid < 0 || wait4(pid, &stato, 0, &uso) != pid)
         return 1;
-    file.close();
+    clock_gettime(CLOCK_MONOTONIC, &fine);
+    const double parete = (fine.tv_sec - inizio.tv_sec) * 1e3 + (fine.tv_nsec - inizio.tv_nsec) / 1e6;
+    const double cpu = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
+                       + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+    std::fprintf(stderr, "%.3f %.3f %ld\n", parete, cpu, uso.ru_maxrss);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 1;
+}
 
-    TEstrazioni estrazioni;
+double CaricoMedio()
+{
+    double carico[1] = {0};
+    return getloadavg(carico, 1) == 1 ? carico[0] : -1;
+}
+
+void Misura(const QString &cli, const QString &cartella, int estrazioni)
+{
+    const QString storico = cartella + QStringLiteral("/DatiGransorte-%1.csv").arg(estrazioni);
+    if (!Scrivi(storico, estrazioni)) {
+        std::printf("cannot write %s\n", qPrintable(storico));
+        return;
+    }
+
+    TEstrazioni tutte;
     LogCaricamento log;
-    CaricaStorico(storico, estrazioni, log, 2026);
-    const double logica = Mediana([&] { Statistiche::AmbiFrequenti(estrazioni); });
-
-    const double inProcesso = Mediana([&] {
+    CaricaStorico(storico, tutte, log, 2026);
+    const double logica = Mediana([&] { Statistiche::AmbiFrequenti(tutte); });
+    const double carica = Mediana([&] {
+        TEstrazioni lette;
+        CaricaEstrazioni(storico, lette, 2026);
+    });
+    const double caricaLog = Mediana([&] {
         TEstrazioni lette;
         LogCaricamento registro;
         CaricaStorico(storico, lette, registro, 2026);
+    });
+
+    const double inProcesso = Mediana([&] {
+        TEstrazioni lette;
+        CaricaEstrazioni(storico, lette, 2026);
         QString uscita;
         QTextStream out(&uscita);
         for (const QString &riga : Statistiche::AmbiFrequenti(lette))
@@ -72,20 +126,53 @@ int main(int argc, char *argv[])
     });
 
     qsizetype righe = 0;
-    const double processo = Mediana([&] {
+    std::array<double, Ripetizioni> parete, cpu, picco;
+    for (int volta = 0; volta < Ripetizioni; ++volta) {
         QProcess p;
-        p.start(cli, {QStringLiteral("report"), QStringLiteral("ambi"), QStringLiteral("--storico"), storico});
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--figlio"), cli, QStringLiteral("report"), QStringLiteral("ambi"),
+                 QStringLiteral("--storico"), storico});
         p.waitForFinished(-1);
         righe = p.readAllStandardOutput().count('\n');
-    });
+        const QList<QByteArray> cifre = p.readAllStandardError().trimmed().split(' ');
+        if (cifre.size() != 3) {
+            std::printf("gransorte-cli did not run\n");
+            return;
+        }
+        parete[size_t(volta)] = cifre[0].toDouble();
+        cpu[size_t(volta)] = cifre[1].toDouble();
+        picco[size_t(volta)] = cifre[2].toDouble() / 1024;
+    }
+    const double processo = Mediana(parete);
 
-    std::printf("report ambi on %d draws (%lld lines), medians of %d runs, ms\n", Estrazioni,
-                static_cast<long long>(righe), Ripetizioni);
-    std::printf("%-48s %10.1f\n", "report logic alone (AmbiFrequenti)", logica);
-    std::printf("%-48s %10.1f\n", "in process: load the file + report + text", inProcesso);
-    std::printf("%-48s %10.1f\n", "gransorte-cli report ambi (whole process)", processo);
-    std::printf("%-48s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
+    std::printf("report ambi on %d draws (%lld lines), medians of %d runs, ms, load average %.2f\n", estrazioni,
+                static_cast<long long>(righe), Ripetizioni, CaricoMedio());
+    std::printf("%-52s %10.1f\n", "report logic alone (AmbiFrequenti)", logica);
+    std::printf("%-52s %10.1f\n", "loader, draws only (CaricaEstrazioni)", carica);
+    std::printf("%-52s %10.1f\n", "loader with its log (CaricaStorico)", caricaLog);
+    std::printf("%-52s %10.1f\n", "in process: load the file + report + text", inProcesso);
+    std::printf("%-52s %10.1f\n", "gransorte-cli report ambi (whole process), wall", processo);
+    std::printf("%-52s %10.1f\n", "gransorte-cli report ambi, user + system CPU", Mediana(cpu));
+    std::printf("%-52s %10.1f\n", "gransorte-cli peak memory (ru_maxrss), MiB", Mediana(picco));
+    std::printf("%-52s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
                 processo <= 2 * inProcesso ? "ok" : "OLTRE");
+}
 
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && std::string_view(argv[1]) == "--figlio")
+        return Figlio(argv + 2);
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments();
+    if (argomenti.value(1) == u"--scrivi" && argomenti.size() >= 3)
+        return Scrivi(argomenti[2], argomenti.value(3, QStringLiteral("1000000")).toInt()) ? 0 : 1;
+
+    const QString cli = argomenti.value(1, QStringLiteral(PROGRAMMA_CLI));
+    QTemporaryDir cartella;
+    Misura(cli, cartella.path(), 5'000);
+    std::printf("\n");
+    Misura(cli, cartella.path(), 1'000'000);
     return 0;
 }

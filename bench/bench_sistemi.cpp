@@ -55,7 +55,8 @@ Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 seme)
     return p;
 }
 
-void Misura(const Riga &r, qint64 tempoMs, quint32 seme)
+// The size found, for the summary of the covering designs.
+qint64 Misura(const Riga &r, qint64 tempoMs, quint32 seme)
 {
     QElapsedTimer orologio;
     orologio.start();
@@ -68,6 +69,7 @@ void Misura(const Riga &r, qint64 tempoMs, quint32 seme)
                 orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO",
                 qPrintable(Carico().section(u' ', 0, 0)));
     std::fflush(stdout);
+    return s.colonne.size();
 }
 
 } // namespace
@@ -86,15 +88,24 @@ int main(int argc, char *argv[])
     const quint32 seme = a.value(2, QStringLiteral("1")).toUInt();
 
     std::printf("carico medio all'inizio: %s\n", qPrintable(Carico()));
-    if (!soloQuote)
-        std::printf("| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
-                    "|---|---|---|---|---|---|---|---|---|---|\n");
+    const char *intestazione = "| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
+                               "|---|---|---|---|---|---|---|---|---|---|\n";
     const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
                                    {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
                                    {16, 5, 5, 808}, {20, 3, 3, 71},  {22, 3, 3, 77},  {31, 2, 2, 31}};
-    for (const Riga &r : coperture)
-        if (!soloQuote)
-            Misura(r, tempoMs, seme);
+    if (!soloQuote) {
+        std::printf("%s", intestazione);
+        double logaritmi = 0;
+        int entroDieci = 0;
+        for (const Riga &r : coperture) {
+            const double rapporto = double(Misura(r, tempoMs, seme)) / double(r.record);
+            logaritmi += std::log(rapporto);
+            entroDieci += rapporto <= 1.10;
+        }
+        std::printf("\nmedia geometrica di trovato / record: %.3f; entro il 10%% del record: %d righe di %d\n\n",
+                    std::exp(logaritmi / double(coperture.size())), entroDieci, int(coperture.size()));
+        std::printf("%s", intestazione);
+    }
     const QList<Riga> lotto = {{10, 3, 6, 0}, {15, 3, 6, 0}, {20, 3, 6, 0}, {30, 3, 6, 0},
                                {10, 4, 6, 0}, {15, 4, 6, 0}, {20, 4, 6, 0}, {12, 5, 6, 0}, {15, 5, 6, 0}};
     for (const Riga &r : lotto)

@@ -123,21 +123,21 @@ QString StoricoDiEsempio()
                                   QStringLiteral("gransorte/") + Storico);
 }
 
-std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni)
+Esito<void> EntraNellaCartella(const OpzioniAvvio &opzioni)
 {
     QString cartella = opzioni.cartella;
     if (cartella.isEmpty() && opzioni.datiUtente) {
         cartella = CartellaDatiUtente();
         if (!QDir().mkpath(cartella))
-            return QStringLiteral("Impossibile creare la cartella %1.").arg(cartella);
+            return Fallimento{QStringLiteral("Impossibile creare la cartella %1.").arg(cartella)};
     }
     if (cartella.isEmpty())
-        return std::nullopt;
+        return {};
     if (!QFileInfo(cartella).isDir())
-        return QStringLiteral("La cartella %1 non esiste.").arg(cartella);
+        return Fallimento{QStringLiteral("La cartella %1 non esiste.").arg(cartella)};
     if (!QDir::setCurrent(cartella))
-        return QStringLiteral("Impossibile lavorare nella cartella %1.").arg(cartella);
-    return std::nullopt;
+        return Fallimento{QStringLiteral("Impossibile lavorare nella cartella %1.").arg(cartella)};
+    return {};
 }
 
 bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +32,7 @@ QString StoricoDiEsempio();
 
 // Makes the folder the working folder, creating the user's data folder when
 // asked for; the reason when that fails.
-std::optional<QString> EntraNellaCartella(const OpzioniAvvio &opzioni);
+Esito<void> EntraNellaCartella(const OpzioniAvvio &opzioni);
 
 // Asks for an archive of draws, shows its mapping step and adds its new draws
 // to the history file storico; the report goes to a box, with the list of

@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     const OpzioniAvvio opzioni = LeggiRigaDiComando(argomenti, out, err);
     if (opzioni.uscita)
         return *opzioni.uscita;
-    if (const auto errore = EntraNellaCartella(opzioni)) {
-        err << "gransorte: " << *errore << '\n';
+    if (const Esito<void> entrato = EntraNellaCartella(opzioni); !entrato) {
+        err << "gransorte: " << entrato.Messaggio() << '\n';
         return 1;
     }
 

@@ -32,13 +32,13 @@ BloccoFile::BloccoFile(const QString &percorso)
 
 BloccoFile::~BloccoFile() = default;
 
-std::optional<QString> BloccoFile::Prendi(int attesaMs)
+Esito<void> BloccoFile::Prendi(int attesaMs)
 {
     if (m_blocco->tryLock(attesaMs) || m_blocco->error() != QLockFile::LockFailedError)
-        return std::nullopt;
-    return QStringLiteral("il file %1 è in uso da un'altra finestra o da un altro programma: "
-                          "riprovare tra poco")
-        .arg(m_percorso);
+        return {};
+    return Fallimento{QStringLiteral("il file %1 è in uso da un'altra finestra o da un altro programma: "
+                                     "riprovare tra poco")
+                          .arg(m_percorso)};
 }
 
 ImprontaFile Impronta(bool esiste, QByteArrayView byte)

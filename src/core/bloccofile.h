@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
     // another writer keeps it. Where no lock file can be made (a full disk,
     // a folder not writable) nothing else can be written either: the writer
     // goes on and meets the true reason, still checked before its commit.
-    std::optional<QString> Prendi(int attesaMs = 3000);
+    Esito<void> Prendi(int attesaMs = 3000);
 
 private:
     QString m_percorso;

@@ -96,8 +96,8 @@ Esito<void> ScriviFile(const QString &percorso, const QByteArray &byte)
     const QString nome = QFileInfo(percorso).fileName();
     if (QFileInfo(percorso).isDir())
         return Fallimento{QStringLiteral("Impossibile salvare %1: è una cartella.").arg(nome)};
-    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, byte))
-        return Fallimento{QStringLiteral("Impossibile salvare %1: %2").arg(nome, *motivo)};
+    if (const Esito<void> scritto = SostituisciFile(percorso, byte); !scritto)
+        return Fallimento{QStringLiteral("Impossibile salvare %1: %2").arg(nome, scritto.Messaggio())};
     return {};
 }
 

@@ -18,21 +18,21 @@ QString Motivo(const QSaveFile &file)
 
 } // namespace
 
-std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArrayView byte,
-                                              const std::function<void()> &primaDelCommit)
+Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
+                            const std::function<void()> &primaDelCommit)
 {
     // The save follows a link to a regular file and replaces that file; a
     // FIFO or a device in its place would be replaced by a regular file.
     if (const std::optional<QString> tipo = NonRegolare(percorso))
-        return *tipo;
+        return Fallimento{*tipo};
 
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) {
         // Qt words a read-only target "Existing file … is not writable".
         const QFileInfo info(percorso);
         if (info.isFile() && !info.isWritable())
-            return QStringLiteral("il file è in sola lettura");
-        return MotivoErroreFile(percorso, file.errorString());
+            return Fallimento{QStringLiteral("il file è in sola lettura")};
+        return Fallimento{MotivoErroreFile(percorso, file.errorString())};
     }
     // A short write carries no error of its own: the rest is written again,
     // and a write that then fails tells why.
@@ -42,7 +42,7 @@ std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArra
         if (n <= 0) {
             const QString motivo = Motivo(file);
             file.cancelWriting();
-            return motivo;
+            return Fallimento{motivo};
         }
         scritti += n;
     }
@@ -51,19 +51,20 @@ std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArra
     if (!file.flush()) {
         const QString motivo = Motivo(file);
         file.cancelWriting();
-        return motivo;
+        return Fallimento{motivo};
     }
     if (primaDelCommit)
         primaDelCommit();
     if (!file.commit())
-        return Motivo(file);
-    return std::nullopt;
+        return Fallimento{Motivo(file)};
+    return {};
 }
 
-std::optional<QString> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
-                                        const std::function<void()> &primaDelCommit)
+Esito<void> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
+                             const std::function<void()> &primaDelCommit)
 {
-    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, byte, primaDelCommit))
-        return QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, *motivo);
-    return std::nullopt;
+    const Esito<void> scritto = SostituisciFile(percorso, byte, primaDelCommit);
+    if (!scritto)
+        return Fallimento{QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, scritto.Messaggio())};
+    return {};
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // Every file the program writes goes through here: the bytes go to a file
 // beside the target, which takes the target's place only once all of them
@@ -14,10 +15,11 @@
 // primaDelCommit runs once everything is written, just before the rename;
 // an exception it raises drops the new file and leaves the function.
 
-// The reason of a failure, in Italian ("spazio su disco esaurito").
-std::optional<QString> MotivoScritturaFallita(const QString &percorso, QByteArrayView byte,
-                                              const std::function<void()> &primaDelCommit = {});
+// On failure the message is the bare reason, in Italian ("spazio su disco
+// esaurito"), for callers that word the sentence themselves.
+Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
+                            const std::function<void()> &primaDelCommit = {});
 
-// The same as a whole message: "Impossibile scrivere il file NAME: reason".
-std::optional<QString> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
-                                        const std::function<void()> &primaDelCommit = {});
+// The same with a whole message: "Impossibile scrivere il file NAME: reason".
+Esito<void> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
+                             const std::function<void()> &primaDelCommit = {});

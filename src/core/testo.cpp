@@ -121,7 +121,11 @@ QByteArray LeggiFile(const QString &percorso)
     return LeggiFile(percorso, {});
 }
 
-QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio)
+namespace {
+
+// Opens percorso into file after the checks every reader of a data file
+// makes; returns the size the system gives.
+qint64 ApriFile(const QString &percorso, QFile &file)
 {
     // Opened without blocking and checked on the open descriptor: a FIFO
     // would hang the open, a device would be read without end, and a name
@@ -144,13 +148,42 @@ QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio)
         throw Errore(TestoTroppoGrande(percorso, info.st_size));
     }
 
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw Errore(ErroreLettura(percorso, file.errorString()));
     }
+    return info.st_size;
+}
+
+} // namespace
+
+LettoreFile::LettoreFile(const QString &percorso)
+    : m_percorso(percorso), m_file(std::make_unique<QFile>()), m_dimensione(ApriFile(percorso, *m_file))
+{
+}
+
+LettoreFile::~LettoreFile() = default;
+
+qsizetype LettoreFile::Leggi(char *dove, qsizetype quanti)
+{
+    // As LeggiFile: to the end, but a file that grows meanwhile stops one
+    // byte past the bound.
+    quanti = qsizetype(std::min<qint64>(quanti, DimensioneMassimaFile + 1 - m_letti));
+    const qint64 n = quanti > 0 ? m_file->read(dove, quanti) : 0;
+    if (n < 0)
+        throw Errore(ErroreLettura(m_percorso, m_file->errorString()));
+    m_letti += n;
+    if (m_letti > DimensioneMassimaFile)
+        throw Errore(TestoTroppoGrande(m_percorso, m_letti));
+    return qsizetype(n);
+}
+
+QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio)
+{
+    QFile file;
+    const qint64 dimensione = ApriFile(percorso, file);
     // Read to its end, but a file that grows meanwhile stops at the bound.
-    QByteArray byte(info.st_size + 1, Qt::Uninitialized);
+    QByteArray byte(dimensione + 1, Qt::Uninitialized);
     PagineGrandi(byte.data(), byte.size());
     qint64 letti = 0;
     for (;;) {

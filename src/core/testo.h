@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QStringView>
 
+class QFile;
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The system's ANSI code page, Windows-1252. The five bytes it leaves
@@ -31,6 +34,26 @@ QByteArray LeggiFile(const QString &percorso);
 // before the rest: a refusal it returns is raised as Errore.
 using ControlloInizio = std::function<std::optional<QString>(QByteArrayView inizio)>;
 QByteArray LeggiFile(const QString &percorso, ControlloInizio controllaInizio);
+
+// A data file opened and checked as LeggiFile does, with the same errors,
+// then read a block at a time by a reader that keeps none of it.
+class LettoreFile
+{
+public:
+    explicit LettoreFile(const QString &percorso);
+    ~LettoreFile();
+    // The size the system gave at the open; the file may change meanwhile.
+    qint64 Dimensione() const { return m_dimensione; }
+    // Up to quanti bytes into dove, 0 at the end; a read error and a file
+    // grown past DimensioneMassimaFile raise LeggiFile's errors.
+    qsizetype Leggi(char *dove, qsizetype quanti);
+
+private:
+    QString m_percorso;
+    std::unique_ptr<QFile> m_file;
+    qint64 m_dimensione = 0;
+    qint64 m_letti = 0;
+};
 
 // Why the name, followed through links, is not a regular file ("è una
 // FIFO"); nothing when it is one or when nothing is there.

@@ -605,8 +605,8 @@ Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappat
     // Another writer may save between the read and the commit: the lock
     // keeps out ours, the check before the commit any other.
     BloccoFile blocco(storico);
-    if (const std::optional<QString> occupato = blocco.Prendi())
-        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + *occupato};
+    if (const Esito<void> preso = blocco.Prendi(); !preso)
+        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + preso.Messaggio()};
     TLetturaStorico letto;
     try {
         letto = LeggiStoricoDaRiscrivere(storico);
@@ -681,8 +681,8 @@ Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappat
             throw Errore(*cambiato);
     };
     try {
-        if (const std::optional<QString> errore = AccodaRighe(lista, storico, righe, prima))
-            return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + *errore};
+        if (const Esito<void> salvato = AccodaRighe(lista, storico, righe, prima); !salvato)
+            return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + salvato.Messaggio()};
     } catch (const Errore &errore) {
         return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio()};
     }

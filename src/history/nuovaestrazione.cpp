@@ -416,15 +416,14 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
     return true;
 }
 
-std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
-                                  const std::function<void()> &primaDelCommit)
+Esito<void> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
+                       const std::function<void()> &primaDelCommit)
 {
     return ScriviFileIntero(nomeFile, CodificaRighe(lista), primaDelCommit);
 }
 
-std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
-                                   const QStringList &righe,
-                                   const std::function<void()> &primaDelCommit)
+Esito<void> AccodaRighe(TListaRighe &lista, const QString &nomeFile, const QStringList &righe,
+                        const std::function<void()> &primaDelCommit)
 {
     // The lines go on the list itself, taken back if the save fails: a copy
     // of a million lines would double what the save holds.
@@ -433,16 +432,16 @@ std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
         lista.Aggiungi(IntestazioneStorico());
     for (const QString &riga : righe)
         lista.Aggiungi(riga);
-    std::optional<QString> errore;
+    Esito<void> salvato;
     try {
-        errore = SalvaRighe(nomeFile, lista, primaDelCommit);
+        salvato = SalvaRighe(nomeFile, lista, primaDelCommit);
     } catch (...) {
         lista.Tronca(prima);
         throw;
     }
-    if (errore)
+    if (!salvato)
         lista.Tronca(prima);
-    return errore;
+    return salvato;
 }
 
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
@@ -463,8 +462,8 @@ std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const Q
     // Another writer may save between this read and the commit: the lock
     // keeps out ours, the check before the commit any other.
     BloccoFile blocco(nomeFile);
-    if (const std::optional<QString> occupato = blocco.Prendi())
-        return QStringLiteral("Errore durante il salvataggio: ") + *occupato;
+    if (const Esito<void> preso = blocco.Prendi(); !preso)
+        return QStringLiteral("Errore durante il salvataggio: ") + preso.Messaggio();
     const TLetturaStorico letto = LeggiStoricoDaRiscrivere(nomeFile);
     if (letto.esiste)
         lista = DecodificaRighe(letto.byte);
@@ -479,8 +478,8 @@ std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const Q
             if (std::optional<QString> cambiato = FileCambiato(nomeFile, letto.impronta))
                 throw Errore(*cambiato);
         };
-        if (const std::optional<QString> errore = AccodaRighe(lista, nomeFile, {riga}, prima))
-            return QStringLiteral("Errore durante il salvataggio: ") + *errore;
+        if (const Esito<void> salvato = AccodaRighe(lista, nomeFile, {riga}, prima); !salvato)
+            return QStringLiteral("Errore durante il salvataggio: ") + salvato.Messaggio();
     } catch (const Annullato &) {
         return std::nullopt;
     } catch (const Errore &errore) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/bloccofile.h"
+#include "core/esito.h"
 
 #include <array>
 #include <functional>
@@ -117,15 +118,14 @@ bool CaricaRighe(const QString &nomeFile, TListaRighe &lista);
 // Replaces the whole file at once: on failure the old file stays whole and
 // the reason is returned. primaDelCommit runs once everything is written,
 // just before the new file takes the old one's place.
-std::optional<QString> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
-                                  const std::function<void()> &primaDelCommit = {});
+Esito<void> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
+                       const std::function<void()> &primaDelCommit = {});
 
 // Appends righe to lista (after a header when it has no line yet) and saves
 // the whole file at once; lista takes the new lines only when the save
 // succeeds, else the reason is returned.
-std::optional<QString> AccodaRighe(TListaRighe &lista, const QString &nomeFile,
-                                   const QStringList &righe,
-                                   const std::function<void()> &primaDelCommit = {});
+Esito<void> AccodaRighe(TListaRighe &lista, const QString &nomeFile, const QStringList &righe,
+                        const std::function<void()> &primaDelCommit = {});
 
 // The history as a writer reads it under its lock: the bytes (none when
 // there is no regular file) and what tells later whether it changed.

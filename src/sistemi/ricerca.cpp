@@ -2,6 +2,7 @@
 #include "sistemi/ricerca.h"
 
 #include "sistemi/combinatoria.h"
+#include "sistemi/orbite.h"
 
 #include <algorithm>
 #include <array>
@@ -281,147 +282,75 @@ std::vector<quint64> Costruzione(const ProblemaCopertura &p)
     return {};
 }
 
-// A system invariant under a cyclic permutation of the first `lunghezza`
-// points (the others fixed): the blocks fall in orbits, the t-subsets too,
-// and a block orbit meets a t-subset orbit when its first block holds some
-// t-subset of the orbit. Orbits are chosen by a randomised greedy (most
-// newly met t-subsets per block, with some noise), repeated `giri` times,
-// each time dropping the orbits the others make needless; the smallest
-// wins. Only for m = t and a few hundred thousand blocks at most. Empty
-// when stopped.
-std::vector<quint64> CoperturaCiclica(const ProblemaCopertura &p, const std::vector<int> &cicli, int giri,
-                                      Generatore &g, const Arresto &arresto)
+// The smallest system made of whole orbits of one of the candidate groups.
+// Each group gets a short run first, then the few best get longer ones
+// with other seeds. The runs of a round are shared between two threads by
+// their parity; each run has a fixed amount of work, so the result does not
+// depend on the machine's speed unless the budget runs out first. The
+// smallest wins, the run listed first on a tie. Only for m = t. Empty when
+// there is none.
+std::vector<quint64> CoperturaPerGruppi(const ProblemaCopertura &p, const OpzioniRicerca &opzioni, qint64 limite,
+                                        const Arresto &arresto)
 {
-    if (p.m != p.t || C(p.v, p.k) > 300'000)
+    if (p.m != p.t || p.t < 2 || C(p.v, p.k) > 2'000'000)
         return {};
-    std::array<int, 64> immagine{};
-    int punto = 0;
-    for (const int lunghezza : cicli) {
-        for (int i = 0; i < lunghezza; ++i)
-            immagine[std::size_t(punto + i)] = punto + (i + 1) % lunghezza;
-        punto += lunghezza;
-    }
-    if (punto > p.v)
+    const std::vector<Gruppo> gruppi = GruppiCandidati(p.v, p.k, p.t);
+    if (gruppi.empty())
         return {};
-    for (; punto < p.v; ++punto)
-        immagine[std::size_t(punto)] = punto;
-    const auto ruota = [&](quint64 x) {
-        quint64 y = 0;
-        for (; x; x &= x - 1)
-            y |= Bit(immagine[std::size_t(std::countr_zero(x))]);
-        return y;
-    };
-    // The orbits of the t-subsets: each rank to its orbit, with the orbit sizes.
-    std::vector<qint32> orbitaT(C(p.v, p.t), -1);
-    std::vector<qint32> misuraT;
-    for (quint64 x = Primi(p.t); !(x >> p.v); x = Successivo(x)) {
-        if (orbitaT[Rango(x)] >= 0)
-            continue;
-        const qint32 id = qint32(misuraT.size());
-        qint32 n = 0;
-        for (quint64 y = x;;) {
-            orbitaT[Rango(y)] = id;
-            ++n;
-            y = ruota(y);
-            if (y == x)
-                break;
-        }
-        misuraT.push_back(n);
-    }
-    // The block orbits: first block, size, the t-subset orbits they meet.
-    struct Orbita { quint64 primo; qint32 misura; std::vector<qint32> righe; };
-    std::vector<Orbita> orbite;
-    {
-        std::vector<bool> visti(C(p.v, p.k), false);
-        int punti[64];
-        for (quint64 x = Primi(p.k); !(x >> p.v); x = Successivo(x)) {
-            if (visti[Rango(x)])
-                continue;
-            Orbita o{x, 0, {}};
-            for (quint64 y = x;;) {
-                visti[Rango(y)] = true;
-                ++o.misura;
-                y = ruota(y);
-                if (y == x)
-                    break;
-            }
-            const int n = Punti(x, punti);
-            Sottoinsiemi(punti, n, p.t, 0, [&](quint64 z) { o.righe.push_back(orbitaT[Rango(z)]); });
-            std::sort(o.righe.begin(), o.righe.end());
-            o.righe.erase(std::unique(o.righe.begin(), o.righe.end()), o.righe.end());
-            orbite.push_back(std::move(o));
-        }
-        if (arresto.Annullata() || arresto.Scaduta())
-            return {};
-    }
-    std::vector<std::size_t> scelte;
-    qint64 miglioreMisura = -1;
-    std::vector<qint32> coperte(misuraT.size());
-    std::vector<std::size_t> prese;
-    for (int giro = 0; giro < giri; ++giro) {
-        if (arresto.Annullata() || arresto.Scaduta())
-            return {};
-        if (giro == 1) {
-            // Fewer rounds where one costs much: a bound on the work, not on time, so the result stays the same.
-            qint64 righe = 0;
-            for (const Orbita &o : orbite)
-                righe += qint64(o.righe.size());
-            giri = int(std::clamp<qint64>(100'000'000 / std::max<qint64>(1, righe * qint64(scelte.size())), 1, giri));
-        }
-        std::fill(coperte.begin(), coperte.end(), 0);
-        prese.clear();
-        std::size_t scoperte = misuraT.size();
-        const double rumore = giro == 0 ? 0.0 : 0.3;
-        while (scoperte > 0) {
-            double meglio = -1;
-            std::size_t scelta = 0;
-            for (std::size_t j = 0; j < orbite.size(); ++j) {
-                qint64 nuove = 0;
-                for (const qint32 r : orbite[j].righe)
-                    if (coperte[r] == 0)
-                        nuove += misuraT[r];
-                if (nuove == 0)
-                    continue;
-                const double punteggio = double(nuove) / orbite[j].misura * (1.0 + rumore * g.Reale());
-                if (punteggio > meglio) {
-                    meglio = punteggio;
-                    scelta = j;
+    // The work of a short run, scaled with the budget up to 10 s.
+    const qint64 lavoro = std::clamp<qint64>(opzioni.tempoMs, 1000, 10'000) * 200;
+    struct Corsa { std::size_t gruppo; quint64 seme; qint64 lavoro; int volte; std::vector<quint64> blocchi = {}; };
+    const auto giro = [&](std::vector<Corsa> &corse) {
+        // A run that reaches the lower bound wins unless one listed before
+        // it does too: those after it are not needed.
+        std::atomic<std::size_t> alLimite = corse.size();
+        const auto corri = [&](std::size_t parita) {
+            for (std::size_t i = parita; i < corse.size(); i += 2) {
+                if (arresto.Annullata() || arresto.Scaduta() || i > alLimite.load())
+                    return;
+                OpzioniOrbite o;
+                o.seme = corse[i].seme;
+                o.lavoro = corse[i].lavoro;
+                o.corse = corse[i].volte;
+                o.mosseSenzaMiglioramento = std::max<qint64>(500, opzioni.mosseSenzaMiglioramento / 20);
+                o.limite = limite;
+                o.fermati = [&] { return arresto.Annullata() || arresto.Scaduta(); };
+                corse[i].blocchi = CoperturaPerOrbite(p.v, p.k, p.t, gruppi[corse[i].gruppo], o);
+                if (!corse[i].blocchi.empty() && qint64(corse[i].blocchi.size()) <= limite) {
+                    std::size_t prima = alLimite.load();
+                    while (i < prima && !alLimite.compare_exchange_weak(prima, i)) {
+                    }
                 }
             }
-            prese.push_back(scelta);
-            for (const qint32 r : orbite[scelta].righe)
-                if (coperte[r]++ == 0)
-                    --scoperte;
-        }
-        // Needless orbits, the largest first.
-        std::sort(prese.begin(), prese.end(),
-                  [&](std::size_t a, std::size_t b) { return orbite[a].misura > orbite[b].misura; });
-        qint64 misura = 0;
-        for (std::size_t i = 0; i < prese.size();) {
-            const auto &righe = orbite[prese[i]].righe;
-            if (std::all_of(righe.begin(), righe.end(), [&](qint32 r) { return coperte[r] > 1; })) {
-                for (const qint32 r : righe)
-                    --coperte[r];
-                prese.erase(prese.begin() + std::ptrdiff_t(i));
-            } else {
-                misura += orbite[prese[i]].misura;
-                ++i;
-            }
-        }
-        if (miglioreMisura < 0 || misura < miglioreMisura) {
-            miglioreMisura = misura;
-            scelte = prese;
-        }
-    }
-    std::vector<quint64> blocchi;
-    for (const std::size_t j : scelte)
-        for (quint64 y = orbite[j].primo;;) {
-            blocchi.push_back(y);
-            y = ruota(y);
-            if (y == orbite[j].primo)
-                break;
-        }
-    return blocchi;
+        };
+        std::thread secondo(corri, std::size_t(1));
+        corri(0);
+        secondo.join();
+    };
+    const quint64 seme = quint64(opzioni.seme) * 0x9e3779b97f4a7c15ull ^ (quint64(p.v) << 8 | quint64(p.t));
+    std::vector<Corsa> prime;
+    for (std::size_t i = 0; i < gruppi.size(); ++i)
+        prime.push_back({i, seme ^ quint64(i) << 32, lavoro, 1});
+    giro(prime);
+    for (const Corsa &c : prime)
+        if (!c.blocchi.empty() && qint64(c.blocchi.size()) <= limite)
+            return c.blocchi;
+    std::vector<std::size_t> ordine;
+    for (std::size_t i = 0; i < prime.size(); ++i)
+        if (!prime[i].blocchi.empty())
+            ordine.push_back(i);
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](std::size_t a, std::size_t b) { return prime[a].blocchi.size() < prime[b].blocchi.size(); });
+    std::vector<Corsa> seconde;
+    for (std::size_t i = 0; i < std::min<std::size_t>(4, ordine.size()); ++i)
+        seconde.push_back({prime[ordine[i]].gruppo, seme ^ quint64(ordine[i]) << 32 ^ quint64(1) << 56, 5 * lavoro / 2, 4});
+    giro(seconde);
+    std::vector<quint64> migliore;
+    for (const auto *corse : {&prime, &seconde})
+        for (const Corsa &c : *corse)
+            if (!c.blocchi.empty() && (migliore.empty() || c.blocchi.size() < migliore.size()))
+                migliore = c.blocchi;
+    return migliore;
 }
 
 // One run on a fixed number of blocks, the cost the m-subsets no block
@@ -751,6 +680,7 @@ EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &op
         partenza = s.blocchi;
     }
     esito.greedy = qint64(partenza.size());
+    avvisa(esito.greedy); // the orbit start below takes a few seconds
     esito.annullata = arresto.Annullata();
     esito.fermataPerTempo = !esito.annullata && !esito.greedyCompleto;
     const std::vector<quint64> costruita = Costruzione(p);
@@ -764,20 +694,14 @@ EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &op
         }
     }
     if (esito.greedyCompleto && !esito.costruzioneNota) {
-        // Systems invariant under a rotation of all points or of all but one or two.
-        Generatore g(quint64(opzioni.seme) * 0x9e3779b97f4a7c15ull + 1);
-        std::vector<std::vector<int>> gruppi;
-        for (int fissi = 0; fissi <= 2 && p.v - fissi >= 2; ++fissi)
-            gruppi.push_back({p.v - fissi});
-        for (const auto &cicli : gruppi) {
-            const std::vector<quint64> ciclica = CoperturaCiclica(p, cicli, 300, g, arresto);
-            if (ciclica.empty() || ciclica.size() >= partenza.size())
-                continue;
+        // Systems made of whole orbits of a group of permutations of the points.
+        const std::vector<quint64> perOrbite = CoperturaPerGruppi(p, opzioni, LimiteInferiore(p), arresto);
+        if (!perOrbite.empty() && perOrbite.size() < partenza.size()) {
             Stato s(p);
-            for (const quint64 b : ciclica)
+            for (const quint64 b : perOrbite)
                 s.Aggiungi(b);
             if (s.mancanti.empty())
-                partenza = ciclica;
+                partenza = perOrbite;
         }
     }
     esito.blocchi = QList<quint64>(partenza.begin(), partenza.end());

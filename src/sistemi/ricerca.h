@@ -70,9 +70,10 @@ int MassimoPunti(int m);
 QList<quint64> CoperturaGreedy(const ProblemaCopertura &p);
 
 // The greedy start (or a known design when it is smaller; for m = t also a
-// system made of whole orbits of a rotation of the points, when smaller),
-// then simulated annealing on both cores, one block fewer each time a complete system is
-// found. The result is complete; it is never larger than the greedy start.
+// system made of whole orbits of a group of permutations of the points, the
+// smallest over a list of groups, when smaller), then a weighted tabu search
+// and simulated annealing, one on each core, one block fewer each time a
+// complete system is found. The result is complete; it is never larger than the greedy start.
 // Cancelling keeps the best complete system.
 EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &opzioni);
 

@@ -122,7 +122,7 @@ void TestAvvio::cartelle()
     qputenv("XDG_DATA_HOME", base.path().toLocal8Bit());
     OpzioniAvvio menu;
     menu.datiUtente = true;
-    QVERIFY(!EntraNellaCartella(menu));
+    QVERIFY(EntraNellaCartella(menu));
     QCOMPARE(QDir::currentPath(), base.path() + QStringLiteral("/gransorte"));
     QCOMPARE(CartellaDatiUtente(), base.path() + QStringLiteral("/gransorte"));
 
@@ -130,15 +130,15 @@ void TestAvvio::cartelle()
     OpzioniAvvio cartella;
     cartella.cartella = base.path();
     cartella.datiUtente = true;
-    QVERIFY(!EntraNellaCartella(cartella));
+    QVERIFY(EntraNellaCartella(cartella));
     QCOMPARE(QDir::currentPath(), base.path());
     cartella.cartella = base.filePath(QStringLiteral("manca"));
-    QCOMPARE(EntraNellaCartella(cartella).value_or(QString()),
+    QCOMPARE(EntraNellaCartella(cartella).Messaggio(),
              QStringLiteral("La cartella %1 non esiste.").arg(cartella.cartella));
     QCOMPARE(QDir::currentPath(), base.path());
 
     // From a terminal: where it is.
-    QVERIFY(!EntraNellaCartella(OpzioniAvvio{}));
+    QVERIFY(EntraNellaCartella(OpzioniAvvio{}));
     QCOMPARE(QDir::currentPath(), base.path());
 }
 
@@ -228,7 +228,7 @@ void TestAvvio::primoAvvioPiuTardi()
     });
     OpzioniAvvio opzioni;
     opzioni.datiUtente = true;
-    QVERIFY(!EntraNellaCartella(opzioni));
+    QVERIFY(EntraNellaCartella(opzioni));
     QCOMPARE(QDir::currentPath(), QDir(cartella.percorso(QStringLiteral("dati/gransorte"))).canonicalPath());
 
     DialoghiFinti finti;

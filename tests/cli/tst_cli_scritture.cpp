@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Esito
+struct Uscita
 {
     int codice = -1;
     QString out;
@@ -29,7 +29,7 @@ struct Esito
 };
 
 // Through sh when the output or the limits need a shell's redirection.
-Esito Avvia(QProcess &processo)
+Uscita Avvia(QProcess &processo)
 {
     if (!processo.waitForFinished(120000))
         qFatal("gransorte-cli did not end");
@@ -38,7 +38,7 @@ Esito Avvia(QProcess &processo)
             QString::fromUtf8(processo.readAllStandardError())};
 }
 
-Esito Cli(const QStringList &argomenti, const QString &fileUscita = {})
+Uscita Cli(const QStringList &argomenti, const QString &fileUscita = {})
 {
     QProcess processo;
     if (!fileUscita.isEmpty())
@@ -47,7 +47,7 @@ Esito Cli(const QStringList &argomenti, const QString &fileUscita = {})
     return Avvia(processo);
 }
 
-Esito Shell(const QString &prima, const QStringList &argomenti, const QString &dopo = {})
+Uscita Shell(const QString &prima, const QStringList &argomenti, const QString &dopo = {})
 {
     QProcess processo;
     const QStringList comando{QStringLiteral("-c"), prima + u" exec \"$0\" \"$@\" "_s + dopo,
@@ -120,13 +120,13 @@ void TestCliScritture::uscitaNonScrivibile()
     QFETCH(QString, redirezione);
     QFETCH(QString, motivo);
     for (const QString &formato : {u"testo"_s, u"json"_s}) {
-        const Esito esito = Shell({}, {u"report"_s, u"ambi"_s, u"--formato"_s, formato,
+        const Uscita esito = Shell({}, {u"report"_s, u"ambi"_s, u"--formato"_s, formato,
                                        u"--storico"_s, m_storico}, redirezione);
         QCOMPARE(esito.codice, 1);
         QCOMPARE(esito.err, u"gransorte-cli: impossibile scrivere sullo standard output: "_s + motivo + u'\n');
     }
     // Small output too: it stays in a buffer until the end.
-    const Esito breve = Shell({}, {u"--version"_s}, redirezione);
+    const Uscita breve = Shell({}, {u"--version"_s}, redirezione);
     QCOMPARE(breve.codice, 1);
 }
 
@@ -136,12 +136,12 @@ void TestCliScritture::uscitaSuDiscoPieno()
     if (!disco.montato())
         QSKIP("mounting a tmpfs needs root");
     const QString uscita = disco.percorso(u"ambi.json"_s);
-    const Esito esito = Cli({u"report"_s, u"ambi"_s, u"--formato"_s, u"json"_s, u"--storico"_s, m_storico},
+    const Uscita esito = Cli({u"report"_s, u"ambi"_s, u"--formato"_s, u"json"_s, u"--storico"_s, m_storico},
                             uscita);
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.err, u"gransorte-cli: impossibile scrivere sullo standard output: spazio su disco esaurito\n"_s);
     // The same report whole is far larger than the disk.
-    const Esito intero = Cli({u"report"_s, u"ambi"_s, u"--formato"_s, u"json"_s, u"--storico"_s, m_storico});
+    const Uscita intero = Cli({u"report"_s, u"ambi"_s, u"--formato"_s, u"json"_s, u"--storico"_s, m_storico});
     QCOMPARE(intero.codice, 0);
     QVERIFY(intero.out.toUtf8().size() > 32 * 1024);
 }
@@ -165,8 +165,8 @@ void TestCliScritture::dueImportazioniInsieme()
         QProcess pb;
         pa.start(QStringLiteral(PROGRAMMA_CLI), {u"importa"_s, a, u"--storico"_s, storico});
         pb.start(QStringLiteral(PROGRAMMA_CLI), {u"importa"_s, b, u"--storico"_s, storico});
-        const Esito ea = Avvia(pa);
-        const Esito eb = Avvia(pb);
+        const Uscita ea = Avvia(pa);
+        const Uscita eb = Avvia(pb);
         QVERIFY2(ea.codice == 0 && eb.codice == 0, qPrintable(ea.err + eb.err));
         const QByteArray dopo = Leggi(storico);
         QVERIFY2(dopo.contains(rigaA + "\r\n") && dopo.contains(rigaB + "\r\n"),
@@ -187,8 +187,8 @@ void TestCliScritture::importaConStoricoInUso()
     QVERIFY(Scrivi(archivio, "10/06/2026;1;2;3;4;5;6\n"));
 
     BloccoFile blocco(storico);
-    QVERIFY(!blocco.Prendi());
-    const Esito esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
+    QVERIFY(blocco.Prendi());
+    const Uscita esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.err.startsWith(u"Errore durante il salvataggio: il file "_s + storico
                                   + u" è in uso da un'altra finestra o da un altro programma"_s),
@@ -221,10 +221,10 @@ void TestCliScritture::motiviDiSistema()
     }
     const QString atteso = u"Impossibile leggere il file "_s + percorso + u": "_s + motivo + u'\n';
 
-    const Esito importa = Cli({u"importa"_s, percorso, u"--storico"_s, m_storico});
+    const Uscita importa = Cli({u"importa"_s, percorso, u"--storico"_s, m_storico});
     QCOMPARE(importa.codice, 1);
     QCOMPARE(importa.err, atteso);
-    const Esito report = Cli({u"report"_s, u"frequenti"_s, u"--storico"_s, percorso});
+    const Uscita report = Cli({u"report"_s, u"frequenti"_s, u"--storico"_s, percorso});
     QCOMPARE(report.codice, 1);
     QCOMPARE(report.err, atteso);
 }
@@ -242,7 +242,7 @@ void TestCliScritture::archivioIlleggibile()
     QProcess processo;
     processo.start(setpriv, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
                              QStringLiteral(PROGRAMMA_CLI), u"importa"_s, archivio, u"--anteprima"_s});
-    const Esito esito = Avvia(processo);
+    const Uscita esito = Avvia(processo);
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.err, u"Impossibile leggere il file "_s + archivio + u": accesso negato\n"_s);
 }
@@ -266,7 +266,7 @@ void TestCliScritture::archivioEnormeRifiutatoPrimaDiLeggerlo()
     const QString archivio = cartella.filePath(u"sparso.csv"_s);
     QVERIFY(Sparso(archivio, dimensione));
     // Under a limit of address space that the whole file, decoded, would pass.
-    const Esito esito = Shell(u"ulimit -v 1200000;"_s, {u"importa"_s, archivio, u"--storico"_s, m_storico});
+    const Uscita esito = Shell(u"ulimit -v 1200000;"_s, {u"importa"_s, archivio, u"--storico"_s, m_storico});
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.err.contains(messaggio), qPrintable(esito.err));
 }
@@ -281,7 +281,7 @@ void TestCliScritture::anteprimaDiTroppeColonne()
     for (int i = 0; i < 1'000'000; ++i)
         riga += ";1";
     QVERIFY(Scrivi(archivio, riga + '\n'));
-    const Esito esito = Shell(u"ulimit -v 1200000;"_s, {u"importa"_s, archivio, u"--anteprima"_s});
+    const Uscita esito = Shell(u"ulimit -v 1200000;"_s, {u"importa"_s, archivio, u"--anteprima"_s});
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.err, u"Il file non è un archivio di estrazioni: una riga ha più di 64 colonne.\n"_s);
 }

@@ -380,7 +380,7 @@ void TestNuovaEstrazione::rigaFuoriDallaCodifica()
     QVERIFY(cartella.scrivi(NomeFile, QByteArray("H\r\ncaff\xE8\n")));
     TListaRighe lista;
     QVERIFY(CaricaRighe(NomeFile, lista));
-    QVERIFY(!AccodaRighe(lista, NomeFile, {QStringLiteral("a \u263A")}).has_value());
+    QVERIFY(AccodaRighe(lista, NomeFile, {QStringLiteral("a \u263A")}));
     QCOMPARE(cartella.leggi(NomeFile), QByteArray("H\r\ncaff\xE8\r\na ?\r\n"));
     QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
     QCOMPARE(lista, TListaRighe(QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
@@ -388,7 +388,7 @@ void TestNuovaEstrazione::rigaFuoriDallaCodifica()
     // A failed save takes the line back off the list.
     QVERIFY(QFile::remove(NomeFile));
     QVERIFY(QDir().mkdir(NomeFile));
-    QVERIFY(AccodaRighe(lista, NomeFile, {QStringLiteral("b")}).has_value());
+    QVERIFY(!AccodaRighe(lista, NomeFile, {QStringLiteral("b")}));
     QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
 }
 

@@ -146,7 +146,7 @@ void TestScritture::storicoInUsoNelloStessoProcesso()
     const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
     QVERIFY(Scrivi(percorso, Storico));
     BloccoFile blocco(percorso);
-    QVERIFY(!blocco.Prendi());
+    QVERIFY(blocco.Prendi());
     QString messaggio;
     QThread *lavoro = QThread::create([&] {
         TListaRighe lista;
@@ -238,9 +238,9 @@ void TestScritture::esportaSuFifoRifiutato()
     QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
 
-    const std::optional<QString> dispositivo = ScriviFileIntero(QStringLiteral("/dev/null"), "x");
-    QVERIFY(dispositivo);
-    QCOMPARE(*dispositivo, u"Impossibile scrivere il file /dev/null: al suo posto c'è un dispositivo"_s);
+    const Esito<void> dispositivo = ScriviFileIntero(QStringLiteral("/dev/null"), "x");
+    QVERIFY(!dispositivo);
+    QCOMPARE(dispositivo.Messaggio(), u"Impossibile scrivere il file /dev/null: al suo posto c'è un dispositivo"_s);
 }
 
 void TestScritture::scriviFileInteroTieneIlVecchio()
@@ -253,7 +253,7 @@ void TestScritture::scriviFileInteroTieneIlVecchio()
     QVERIFY_THROWS_EXCEPTION(Errore, ScriviFileIntero(percorso, "nuovo\r\n", [] { throw Errore(u"no"_s); }));
     QCOMPARE(Leggi(percorso), QByteArray("vecchio\r\n"));
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList{u"tabella.csv"_s});
-    QVERIFY(!ScriviFileIntero(percorso, "nuovo\r\n"));
+    QVERIFY(ScriviFileIntero(percorso, "nuovo\r\n"));
     QCOMPARE(Leggi(percorso), QByteArray("nuovo\r\n"));
 }
 
@@ -295,7 +295,7 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--figlio-blocca") == 0) {
         QCoreApplication applicazione(argc, argv);
         BloccoFile blocco(QString::fromLocal8Bit(argv[2]));
-        if (blocco.Prendi())
+        if (!blocco.Prendi())
             return 1;
         std::fputs("preso\n", stdout);
         std::fflush(stdout);

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history loader on any bytes, and its integer and date rules on any field.
+// The history loader on any bytes, and its integer and date rules on any
+// field; its quick reader of the usual line against its general reader, and
+// the draws read from a file in blocks against the draws read whole.
+#include "righe.h"
 #include "verifica.h"
 
 #include "core/conversioni.h"
 #include "history/caricacsv.h"
+#include "history/caricacsvriferimento.h"
+#include "history/logcaricamento.h"
 #include "history/data.h"
 #include "core/testo.h"
 
@@ -65,6 +70,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     TEstrazioni estrazioni;
     QString log;
     LeggiStorico(byte, estrazioni, log, AnnoCorrente);
+
+    // Every line read by the general reader alone gives the same draws and
+    // the same log.
+    TEstrazioni generali;
+    LogCaricamento logGenerale;
+    LeggiStoricoRiferimento(byte.toByteArray(), generali, logGenerale, AnnoCorrente);
+    VERIFICA(generali == estrazioni, QStringLiteral("%1 draws, %2 by the general reader")
+                                         .arg(estrazioni.size())
+                                         .arg(generali.size()));
+    VERIFICA(logGenerale.Testo() == log, log);
+
+    // The draws alone, read from a file a block at a time, are the same.
+    {
+        const QString percorso = FileDiLavoro(QStringLiteral("DatiGransorte.csv"));
+        QFile file(percorso);
+        VERIFICA(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(byte.data(), byte.size()) == byte.size(),
+                 percorso);
+        file.close();
+        TEstrazioni soloEstrazioni;
+        CaricaEstrazioni(percorso, soloEstrazioni, AnnoCorrente);
+        VERIFICA(soloEstrazioni == estrazioni, QStringLiteral("%1 draws, %2 from the file alone")
+                                                   .arg(estrazioni.size())
+                                                   .arg(soloEstrazioni.size()));
+    }
 
     const QStringList righe = DividiRighe(DecodificaAnsi(byte));
     if (righe.isEmpty()) {

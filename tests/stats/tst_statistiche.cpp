@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <limits>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -94,6 +96,7 @@ private slots:
     void mediaComePrintf();
     void ambi_data();
     void ambi();
+    void ambiContatiAMano();
     void eco_data();
     void eco();
 };
@@ -354,6 +357,41 @@ void TestStatistiche::ambi()
 {
     QFETCH(TEstrazioni, storia);
     QFETCH(QStringList, righe);
+    QCOMPARE(Statistiche::AmbiFrequenti(storia), righe);
+}
+
+// Random draws, repeated numbers among them, against pairs counted one by
+// one with the smaller number first and sorted by falling count.
+void TestStatistiche::ambiContatiAMano()
+{
+    std::mt19937 generatore(17);
+    std::uniform_int_distribution<int> numero(1, 90);
+    std::uniform_int_distribution<int> piccolo(1, 12);
+    TEstrazioni storia;
+    for (int i = 0; i < 3000; ++i) {
+        TEstrazione e;
+        // A third of the draws from 1..12 only: counts of a few hundred, and
+        // numbers repeated within a draw.
+        for (qint32 &n : e.Numeri)
+            n = i % 3 == 0 ? piccolo(generatore) : numero(generatore);
+        storia.append(e);
+    }
+
+    std::map<std::pair<int, int>, int> conte;
+    for (const TEstrazione &e : storia)
+        for (int j = 0; j < 6; ++j)
+            for (int k = j + 1; k < 6; ++k)
+                if (e.Numeri[j] != e.Numeri[k])
+                    ++conte[{std::min(e.Numeri[j], e.Numeri[k]), std::max(e.Numeri[j], e.Numeri[k])}];
+    std::vector<std::array<int, 3>> attese;
+    for (const auto &[coppia, conta] : conte)
+        attese.push_back({coppia.first, coppia.second, conta});
+    std::stable_sort(attese.begin(), attese.end(), [](const auto &a, const auto &b) { return a[2] > b[2]; });
+    QStringList righe;
+    for (const auto &[primo, secondo, conta] : attese)
+        righe.append(QStringLiteral("Coppia (%1, %2) - Frequenza %3").arg(primo).arg(secondo).arg(conta));
+
+    QVERIFY(righe.size() > 3900);
     QCOMPARE(Statistiche::AmbiFrequenti(storia), righe);
 }
 

@@ -9,8 +9,8 @@
 
 bool ScriviCsvVerifica(const QByteArray &csv, const QString &percorso, Dialoghi *dialoghi)
 {
-    if (const std::optional<QString> motivo = MotivoScritturaFallita(percorso, csv)) {
-        dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, *motivo));
+    if (const Esito<void> scritto = SostituisciFile(percorso, csv); !scritto) {
+        dialoghi->Messaggio(QStringLiteral("Impossibile salvare il file %1: %2").arg(percorso, scritto.Messaggio()));
         return false;
     }
     return true;
