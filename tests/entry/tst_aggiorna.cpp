@@ -282,7 +282,7 @@ void TestAggiorna::inSecondoPianoComeSulPosto_data()
                                  << QByteArray("Data\n01/03/2025;1;2;3;4;5;6;7;8;9\ncaff\xE8;\x80\n\n");
     QTest::newRow("UTF-8 con BOM") << Contenuto::File
                                    << QByteArray("\xEF\xBB\xBF" + RigaIntestazione + "01/03/2025;1;2;3;4;5;6;7;8;9 \xC3\xA8\r\n");
-    QTest::newRow("UTF-16 di lunghezza dispari") << Contenuto::File << QByteArray("\xFF\xFED\x00a\x00\r");
+    QTest::newRow("UTF-16 di lunghezza dispari") << Contenuto::File << QByteArray("\xFF\xFE" "D\x00" "a\x00" "\r", 7);
     QTest::newRow("nessun file") << Contenuto::Nessuno << QByteArray();
     QTest::newRow("cartella al posto del file") << Contenuto::Cartella << QByteArray();
 }

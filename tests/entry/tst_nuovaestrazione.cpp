@@ -414,7 +414,7 @@ void TestNuovaEstrazione::utf16Rotto()
     QFETCH(QByteArray, prima);
     QFETCH(QByteArray, dopo);
     CartellaDiLavoro cartella;
-    cartella.scrivi(NomeFile, prima);
+    QVERIFY(cartella.scrivi(NomeFile, prima));
     TListaRighe lista;
     QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga), QStringLiteral("Estrazione salvata con successo!"));
     QCOMPARE(cartella.leggi(NomeFile), dopo);
@@ -532,7 +532,7 @@ void TestNuovaEstrazione::collegamentoAUnFileRegolare()
 {
     // The link stays a link; the file it leads to is replaced, in its folder.
     CartellaDiLavoro cartella;
-    cartella.scrivi(QStringLiteral("vero/storico.csv"), StoricoAnsi);
+    QVERIFY(cartella.scrivi(QStringLiteral("vero/storico.csv"), StoricoAnsi));
     QVERIFY(QFile::link(cartella.percorso(QStringLiteral("vero/storico.csv")), NomeFile));
     TListaRighe lista;
     QCOMPARE(AggiungiEstrazione(lista, NomeFile, Riga), QStringLiteral("Estrazione salvata con successo!"));
