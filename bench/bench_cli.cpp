@@ -154,8 +154,13 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
     std::printf("%-52s %10.1f\n", "gransorte-cli report ambi (whole process), wall", processo);
     std::printf("%-52s %10.1f\n", "gransorte-cli report ambi, user + system CPU", Mediana(cpu));
     std::printf("%-52s %10.1f\n", "gransorte-cli peak memory (ru_maxrss), MiB", Mediana(picco));
-    std::printf("%-52s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
-                processo <= 2 * inProcesso ? "ok" : "OLTRE");
+    // The goal is for the large history: on a small one the process's own
+    // start, some 10 ms, is most of the time.
+    if (estrazioni >= 1000000)
+        std::printf("%-52s %10.2f  %s\n", "process / in process (goal <= 2)", processo / inProcesso,
+                    processo <= 2 * inProcesso ? "ok" : "OLTRE");
+    else
+        std::printf("%-52s %10.2f\n", "process / in process", processo / inProcesso);
 }
 
 } // namespace

@@ -63,9 +63,12 @@ qint64 Misura(const Riga &r, qint64 tempoMs, quint32 seme)
     const double cpu = CpuSecondi();
     const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, seme));
     const Sistema &s = *esito;
-    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %.3f | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
+    // Lotto designs have no published record to compare with.
+    const QString record = r.record ? QString::number(r.record) : QString();
+    const QString rapporto = r.record ? QString::number(double(s.colonne.size()) / r.record, 'f', 3) : QString();
+    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %s | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
                 qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
-                r.record ? qPrintable(QString::number(r.record)) : "", r.record ? double(s.colonne.size()) / r.record : 0.0,
+                qPrintable(record), qPrintable(rapporto),
                 orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO",
                 qPrintable(Carico().section(u' ', 0, 0)));
     std::fflush(stdout);
