@@ -4,7 +4,9 @@
 #include "sistemi/combinatoria.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace Sistemi {
@@ -31,12 +33,15 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
     // Which t-subsets of the numbers lie inside some column.
     std::vector<quint64> coperti((C(v, t) + 63) / 64, 0);
     for (const TColonna &colonna : colonne) {
-        int punti[6];
+        // All six sorted, the numbers outside the system last: a sort of a
+        // fixed length the compiler can see is within the array.
+        std::array<int, 6> punti;
+        punti.fill(std::numeric_limits<int>::max());
         int n = 0;
         for (const qint32 x : colonna)
             if (x >= 1 && x <= 90 && indice[std::size_t(x)] >= 0)
-                punti[n++] = indice[std::size_t(x)];
-        std::sort(punti, punti + n);
+                punti[std::size_t(n++)] = indice[std::size_t(x)];
+        std::sort(punti.begin(), punti.end());
         for (quint64 scelta = Primi(t); n >= t && !(scelta >> n); scelta = Successivo(scelta)) {
             quint64 insieme = 0;
             for (quint64 s = scelta; s; s &= s - 1)
