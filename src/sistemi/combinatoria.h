@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 // Subsets of up to 64 points as bit masks, and their ranks in colex order:
@@ -68,6 +69,22 @@ inline quint64 Successivo(quint64 x)
     const quint64 c = x & (~x + 1);
     const quint64 r = x + c;
     return (((r ^ x) >> 2) / c) | r;
+}
+
+// The next choice of r = scelta's first r indices out of 0..n-1, rising, in
+// lexicographic order; false after the last.
+template<class Indici>
+bool ProssimaScelta(Indici &scelta, int r, int n)
+{
+    int i = r - 1;
+    while (i >= 0 && scelta[std::size_t(i)] == n - r + i)
+        --i;
+    if (i < 0)
+        return false;
+    ++scelta[std::size_t(i)];
+    for (int h = i + 1; h < r; ++h)
+        scelta[std::size_t(h)] = scelta[std::size_t(h - 1)] + 1;
+    return true;
 }
 
 // The lowest k bits.

@@ -421,20 +421,12 @@ std::vector<quint64> CoperturaPerOrbite(int v, int k, int t, const Gruppo &grupp
         // Every t-subset of the first block.
         std::vector<int> scelta(static_cast<std::size_t>(t));
         std::iota(scelta.begin(), scelta.end(), 0);
-        while (true) {
+        do {
             quint64 z = 0;
             for (const int i : scelta)
                 z |= Bit(punti[i]);
             rr.push_back(ot.diRango[Rango(z)]);
-            int i = t - 1;
-            while (i >= 0 && scelta[std::size_t(i)] == n - t + i)
-                --i;
-            if (i < 0)
-                break;
-            ++scelta[std::size_t(i)];
-            for (int h = i + 1; h < t; ++h)
-                scelta[std::size_t(h)] = scelta[std::size_t(h - 1)] + 1;
-        }
+        } while (ProssimaScelta(scelta, t, n));
         std::sort(rr.begin(), rr.end());
         rr.erase(std::unique(rr.begin(), rr.end()), rr.end());
     }

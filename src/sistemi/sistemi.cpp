@@ -256,7 +256,7 @@ QList<TColonna> SviluppaIntegrale(const Parametri &p)
     std::array<int, 6> scelta{};
     for (int i = 0; i < r; ++i)
         scelta[std::size_t(i)] = i;
-    for (;;) {
+    do {
         TColonna colonna{};
         int j = 0;
         for (const qint32 n : p.fissi)
@@ -265,15 +265,7 @@ QList<TColonna> SviluppaIntegrale(const Parametri &p)
             colonna[std::size_t(j++)] = liberi[scelta[std::size_t(i)]];
         std::sort(colonna.begin(), colonna.end());
         colonne.append(colonna);
-        int i = r - 1;
-        while (i >= 0 && scelta[std::size_t(i)] == w - r + i)
-            --i;
-        if (i < 0)
-            break;
-        ++scelta[std::size_t(i)];
-        for (int k = i + 1; k < r; ++k)
-            scelta[std::size_t(k)] = scelta[std::size_t(k - 1)] + 1;
-    }
+    } while (ProssimaScelta(scelta, r, w));
     return colonne;
 }
 
