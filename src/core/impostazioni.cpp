@@ -3,6 +3,8 @@
 
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 QString Valore(const char *variabile, const QSettings &file, const QString &chiave,
@@ -18,8 +20,8 @@ QString Valore(const char *variabile, const QSettings &file, const QString &chia
 
 Impostazioni LeggiImpostazioni()
 {
-    const QSettings file(QSettings::NativeFormat, QSettings::UserScope,
-                         QStringLiteral("Gransorte"), QStringLiteral("Gransorte"));
+    const std::unique_ptr<const QSettings> impostazioni(NuovoFileImpostazioni());
+    const QSettings &file = *impostazioni;
     Impostazioni i;
     i.IndirizzoPaginaEstrazioni =
         Valore("GRANSORTE_PAGINA_ESTRAZIONI", file, QStringLiteral("IndirizzoPaginaEstrazioni"),
@@ -51,4 +53,10 @@ Impostazioni LeggiImpostazioni()
             i.Seme = quint32(valore);
     }
     return i;
+}
+
+QSettings *NuovoFileImpostazioni(QObject *genitore)
+{
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Gransorte"),
+                         QStringLiteral("Gransorte"), genitore);
 }

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+class QObject;
+class QSettings;
+
 #include <optional>
 
 // The user's settings: QSettings in the user's configuration folder
@@ -22,3 +25,7 @@ struct Impostazioni
 };
 
 Impostazioni LeggiImpostazioni();
+
+// The program's settings file (~/.config/Gransorte/Gransorte.conf), for these
+// settings and the windows' places alike: the only place that builds one.
+QSettings *NuovoFileImpostazioni(QObject *genitore = nullptr);

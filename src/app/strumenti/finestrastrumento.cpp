@@ -5,6 +5,7 @@
 #include "app/strumenti/campodata.h"
 
 #include "core/esporta.h"
+#include "core/impostazioni.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 
@@ -26,12 +27,6 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
-
-QSettings *NuoveImpostazioniFinestre(QObject *genitore)
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Gransorte"),
-                         QStringLiteral("Gransorte"), genitore);
-}
 
 namespace {
 
@@ -226,7 +221,7 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
 
     resize(opzioni.dimensione.boundedTo(DimensioneMassima));
     {
-        const std::unique_ptr<QSettings> impostazioni(NuoveImpostazioniFinestre());
+        const std::unique_ptr<QSettings> impostazioni(NuovoFileImpostazioni());
         restoreGeometry(impostazioni->value(ChiaveGeometria(nome)).toByteArray());
     }
 
@@ -250,7 +245,7 @@ void FinestraStrumento::closeEvent(QCloseEvent *evento)
 
 void FinestraStrumento::SalvaGeometria() const
 {
-    const std::unique_ptr<QSettings> impostazioni(NuoveImpostazioniFinestre());
+    const std::unique_ptr<QSettings> impostazioni(NuovoFileImpostazioni());
     impostazioni->setValue(ChiaveGeometria(objectName()), saveGeometry());
 }
 

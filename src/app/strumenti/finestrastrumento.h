@@ -30,9 +30,6 @@ class QThread;
 class QVBoxLayout;
 class GestoreStorico;
 
-// The settings file of the program's own windows, the only place that builds one.
-QSettings *NuoveImpostazioniFinestre(QObject *genitore = nullptr);
-
 // A table of a tool window: sortable through its proxy, with the first
 // column kept in view when the table scrolls sideways.
 class TabellaStrumento final : public QTableView
