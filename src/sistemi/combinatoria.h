@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Subsets of up to 64 points as bit masks, and their ranks in colex order:
 // the rank of {a0 < a1 < ... } is C(a0,1) + C(a1,2) + ..., a dense index.
@@ -86,6 +87,46 @@ bool ProssimaScelta(Indici &scelta, int r, int n)
         scelta[std::size_t(h)] = scelta[std::size_t(h - 1)] + 1;
     return true;
 }
+
+// A set of the numbers 0..n-1 that takes one in or out in constant time, its
+// members listed in an order that depends only on the calls made: the last
+// member takes the place of the one taken out.
+template<class T>
+class ElencoIndicizzato
+{
+public:
+    void Svuota(std::size_t n)
+    {
+        m_posizione.assign(n, -1);
+        m_elementi.clear();
+    }
+    void Metti(T x)
+    {
+        m_posizione[std::size_t(x)] = qint32(m_elementi.size());
+        m_elementi.push_back(x);
+    }
+    void Togli(T x)
+    {
+        const qint32 i = m_posizione[std::size_t(x)];
+        const T ultimo = m_elementi.back();
+        m_elementi[std::size_t(i)] = ultimo;
+        m_posizione[std::size_t(ultimo)] = i;
+        m_elementi.pop_back();
+        m_posizione[std::size_t(x)] = -1;
+    }
+    bool Contiene(T x) const { return m_posizione[std::size_t(x)] >= 0; }
+
+    const std::vector<T> &Elementi() const { return m_elementi; }
+    bool empty() const { return m_elementi.empty(); }
+    std::size_t size() const { return m_elementi.size(); }
+    T operator[](std::size_t i) const { return m_elementi[i]; }
+    auto begin() const { return m_elementi.begin(); }
+    auto end() const { return m_elementi.end(); }
+
+private:
+    std::vector<qint32> m_posizione; // in m_elementi, -1 when out
+    std::vector<T> m_elementi;
+};
 
 // The lowest k bits.
 constexpr quint64 Primi(int k)

@@ -100,13 +100,10 @@ public:
             for (const qint32 r : this->righe[j])
                 colonne[std::size_t(r)].push_back(qint32(j));
         conteggi.assign(nt, 0);
-        posizione.assign(nt, -1);
-        scoperte.clear();
-        for (std::size_t r = 0; r < nt; ++r) {
-            posizione[r] = qint32(scoperte.size());
-            scoperte.push_back(qint32(r));
-        }
-        preso.assign(nb, -1);
+        scoperte.Svuota(nt);
+        for (std::size_t r = 0; r < nt; ++r)
+            scoperte.Metti(qint32(r));
+        presi.Svuota(nb);
         vietato.assign(nb, 0);
         pesi.assign(nt, 1);
         solo.assign(nt, 0);
@@ -151,10 +148,8 @@ private:
     qint64 lavoro = 0;
 
     std::vector<qint32> conteggi;
-    std::vector<qint32> posizione;
-    std::vector<qint32> scoperte;
-    std::vector<qint32> presi;
-    std::vector<qint32> preso; // index in presi, -1 when not taken
+    ElencoIndicizzato<qint32> scoperte; // the t-orbits no orbit taken meets
+    ElencoIndicizzato<qint32> presi;    // the block orbits taken
     std::vector<qint64> vietato;
     std::vector<qint64> pesi;
     std::vector<qint32> solo;    // for each t-orbit, the exclusive or of the orbits taken meeting it
@@ -164,34 +159,20 @@ private:
 
     void Prendi(qint32 j)
     {
-        preso[std::size_t(j)] = qint32(presi.size());
-        presi.push_back(j);
+        presi.Metti(j);
         totale += misuraB[std::size_t(j)];
         for (const qint32 r : righe[std::size_t(j)])
-            if (solo[std::size_t(r)] ^= j, conteggi[std::size_t(r)]++ == 0) {
-                const qint32 i = posizione[std::size_t(r)];
-                const qint32 ultimo = scoperte.back();
-                scoperte[std::size_t(i)] = ultimo;
-                posizione[std::size_t(ultimo)] = i;
-                scoperte.pop_back();
-                posizione[std::size_t(r)] = -1;
-            }
+            if (solo[std::size_t(r)] ^= j, conteggi[std::size_t(r)]++ == 0)
+                scoperte.Togli(r);
     }
 
     void Lascia(qint32 j)
     {
-        const qint32 i = preso[std::size_t(j)];
-        const qint32 ultimo = presi.back();
-        presi[std::size_t(i)] = ultimo;
-        preso[std::size_t(ultimo)] = i;
-        presi.pop_back();
-        preso[std::size_t(j)] = -1;
+        presi.Togli(j);
         totale -= misuraB[std::size_t(j)];
         for (const qint32 r : righe[std::size_t(j)])
-            if (solo[std::size_t(r)] ^= j, --conteggi[std::size_t(r)] == 0) {
-                posizione[std::size_t(r)] = qint32(scoperte.size());
-                scoperte.push_back(r);
-            }
+            if (solo[std::size_t(r)] ^= j, --conteggi[std::size_t(r)] == 0)
+                scoperte.Metti(r);
     }
 
     // False when stopped before the cover is complete.
@@ -217,7 +198,7 @@ private:
             Prendi(scelta);
         }
         // Orbits the others make needless, the largest first.
-        std::vector<qint32> ordine = presi;
+        std::vector<qint32> ordine = presi.Elementi();
         std::stable_sort(ordine.begin(), ordine.end(),
                          [&](qint32 a, qint32 b) { return misuraB[std::size_t(a)] > misuraB[std::size_t(b)]; });
         for (const qint32 j : ordine) {
@@ -232,7 +213,7 @@ private:
     {
         if (scoperte.empty() && (misuraMigliore < 0 || totale < misuraMigliore)) {
             misuraMigliore = totale;
-            migliori = presi;
+            migliori = presi.Elementi();
         }
     }
 
@@ -300,7 +281,7 @@ private:
             }
         };
         for (const qint32 j : colonne[std::size_t(r)]) {
-            if (preso[std::size_t(j)] >= 0 || vietato[std::size_t(j)] > passo)
+            if (presi.Contiene(j) || vietato[std::size_t(j)] > passo)
                 continue;
             qint64 guadagno = 0;
             toccati.clear();

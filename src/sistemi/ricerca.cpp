@@ -60,13 +60,11 @@ class Stato
 {
 public:
     explicit Stato(const ProblemaCopertura &problema)
-        : p(problema), tutti(Primi(problema.v)), n(C(problema.v, problema.m)), conteggi(n, 0),
-          posizione(n), mancanti(n)
+        : p(problema), tutti(Primi(problema.v)), n(C(problema.v, problema.m)), conteggi(n, 0)
     {
-        for (quint32 r = 0; r < n; ++r) {
-            posizione[r] = qint32(r);
-            mancanti[r] = r;
-        }
+        mancanti.Svuota(n);
+        for (quint32 r = 0; r < n; ++r)
+            mancanti.Metti(r);
     }
 
     const ProblemaCopertura p;
@@ -74,8 +72,7 @@ public:
     const quint32 n;
     std::vector<quint64> blocchi;
     std::vector<quint32> conteggi;
-    std::vector<qint32> posizione; // in mancanti, -1 when met
-    std::vector<quint32> mancanti;
+    ElencoIndicizzato<quint32> mancanti; // the m-subsets no block meets
     std::vector<quint64> fuori;    // scratch: subsets outside a block
 
     // Every m-subset that meets the block in t or more points.
@@ -98,22 +95,14 @@ public:
 
     void Soddisfa(quint32 r)
     {
-        if (conteggi[r]++ == 0) {
-            const qint32 i = posizione[r];
-            const quint32 ultimo = mancanti.back();
-            mancanti[i] = ultimo;
-            posizione[ultimo] = i;
-            mancanti.pop_back();
-            posizione[r] = -1;
-        }
+        if (conteggi[r]++ == 0)
+            mancanti.Togli(r);
     }
 
     void Manca(quint32 r)
     {
-        if (--conteggi[r] == 0) {
-            posizione[r] = qint32(mancanti.size());
-            mancanti.push_back(r);
-        }
+        if (--conteggi[r] == 0)
+            mancanti.Metti(r);
     }
 
     void Aggiungi(quint64 blocco)
