@@ -29,38 +29,42 @@ void Prepara(QMessageBox &box)
     box.setTextFormat(Qt::PlainText);
 }
 
+void Mostra(QWidget *finestra, QMessageBox::Icon icona, const QString &testo)
+{
+    QMessageBox box(icona, Titolo(), testo, QMessageBox::Ok, finestra);
+    Prepara(box);
+    box.exec();
+}
+
+// True for "Sì"; the button Enter presses is the one given.
+bool Chiedi(QWidget *finestra, const QString &domanda, QMessageBox::StandardButton predefinito)
+{
+    QMessageBox box(QMessageBox::Question, Titolo(), domanda, QMessageBox::Yes | QMessageBox::No, finestra);
+    Prepara(box);
+    box.setDefaultButton(predefinito);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace
 
 void DialoghiQt::Messaggio(const QString &testo)
 {
-    QMessageBox box(QMessageBox::NoIcon, Titolo(), testo, QMessageBox::Ok, m_finestra);
-    Prepara(box);
-    box.exec();
+    Mostra(m_finestra, QMessageBox::NoIcon, testo);
 }
 
 void DialoghiQt::Errore(const QString &testo)
 {
-    QMessageBox box(QMessageBox::Critical, Titolo(), testo, QMessageBox::Ok, m_finestra);
-    Prepara(box);
-    box.exec();
+    Mostra(m_finestra, QMessageBox::Critical, testo);
 }
 
 bool DialoghiQt::Conferma(const QString &domanda)
 {
-    QMessageBox box(QMessageBox::Question, Titolo(), domanda,
-                    QMessageBox::Yes | QMessageBox::No, m_finestra);
-    Prepara(box);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return Chiedi(m_finestra, domanda, QMessageBox::Yes);
 }
 
 bool DialoghiQt::ConfermaNo(const QString &domanda)
 {
-    QMessageBox box(QMessageBox::Question, Titolo(), domanda,
-                    QMessageBox::Yes | QMessageBox::No, m_finestra);
-    Prepara(box);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return Chiedi(m_finestra, domanda, QMessageBox::No);
 }
 
 bool DialoghiQt::Apri(const QUrl &indirizzo)
@@ -71,7 +75,7 @@ bool DialoghiQt::Apri(const QUrl &indirizzo)
 int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
 {
     QMessageBox box(QMessageBox::Question, Titolo(), domanda, QMessageBox::NoButton, m_finestra);
-    box.setTextFormat(Qt::PlainText);
+    Prepara(box);
     QList<QAbstractButton *> creati;
     for (const QString &testo : pulsanti)
         creati.append(box.addButton(testo, QMessageBox::AcceptRole));
