@@ -57,6 +57,8 @@ QString Probabilita(double p)
     QString testo = Significative(p * 100, cifre, SenzaGruppi());
     while (testo == u"100" && cifre < 15)
         testo = Significative(p * 100, ++cifre, SenzaGruppi());
+    if (testo == u"100")
+        return QStringLiteral("> 99,9999999999999 %");
     return testo + QStringLiteral(" %");
 }
 

@@ -76,6 +76,9 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, bool superstar)
             q.casuale = -std::expm1(double(colonne) * std::log1p(-ProbabilitaColonna(voce)));
             q.colonneAttese = somme.attese[std::size_t(i)];
         }
+        // Every random column may miss, so their chance is never certain,
+        // even where it comes closer to 1 than a double can tell.
+        q.casuale = std::min(q.casuale, std::nextafter(1.0, 0.0));
         p.voci.append(q);
     }
     return p;

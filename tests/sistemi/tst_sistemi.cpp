@@ -160,6 +160,7 @@ private slots:
     void quoteMonteCarlo();
     void testiDelleQuote_data();
     void testiDelleQuote();
+    void casualeMaiCerta();
 
     void righeBiglietti();
 };
@@ -839,6 +840,7 @@ void TestSistemi::testiDelleQuote_data()
     QTest::newRow("metà") << 3 << 0.5 << "50 %" << "0,5";
     QTest::newRow("quasi certa") << 1 << 0.99996 << "99,996 %" << "0,99996";
     QTest::newRow("certa") << 1 << 1.0 << "100 %" << "1";
+    QTest::newRow("certa per un double") << 3 << std::nextafter(1.0, 0.0) << "> 99,9999999999999 %" << "1";
     QTest::newRow("nulla") << 1 << 0.0 << "0 %" << "0";
     // One in N, N with three significant digits and the thousands grouped.
     QTest::newRow("1 su N grande") << 2 << 208333.33 << "1 su 208.000" << "208333";
@@ -863,6 +865,19 @@ void TestSistemi::testiDelleQuote()
     const Colonna &c = tabella.colonne[colonna];
     QCOMPARE(TestoCella(valore, c), testo);
     QCOMPARE(CampoCella(valore, c), csv);
+}
+
+// 3,003 random columns all miss a "punti 2" with a chance near 1e-62: too
+// small for a double, yet the chance must not read as certain.
+void TestSistemi::casualeMaiCerta()
+{
+    Parametri p;
+    p.numeri = DaUnoA(14);
+    const Sistema s = Costruisci(p);
+    const QuotaVoce &due = s.probabilita.voci[int(Voce::Punti2)];
+    QVERIFY(due.casuale < 1.0);
+    const Tabella tabella = TabellaProbabilita(s);
+    QCOMPARE(TestoCella(due.casuale, tabella.colonne[3]), QStringLiteral("> 99,9999999999999 %"));
 }
 
 void TestSistemi::righeBiglietti()
