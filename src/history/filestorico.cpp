@@ -14,18 +14,12 @@ QString Salvataggio(const QString &motivo)
     return QStringLiteral("Errore durante il salvataggio: ") + motivo;
 }
 
-bool StessoFile(const ImprontaFile &a, const ImprontaFile &b)
-{
-    return a.esiste == b.esiste && a.dimensione == b.dimensione && a.hash == b.hash;
-}
-
 LetturaStorico LeggiPerScrivere(const QString &percorso)
 {
     LetturaStorico letto;
     letto.esiste = QFileInfo(percorso).isFile();
     if (letto.esiste)
         letto.byte = LeggiFile(percorso);
-    letto.impronta = Impronta(letto.esiste, letto.byte);
     return letto;
 }
 
@@ -78,7 +72,7 @@ Esito<bool> FileStorico::Transazione(LetturaStorico &letto, QByteArray &nuovo, c
             m_primaDelCommit();
         if (m_annullato && m_annullato())
             throw Annullata{};
-        if (std::optional<QString> cambiato = FileCambiato(m_percorso, letto.impronta))
+        if (std::optional<QString> cambiato = FileCambiato(m_percorso, letto.esiste, letto.byte))
             throw Errore(*cambiato);
     };
     try {
@@ -235,7 +229,7 @@ Esito<std::optional<ModificaStorico>> FileStorico::Elimina(qsizetype riga, const
 Esito<std::optional<ModificaStorico>> FileStorico::Ripristina(const ModificaStorico &modifica) const
 {
     return Modifica([&](const LetturaStorico &letto) -> Esito<std::optional<QByteArray>> {
-        if (!StessoFile(letto.impronta, modifica.m_dopo))
+        if (Impronta(letto.esiste, letto.byte) != modifica.m_dopo)
             return Fallimento{Salvataggio(
                 QStringLiteral("il file %1 è stato cambiato dopo la modifica da annullare: non è stato "
                                "scritto nulla")

@@ -12,13 +12,12 @@
 #include <functional>
 #include <optional>
 
-// The history file as a writer read it under the lock: its bytes (none when
-// there is no regular file) and what tells later whether it changed.
+// The history file as a writer read it under the lock: whether there is a
+// regular file, and its bytes.
 struct LetturaStorico
 {
     bool esiste = false;
     QByteArray byte;
-    ImprontaFile impronta;
 };
 
 class FileStorico;
@@ -43,10 +42,12 @@ private:
 // reads the file, makes the new bytes from what it read, and replaces the
 // file whole only if it is still the one read, so a program that ignores
 // the lock (a spreadsheet) makes the change refuse with nothing written.
-// The file's encoding, byte-order mark and line ends stay as found; a
-// failure comes back with its reason, naming the file, after "Errore
-// durante il salvataggio: ". A file that cannot be read raises Errore, as
-// every reader of a data file does; the change is then not attempted.
+// The file's encoding and byte-order mark stay as found. A replaced or
+// deleted line leaves every other byte as it was; an append writes every
+// line back with CR LF, as the new-draw entry always has. A failure comes
+// back with its reason, naming the file, after "Errore durante il
+// salvataggio: ". A file that cannot be read raises Errore, as every reader
+// of a data file does (the entry shows it as such); nothing is written then.
 class FileStorico
 {
 public:
@@ -74,7 +75,8 @@ public:
     // Appends righe after the file's lines (after the header in a file with
     // no line yet). lista takes the file's lines as read, plus righe once
     // they are written; when the file is missing it keeps what it held, and
-    // that is what gets written. False when called off.
+    // that is what gets written. False when called off; the file's lines are
+    // then in lista without righe.
     Esito<bool> Accoda(TListaRighe &lista, const QStringList &righe) const;
     // The same with the lines decided on the file as read under the lock;
     // no line, nothing written (false).
@@ -83,12 +85,15 @@ public:
     // Line riga (counted from 1 at the header, as an editor shows it) takes
     // the text nuova; its line end and every other byte stay. letta is the
     // line as the caller read it: when the file no longer holds it there,
-    // nothing is written. The header is no draw and is refused, as is a
-    // text with a line break or a character the file's encoding cannot hold.
-    // Nothing when called off; else what undoes the change.
+    // nothing is written. The header is no draw and is refused, as is an
+    // empty text (a line goes with Elimina), a line break or a character the
+    // file's encoding cannot hold. Nothing when called off; else what undoes
+    // the change.
     Esito<std::optional<ModificaStorico>> Sostituisci(qsizetype riga, const QString &letta,
                                                       const QString &nuova) const;
-    // Line riga goes, with its line end; the rest stays byte for byte.
+    // Line riga goes, with its line end; the rest stays byte for byte (but
+    // for a lone CR before it, which goes instead of the line's own end when
+    // an empty line ended by LF follows: the two would join as one CR LF).
     Esito<std::optional<ModificaStorico>> Elimina(qsizetype riga, const QString &letta) const;
     // Puts back the file a change found, if the file is still the one that
     // change wrote; what it returns undoes the undo.
