@@ -164,7 +164,8 @@ Esito<PosizioneRiga> FileStorico::TrovaRiga(const LetturaStorico &letto, qsizety
     // Every encoding the file is read in gives its bytes back unchanged, so
     // the bytes tell whether the line is the one read.
     const std::optional<QByteArray> byte = CodificaRiga(letta, CodificaDi(letto.byte));
-    if (!byte || QByteArrayView(*byte) != QByteArrayView(letto.byte).sliced(posizione.inizio, posizione.fine - posizione.inizio))
+    const QByteArrayView ora = QByteArrayView(letto.byte).sliced(posizione.inizio, posizione.fine - posizione.inizio);
+    if (!byte || QByteArrayView(*byte) != ora)
         return Fallimento{cambiata};
     return posizione;
 }

@@ -110,10 +110,8 @@ class TestFileStorico : public QObject
     Q_OBJECT
 
 private slots:
-    void sostituisci_data();
-    void sostituisci();
-    void elimina_data();
-    void elimina();
+    void modifica_data();
+    void modifica();
     void rifiuti_data();
     void rifiuti();
     void ripristinoDopoUnAltroCambioRifiutato();
@@ -130,47 +128,72 @@ private slots:
     void posizioniComeLeRighe();
 };
 
-void TestFileStorico::sostituisci_data()
+void TestFileStorico::modifica_data()
 {
+    QTest::addColumn<bool>("elimina");
     QTest::addColumn<QByteArray>("prima");
     QTest::addColumn<qsizetype>("riga");
     QTest::addColumn<QString>("nuova");
     QTest::addColumn<QByteArray>("dopo");
 
-    const QString letta = Seconda;
-    QTest::newRow("ansi, CR LF") << Storico << qsizetype(3) << Corretta
-                                 << RigaIntestazione + Prima.toLatin1() + "\r\n" + Corretta.toLatin1() + "\r\n";
-    QTest::newRow("riga in mezzo, più corta")
-        << QByteArray("H\r\n" + Prima.toLatin1() + "\r\n" + Seconda.toLatin1() + "\r\n")
-        << qsizetype(2) << u"01/03/2025;1;2;3;4;5;6;7;8;1"_s
-        << QByteArray("H\r\n01/03/2025;1;2;3;4;5;6;7;8;1\r\n" + Seconda.toLatin1() + "\r\n");
+    const auto sostituisci = [](const char *nome) -> QTestData & {
+        return QTest::addRow("sostituisci, %s", nome) << false;
+    };
+    const auto elimina = [](const char *nome) -> QTestData & { return QTest::addRow("elimina, %s", nome) << true; };
+    const QByteArray prima = Prima.toLatin1();
+    const QByteArray seconda = Seconda.toLatin1();
+    const QByteArray corretta = Corretta.toLatin1();
+
+    sostituisci("ansi, CR LF") << Storico << qsizetype(3) << Corretta
+                               << RigaIntestazione + prima + "\r\n" + corretta + "\r\n";
+    sostituisci("riga in mezzo, più corta")
+        << "H\r\n" + prima + "\r\n" + seconda + "\r\n" << qsizetype(2) << u"01/03/2025;1;2;3;4;5;6;7;8;1"_s
+        << "H\r\n01/03/2025;1;2;3;4;5;6;7;8;1\r\n" + seconda + "\r\n";
     // Each line keeps its own end, the changed one too.
-    QTest::newRow("a capo misti") << QByteArray("H\n" + Prima.toLatin1() + "\r" + Seconda.toLatin1() + "\n\r\nx")
-                                  << qsizetype(2) << Corretta
-                                  << QByteArray("H\n" + Corretta.toLatin1() + "\r" + Seconda.toLatin1() + "\n\r\nx");
-    QTest::newRow("ultima riga senza a capo") << QByteArray("H\r\n" + Seconda.toLatin1()) << qsizetype(2) << Corretta
-                                              << QByteArray("H\r\n" + Corretta.toLatin1());
+    sostituisci("a capo misti") << "H\n" + prima + "\r" + seconda + "\n\r\nx" << qsizetype(2) << Corretta
+                                << "H\n" + corretta + "\r" + seconda + "\n\r\nx";
+    sostituisci("ultima riga senza a capo") << "H\r\n" + seconda << qsizetype(2) << Corretta << "H\r\n" + corretta;
     // Bytes of Windows-1252, the undefined 0x81 too, stay in the other lines.
-    QTest::newRow("ansi con byte alti")
-        << QByteArray("Data \xE8 \x80 \x81\r\n" + Seconda.toLatin1() + "\r\ncaff\xE8\r\n") << qsizetype(2)
-        << Corretta << QByteArray("Data \xE8 \x80 \x81\r\n" + Corretta.toLatin1() + "\r\ncaff\xE8\r\n");
-    QTest::newRow("utf-8 con marca")
-        << QByteArray("\xEF\xBB\xBF" "Data \xC3\xA8\n" + Seconda.toLatin1() + "\ncaff\xC3\xA8\n") << qsizetype(2)
-        << Corretta << QByteArray("\xEF\xBB\xBF" "Data \xC3\xA8\n" + Corretta.toLatin1() + "\ncaff\xC3\xA8\n");
-    QTest::newRow("utf-16le con marca")
-        << Utf16(QStringConverter::Utf16LE, u"Data è\r\n"_s + letta + u"\rcaffè €"_s) << qsizetype(2) << Corretta
+    sostituisci("ansi con byte alti") << "Data \xE8 \x80 \x81\r\n" + seconda + "\r\ncaff\xE8\r\n" << qsizetype(2)
+                                      << Corretta << "Data \xE8 \x80 \x81\r\n" + corretta + "\r\ncaff\xE8\r\n";
+    sostituisci("utf-8 con marca") << "\xEF\xBB\xBF" "Data \xC3\xA8\n" + seconda + "\ncaff\xC3\xA8\n" << qsizetype(2)
+                                   << Corretta << "\xEF\xBB\xBF" "Data \xC3\xA8\n" + corretta + "\ncaff\xC3\xA8\n";
+    sostituisci("utf-16le con marca")
+        << Utf16(QStringConverter::Utf16LE, u"Data è\r\n"_s + Seconda + u"\rcaffè €"_s) << qsizetype(2) << Corretta
         << Utf16(QStringConverter::Utf16LE, u"Data è\r\n"_s + Corretta + u"\rcaffè €"_s);
-    QTest::newRow("utf-16be con marca")
-        << Utf16(QStringConverter::Utf16BE, u"Data è\n"_s + letta + u"\n"_s) << qsizetype(2) << u"caffè €"_s
-        << Utf16(QStringConverter::Utf16BE, u"Data è\n"_s + u"caffè €"_s + u"\n"_s);
+    sostituisci("utf-16be con marca")
+        << Utf16(QStringConverter::Utf16BE, u"Data è\n"_s + Seconda + u"\n"_s) << qsizetype(2) << u"caffè €"_s
+        << Utf16(QStringConverter::Utf16BE, u"Data è\ncaffè €\n"_s);
     // Broken UTF-16 is read as ANSI, line by line, and stays so.
-    QTest::newRow("utf-16 di lunghezza dispari")
-        << QByteArray("\xFF\xFE" "D\x00\n", 5) + Seconda.toLatin1() + "\nz" << qsizetype(2) << Corretta
-        << QByteArray("\xFF\xFE" "D\x00\n", 5) + Corretta.toLatin1() + "\nz";
+    const QByteArray rotto("\xFF\xFE" "D\x00\n", 5);
+    sostituisci("utf-16 di lunghezza dispari") << rotto + seconda + "\nz" << qsizetype(2) << Corretta
+                                               << rotto + corretta + "\nz";
+
+    elimina("in mezzo") << Storico << qsizetype(2) << QString() << RigaIntestazione + seconda + "\r\n";
+    elimina("l'ultima") << Storico << qsizetype(3) << QString() << RigaIntestazione + prima + "\r\n";
+    // The line before keeps its end: nothing but the deleted line changes.
+    elimina("l'ultima senza a capo") << QByteArray("H\n1\r\n2") << qsizetype(3) << QString() << QByteArray("H\n1\r\n");
+    elimina("una riga vuota") << QByteArray("H\r\n1\r\n\r\n2\r\n") << qsizetype(3) << QString()
+                              << QByteArray("H\r\n1\r\n2\r\n");
+    elimina("solo CR") << QByteArray("H\r1\r2\r") << qsizetype(2) << QString() << QByteArray("H\r2\r");
+    // A lone CR then, after the deleted line, an empty line ended by LF: they
+    // must not meet as one CR LF, which would lose the empty line.
+    elimina("tra un CR e una riga vuota") << QByteArray("H\rX\n\n1") << qsizetype(2) << QString()
+                                          << QByteArray("H\n\n1");
+    elimina("utf-16le tra un CR e una riga vuota")
+        << Utf16(QStringConverter::Utf16LE, u"H\rX\r\n\n1"_s) << qsizetype(2) << QString()
+        << Utf16(QStringConverter::Utf16LE, u"H\r\n\n1"_s);
+    elimina("utf-8 con marca") << QByteArray("\xEF\xBB\xBFH\ncaff\xC3\xA8\n1\n") << qsizetype(2) << QString()
+                               << QByteArray("\xEF\xBB\xBFH\n1\n");
+    elimina("utf-16be con marca") << Utf16(QStringConverter::Utf16BE, u"H è\r\n1\r\n2 €\r\n"_s) << qsizetype(2)
+                                  << QString() << Utf16(QStringConverter::Utf16BE, u"H è\r\n2 €\r\n"_s);
 }
 
-void TestFileStorico::sostituisci()
+// Every other byte stays, the file reads back with the change, the undo
+// gives back the file exactly and its own undo the change again.
+void TestFileStorico::modifica()
 {
+    QFETCH(bool, elimina);
     QFETCH(QByteArray, prima);
     QFETCH(qsizetype, riga);
     QFETCH(QString, nuova);
@@ -181,18 +204,18 @@ void TestFileStorico::sostituisci()
     const FileStorico file;
     TListaRighe lista;
     QVERIFY(file.Carica(lista));
-    const auto fatta = file.Sostituisci(riga, lista.Riga(riga - 1), nuova);
+    const QString letta = lista.Riga(riga - 1);
+    const auto fatta = elimina ? file.Elimina(riga, letta) : file.Sostituisci(riga, letta, nuova);
     QVERIFY2(fatta, qPrintable(fatta.Messaggio()));
     QVERIFY(fatta->has_value());
     QCOMPARE(Leggi(NomeFile), dopo);
     QVERIFY(SoloIlFile());
-    // The file read back holds the new line where the old one was.
     TListaRighe riletta;
     QVERIFY(file.Carica(riletta));
-    QCOMPARE(riletta.Conta(), lista.Conta());
-    QCOMPARE(riletta.Riga(riga - 1), nuova);
+    QCOMPARE(riletta.Conta(), lista.Conta() - (elimina ? 1 : 0));
+    if (!elimina)
+        QCOMPARE(riletta.Riga(riga - 1), nuova);
 
-    // The undo gives back every byte, and its own undo the change again.
     QCOMPARE((*fatta)->Prima(), prima);
     const auto annullata = file.Ripristina(**fatta);
     QVERIFY2(annullata && annullata->has_value(), qPrintable(annullata.Messaggio()));
@@ -200,50 +223,6 @@ void TestFileStorico::sostituisci()
     const auto rifatta = file.Ripristina(**annullata);
     QVERIFY2(rifatta && rifatta->has_value(), qPrintable(rifatta.Messaggio()));
     QCOMPARE(Leggi(NomeFile), dopo);
-    QVERIFY(SoloIlFile());
-}
-
-void TestFileStorico::elimina_data()
-{
-    QTest::addColumn<QByteArray>("prima");
-    QTest::addColumn<qsizetype>("riga");
-    QTest::addColumn<QByteArray>("dopo");
-
-    QTest::newRow("in mezzo") << Storico << qsizetype(2) << RigaIntestazione + Seconda.toLatin1() + "\r\n";
-    QTest::newRow("l'ultima") << Storico << qsizetype(3) << RigaIntestazione + Prima.toLatin1() + "\r\n";
-    // The line before keeps its end: nothing but the deleted line changes.
-    QTest::newRow("l'ultima senza a capo") << QByteArray("H\n1\r\n2") << qsizetype(3) << QByteArray("H\n1\r\n");
-    QTest::newRow("una riga vuota") << QByteArray("H\r\n1\r\n\r\n2\r\n") << qsizetype(3)
-                                    << QByteArray("H\r\n1\r\n2\r\n");
-    QTest::newRow("solo CR") << QByteArray("H\r1\r2\r") << qsizetype(2) << QByteArray("H\r2\r");
-    // A lone CR then, after the deleted line, an empty line ended by LF: they
-    // must not meet as one CR LF, which would lose the empty line.
-    QTest::newRow("tra un CR e una riga vuota") << QByteArray("H\rX\n\n1") << qsizetype(2) << QByteArray("H\n\n1");
-    QTest::newRow("utf-16le tra un CR e una riga vuota") << Utf16(QStringConverter::Utf16LE, u"H\rX\r\n\n1"_s)
-                                                         << qsizetype(2) << Utf16(QStringConverter::Utf16LE, u"H\r\n\n1"_s);
-    QTest::newRow("utf-8 con marca") << QByteArray("\xEF\xBB\xBFH\ncaff\xC3\xA8\n1\n") << qsizetype(2)
-                                     << QByteArray("\xEF\xBB\xBFH\n1\n");
-    QTest::newRow("utf-16be con marca") << Utf16(QStringConverter::Utf16BE, u"H è\r\n1\r\n2 €\r\n"_s) << qsizetype(2)
-                                        << Utf16(QStringConverter::Utf16BE, u"H è\r\n2 €\r\n"_s);
-}
-
-void TestFileStorico::elimina()
-{
-    QFETCH(QByteArray, prima);
-    QFETCH(qsizetype, riga);
-    QFETCH(QByteArray, dopo);
-
-    CARTELLA_DI_LAVORO(cartella);
-    QVERIFY(cartella.scrivi(NomeFile, prima));
-    const FileStorico file;
-    TListaRighe lista;
-    QVERIFY(file.Carica(lista));
-    const auto fatta = file.Elimina(riga, lista.Riga(riga - 1));
-    QVERIFY2(fatta && fatta->has_value(), qPrintable(fatta.Messaggio()));
-    QCOMPARE(Leggi(NomeFile), dopo);
-    const auto annullata = file.Ripristina(**fatta);
-    QVERIFY2(annullata && annullata->has_value(), qPrintable(annullata.Messaggio()));
-    QCOMPARE(Leggi(NomeFile), prima);
     QVERIFY(SoloIlFile());
 }
 
