@@ -60,6 +60,8 @@ QString Uso()
             continue;
         scritti.insert(gruppo);
         const Gruppo *g = TrovaGruppo(gruppo);
+        if (!g)
+            qFatal("gransorte-cli: the group of \"%s\" is not in Gruppi()", comando.nome);
         testo += QString::fromUtf8(g->testa);
         for (const Comando &tipo : Comandi())
             if (NomeGruppo(tipo) == gruppo)
