@@ -4,7 +4,6 @@
 #include "analysis/uniformita.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -57,25 +56,32 @@ QString SpiegazioneForma(Forma forma)
 
 std::optional<std::array<int, TutteLeForme.size()>> ValoriForme(const std::array<qint32, NumeriPerGiocata> &numeri)
 {
-    // The six as bits of 1..90, so that neither a sort nor a second pass is
-    // needed: a repeated number leaves fewer than six bits.
-    quint64 basso = 0, alto = 0; // numbers 1..64, 65..90
+    // The six as bits of 1..90, so that neither a sort nor a nested loop is
+    // needed; counted by hand, as a popcount instruction cannot be assumed.
+    std::array<quint64, 2> bit{}; // number n is bit n − 1
     int somma = 0, pari = 0, bassi = 0;
     quint32 decine = 0;
+    bool ripetuto = false;
     for (const qint32 n : numeri) {
         if (n < 1 || n > NumeroMassimo)
             return std::nullopt;
-        (n <= 64 ? basso : alto) |= quint64(1) << ((n - 1) % 64);
+        const auto b = unsigned(n - 1);
+        const quint64 maschera = quint64(1) << (b % 64);
+        ripetuto |= (bit[b / 64] & maschera) != 0;
+        bit[b / 64] |= maschera;
         somma += n;
         pari += n % 2 == 0;
         bassi += n <= NumeriBassi;
-        decine |= 1u << ((n - 1) / AmpiezzaDecina);
+        decine |= 1u << (b / AmpiezzaDecina);
     }
-    if (std::popcount(basso) + std::popcount(alto) != NumeriPerGiocata)
+    if (ripetuto)
         return std::nullopt;
-    const int consecutivi =
-        std::popcount(basso & (basso >> 1)) + std::popcount(alto & (alto >> 1)) + int((basso >> 63) & alto & 1);
-    return std::array<int, TutteLeForme.size()>{somma, pari, bassi, consecutivi, std::popcount(decine)};
+    int consecutivi = 0, toccate = 0;
+    for (const qint32 n : numeri) // is n + 1 (bit n) there too?
+        consecutivi += n < NumeroMassimo && ((bit[unsigned(n) / 64] >> (unsigned(n) % 64)) & 1) != 0;
+    for (; decine != 0; decine &= decine - 1)
+        ++toccate;
+    return std::array<int, TutteLeForme.size()>{somma, pari, bassi, consecutivi, toccate};
 }
 
 // ---------------------------------------------------------------- the laws
@@ -181,21 +187,23 @@ const LeggeForma &Legge(Forma forma)
 
 // ---------------------------------------------------------------- a period
 
-FormeOsservate CalcolaForme(std::span<const TEstrazione> estrazioni, bool conBande)
+FormeOsservate CalcolaForme(std::span<const TEstrazione> estrazioni)
 {
     FormeOsservate risultato;
-    risultato.conBande = conBande;
     std::array<std::vector<qint64>, TutteLeForme.size()> conti;
-    for (const Forma f : TutteLeForme)
-        conti[size_t(f)].assign(size_t(Legge(f).massimo - Legge(f).minimo + 1), 0);
+    std::array<qint64 *, TutteLeForme.size()> daZero{}; // indexed by the value itself
+    for (const Forma f : TutteLeForme) {
+        conti[size_t(f)].assign(size_t(Legge(f).massimo + 1), 0);
+        daZero[size_t(f)] = conti[size_t(f)].data();
+    }
     for (const TEstrazione &e : estrazioni) {
         const auto valori = ValoriForme(e.Numeri);
         if (!valori) {
             ++risultato.scartate;
             continue;
         }
-        for (const Forma f : TutteLeForme)
-            ++conti[size_t(f)][size_t((*valori)[size_t(f)] - Legge(f).minimo)];
+        for (size_t f = 0; f < TutteLeForme.size(); ++f)
+            ++daZero[f][(*valori)[f]];
     }
     risultato.estrazioni = qsizetype(estrazioni.size()) - risultato.scartate;
     const auto n = double(risultato.estrazioni);
@@ -209,15 +217,12 @@ FormeOsservate CalcolaForme(std::span<const TEstrazione> estrazioni, bool conBan
         for (int v = legge.minimo; v <= legge.massimo; ++v) {
             RigaForma riga;
             riga.valore = v;
-            riga.estrazioni = conti[size_t(f)][size_t(v - legge.minimo)];
+            riga.estrazioni = conti[size_t(f)][size_t(v)];
             riga.probabilita = legge.Probabilita(v);
             if (riga.probabilita == 0 && riga.estrazioni == 0)
                 continue;
             riga.attese = n * riga.probabilita;
-            if (conBande)
-                riga.banda = Probabilita::Banda95(risultato.estrazioni, riga.probabilita);
-            else
-                riga.banda = {0, 0, 0};
+            riga.banda = Probabilita::Banda95(risultato.estrazioni, riga.probabilita);
             forma.righe.append(riga);
             osservati.push_back(riga.estrazioni);
             attesi.push_back(riga.attese);
@@ -244,15 +249,17 @@ QString TestoScartate(qsizetype scartate)
     return {};
 }
 
-QString RiepilogoForme(const FormeOsservate &forme)
+QString RiepilogoForme(const FormeOsservate &forme, bool conBande)
 {
-    return QStringLiteral("%1 estrazioni. Per ogni valore: le estrazioni osservate, quelle attese da "
+    return QStringLiteral("%1 estrazioni. Per ogni valore: le estrazioni osservate e quelle attese da "
                           "un'estrazione equa (estrazioni × probabilità esatta, contata sulle %2 combinazioni "
-                          "possibili dei sei numeri) e la banda che contiene almeno il 95% dei conteggi di "
-                          "un'estrazione equa. Il test del chi quadro raggruppa i valori rari così che ogni "
-                          "classe ne attenda almeno 5.")
+                          "possibili dei sei numeri)%3. Il test del chi quadro raggruppa i valori rari così che "
+                          "ogni classe ne attenda almeno 5.")
         .arg(forme.estrazioni)
-        .arg(TestoCella(Legge(Forma::Somma).totale, {QString(), 0, {}, {}, Colonna::Forma::Migliaia}));
+        .arg(TestoCella(Legge(Forma::Somma).totale, {QString(), 0, {}, {}, Colonna::Forma::Migliaia}),
+             conBande ? QStringLiteral(", con la banda che contiene almeno il 95% dei conteggi di "
+                                             "un'estrazione equa")
+                            : QString());
 }
 
 QString TestoChiQuadro(const FormaOsservata &forma)
@@ -310,14 +317,14 @@ Tabella TabellaForma(const FormaOsservata &forma)
     return t;
 }
 
-Tabella TabellaForme(const FormeOsservate &forme)
+Tabella TabellaForme(const FormeOsservate &forme, bool conBande)
 {
     Tabella t;
-    t.colonne = ColonneDiForma(forme.conBande);
+    t.colonne = ColonneDiForma(conBande);
     t.colonne.prepend({QStringLiteral("Forma"), 0, {}});
     for (const FormaOsservata &forma : forme.forme)
         for (const RigaForma &r : forma.righe)
-            t.righe.append(QList<QVariant>{ChiaveForma(forma.forma)} + Riga(r, forme.conBande));
+            t.righe.append(QList<QVariant>{ChiaveForma(forma.forma)} + Riga(r, conBande));
     return t;
 }
 

@@ -82,18 +82,16 @@ struct FormeOsservate
 {
     qsizetype estrazioni = 0;     // draws counted
     qsizetype scartate = 0;       // draws with a number outside 1..90 or repeated: no shape
-    bool conBande = true;
     std::array<FormaOsservata, TutteLeForme.size()> forme{};
 
     const FormaOsservata &Di(Forma forma) const { return forme[static_cast<size_t>(forma)]; }
 };
 
-// Over the draws given. Without bands (conBande false) every band is 0..0:
-// the command line's csv and json do not show them.
-FormeOsservate CalcolaForme(std::span<const TEstrazione> estrazioni, bool conBande = true);
+// Over the draws given.
+FormeOsservate CalcolaForme(std::span<const TEstrazione> estrazioni);
 
-// The sentence above the tables.
-QString RiepilogoForme(const FormeOsservate &forme);
+// The sentence above the tables; the bands named when they are shown.
+QString RiepilogoForme(const FormeOsservate &forme, bool conBande = true);
 // The note on draws left out, empty for none.
 QString TestoScartate(qsizetype scartate);
 // The test of one shape as the window shows it: "χ² = 12,3 con 9 gradi di
@@ -106,7 +104,7 @@ enum ColonnaForma { ColFormaValore, ColFormaEstrazioni, ColFormaAttese, ColForma
 Tabella TabellaForma(const FormaOsservata &forma);
 // One row per shape and value: the shape's name, then as TabellaForma;
 // without bands, only the name, value, draws, expected and chance.
-Tabella TabellaForme(const FormeOsservate &forme);
+Tabella TabellaForme(const FormeOsservate &forme, bool conBande = true);
 
 // A range of a shape in words with its exact chance: "la somma tra 230 e
 // 320 esce nel 53,7% delle estrazioni".

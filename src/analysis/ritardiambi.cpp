@@ -153,8 +153,8 @@ QString RiepilogoRitardiAmbi(const RitardiAmbi &r)
         const QString chi = quanti == 1   ? QStringLiteral("L'ambo più in ritardo, %1,").arg(primi.first())
                             : quanti <= 3 ? QStringLiteral("Gli ambi più in ritardo, %1,").arg(primi.join(QStringLiteral(", ")))
                                           : QStringLiteral("I %1 ambi più in ritardo (%2, …)").arg(quanti).arg(primi.join(QStringLiteral(", ")));
-        testo += QStringLiteral("%1 %2 da %3 estrazioni; con estrazioni casuali il più in ritardo dei 4.005 ambi "
-                                "lo sarebbe in media da %4, e da almeno %3 nel %5 dei casi. ")
+        testo += QStringLiteral("%1 %2 da %3 estrazioni. Con estrazioni casuali il più ritardatario dei 4.005 ambi "
+                                "avrebbe in media un ritardo di %4, e uno di almeno %3 nel %5 dei casi. ")
                      .arg(chi, quanti == 1 ? QStringLiteral("manca") : QStringLiteral("mancano"))
                      .arg(r.ritardoPiuLungo)
                      .arg(NumeroDecimale(r.ritardoPiuLungoAtteso, 0))

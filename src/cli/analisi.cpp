@@ -82,9 +82,11 @@ Esito<QList<Estratto>> LeggiEstratti(const QCommandLineParser &parser, bool tutt
     return Fallimento{QStringLiteral("--estratto vuole numeri, jolly o superstar, non «%1».").arg(nome)};
 }
 
+} // namespace
+
 // The title line, the sentence, a blank line, the table.
 void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
-                           const Tabella &tabella, QJsonObject extra = {})
+                           const Tabella &tabella, QJsonObject extra)
 {
     switch (c.formato) {
     case Formato::Testo:
@@ -104,13 +106,6 @@ void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString
     }
 }
 
-struct Analisi
-{
-    TEstrazioni storia;
-    Selezione selezione;
-};
-
-// The history and the period chosen; the exit code when either fails.
 std::variant<Analisi, int> Prepara(const Contesto &c)
 {
     std::optional<TEstrazioni> storia = CaricaStoricoScelto(c);
@@ -126,6 +121,8 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     }
     return Analisi{*storia, std::move(selezione).Valore()};
 }
+
+namespace {
 
 // The same with what --estratto names: all three or the numbers when it is not given.
 std::variant<std::pair<QList<Estratto>, Analisi>, int> PreparaEstratti(const Contesto &c, bool tutti)
@@ -331,6 +328,8 @@ const ReportAnalisiDef Definizioni[] = {
     {"storia-numero", "Storia di un numero (report storia-numero N)", StoriaDelNumero},
     {"controllo-storico", "Controllo storico", ControlloDelloStorico},
     {"backtest", "Verifica strategie", Backtest},
+    {"forme", "Forme delle estrazioni", ReportForme},
+    {"ambi-ritardi", "Ambi ritardatari", ReportAmbiRitardi},
 };
 
 } // namespace

@@ -100,9 +100,9 @@ QString Uso()
     for (const auto &[nome, descrizione] : ReportAnalisi())
         testo += QStringLiteral("        %1%2\n").arg(nome.leftJustified(20), descrizione);
     testo += QStringLiteral(
-        "      ritardi, uniformita, storia-numero: [--dal GG/MM/AAAA] [--al GG/MM/AAAA]\n"
-        "        oppure [--ultime N] per un periodo; ritardi e uniformita anche\n"
-        "        [--estratto numeri|jolly|superstar]\n"
+        "      ritardi, uniformita, storia-numero, forme, ambi-ritardi: [--dal GG/MM/AAAA]\n"
+        "        [--al GG/MM/AAAA] oppure [--ultime N] per un periodo; ritardi e\n"
+        "        uniformita anche [--estratto numeri|jolly|superstar]\n"
         "      backtest: [--giocate K] (giocate per estrazione, predefinito 10)\n"
         "        [--seme S] (predefinito: GRANSORTE_SEED, altrimenti dall'orologio)\n"
         "  verifica-biglietti [FILE|-] [--storico FILE] [--formato testo|csv|json]\n"
@@ -288,7 +288,8 @@ QStringList OpzioniAmmesse(const QStringList &posizionali)
     if (comando == u"verifica-biglietti")
         return ammesse << QStringLiteral("data") << QStringLiteral("concorso") << QStringLiteral("anno")
                        << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("riepilogo");
-    if (report == u"ritardi" || report == u"uniformita" || report == u"storia-numero")
+    if (report == u"ritardi" || report == u"uniformita" || report == u"storia-numero" || report == u"forme"
+        || report == u"ambi-ritardi")
         ammesse << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("ultime");
     if (report == u"ritardi" || report == u"uniformita")
         ammesse << QStringLiteral("estratto");

@@ -463,7 +463,7 @@ void TestForme::formeScartate()
 
 void TestForme::formeStoriaVuota()
 {
-    const FormeOsservate f = CalcolaForme({}, false);
+    const FormeOsservate f = CalcolaForme({});
     QCOMPARE(f.estrazioni, 0);
     for (const FormaOsservata &forma : f.forme) {
         QVERIFY(!forma.test.calcolabile);
@@ -471,7 +471,7 @@ void TestForme::formeStoriaVuota()
             QCOMPARE(r.attese, 0.0);
     }
     // Without bands the table has the five columns of the command line.
-    QCOMPARE(TabellaForme(f).colonne.size(), 5);
+    QCOMPARE(TabellaForme(f, false).colonne.size(), 5);
 }
 
 void TestForme::formeTestSuStoriaEqua()
