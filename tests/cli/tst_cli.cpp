@@ -7,6 +7,8 @@
 #include "analysis/uniformita.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestraverificastrategie.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/principale/listbox.h"
 #include "app/principale/principale.h"
@@ -180,6 +182,7 @@ private slots:
     void backtestComeLaFinestra();
     void formatiDelleAnalisi();
     void formeEAmbiRitardi();
+    void formeEAmbiComeLaFinestra();
     void codiciDiUscita_data();
     void codiciDiUscita();
     void mediaInterrottaComeLaFinestra();
@@ -579,6 +582,41 @@ void TestCli::formeEAmbiRitardi()
     QCOMPARE(csvAmbi.size(), 4006);
     // From 20/01 (five draws) 1 and 2 come together only in the fourth.
     QCOMPARE(csvAmbi.at(1), QStringLiteral("1;2;1;0.0187265917603;1;3;0.333333333333"));
+}
+
+void TestCli::formeEAmbiComeLaFinestra()
+{
+    FinestraProva p;
+    QVERIFY(p.Avvia(Fixture(QStringLiteral("dati/storico.csv"))));
+    auto *forme = Apri<FinestraForme>(p, QStringLiteral("AzioneForme"));
+    forme->ImpostaPeriodo({Periodo::Tipo::Ultime, 10, {}, {}});
+    forme->ImpostaForma(Forma::Pari);
+    const QStringList pari = RigheVista(Figlio<QTableView>(forme, QStringLiteral("TabellaForma")));
+
+    const Uscita esito = Cli({"report", "forme", "--ultime", "10"});
+    QCOMPARE(esito.codice, 0);
+    const QStringList righe = Righe(esito.out);
+    QCOMPARE(righe.first(), forme->windowTitle());
+    QCOMPARE(righe.at(1), Figlio<QLabel>(forme, QStringLiteral("RiepilogoForme"))->text());
+    // Each shape: its name and meaning, a blank line, the table, the test.
+    const QString titolo = NomeForma(Forma::Pari) + QStringLiteral(". ") + SpiegazioneForma(Forma::Pari);
+    const qsizetype inizio = righe.indexOf(titolo);
+    QVERIFY(inizio > 0);
+    QCOMPARE(Semplificate(righe.mid(inizio + 2, pari.size())), pari);
+    QCOMPARE(righe.at(inizio + 2 + pari.size()), Figlio<QLabel>(forme, QStringLiteral("TestForma"))->text());
+
+    auto *ambi = Apri<FinestraAmbi>(p, QStringLiteral("AzioneAmbi"));
+    ambi->ImpostaPeriodo({Periodo::Tipo::Date, 0, QDate(2025, 1, 10), QDate(2025, 1, 28)});
+    auto *vista = Figlio<QTableView>(ambi, QStringLiteral("TabellaAmbi"));
+    vista->sortByColumn(-1, Qt::AscendingOrder); // the model's order, as the command line writes it
+    const QStringList attese = RigheVista(vista);
+    const Uscita testo = Cli({"report", "ambi-ritardi", "--dal", "10/01/2025", "--al", "28/01/2025"});
+    QCOMPARE(testo.codice, 0);
+    const QStringList righeAmbi = Righe(testo.out);
+    QCOMPARE(righeAmbi.first(), ambi->windowTitle());
+    QCOMPARE(righeAmbi.at(1), Figlio<QLabel>(ambi, QStringLiteral("RiepilogoAmbi"))->text() + u' '
+                                  + Figlio<QLabel>(ambi, QStringLiteral("SpiegazioneAmbi"))->text());
+    QCOMPARE(Semplificate(righeAmbi.mid(righeAmbi.size() - attese.size())), attese);
 }
 
 void TestCli::codiciDiUscita_data()
