@@ -46,15 +46,11 @@ FinestraAmbi::FinestraAmbi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget 
     : FinestraAnalisi(QStringLiteral("FinestraAmbi"), QStringLiteral("Ambi ritardatari"), storico, dialoghi, true,
                       parent)
 {
-    auto *indipendenza = new QLabel(TestoIndipendenzaAmbi(), this);
-    indipendenza->setObjectName(QStringLiteral("SpiegazioneAmbi"));
-    indipendenza->setWordWrap(true);
+    QLabel *indipendenza = Testo(this, QStringLiteral("SpiegazioneAmbi"));
+    indipendenza->setText(TestoIndipendenzaAmbi());
     indipendenza->setStyleSheet(QStringLiteral("font-weight: bold;"));
     Contenuto()->addWidget(indipendenza);
-    m_riepilogo = new QLabel(this);
-    m_riepilogo->setObjectName(QStringLiteral("RiepilogoAmbi"));
-    m_riepilogo->setWordWrap(true);
-    m_riepilogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_riepilogo = Testo(this, QStringLiteral("RiepilogoAmbi"));
     Contenuto()->addWidget(m_riepilogo);
 
     auto *riga = new QHBoxLayout;

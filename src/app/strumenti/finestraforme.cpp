@@ -6,8 +6,8 @@
 
 #include "analysis/uniformita.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/graficobanda.h"
 
-#include <QAreaSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -17,31 +17,17 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTableView>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-const QColor ColoreEntro(70, 110, 190);
-const QColor ColoreFuori(205, 40, 40);
-
-QLabel *Testo(QWidget *genitore, const QString &nome)
-{
-    auto *etichetta = new QLabel(genitore);
-    etichetta->setObjectName(nome);
-    etichetta->setWordWrap(true);
-    etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return etichetta;
-}
 
 // The range a shape starts with: the usual ones, and those Sistemi takes.
 std::pair<int, int> IntervalloIniziale(Forma forma)
@@ -195,49 +181,21 @@ void FinestraForme::MostraForma()
     m_modello->Imposta(TabellaForma(forma), fuori);
     m_test->setText(TestoChiQuadro(forma) + QStringLiteral(". ") + forma.frase);
 
-    QChart *grafico = m_vista->chart();
-    grafico->removeAllSeries();
-    for (QAbstractAxis *asse : grafico->axes())
-        grafico->removeAxis(asse);
-    grafico->setTitle(QStringLiteral("%1: estrazioni osservate e attese su %2").arg(NomeForma(forma.forma)).arg(m_dati.estrazioni));
-
-    // Bar i stands for value i: the bars below the smallest value stay empty,
-    // out of the axis range, so that the axis reads the values themselves.
-    auto *entro = new QBarSet(QStringLiteral("Estrazioni"));
-    auto *esterno = new QBarSet(QStringLiteral("Fuori dalla banda"));
-    // No border: with hundreds of values a bar is a pixel or two wide.
-    entro->setColor(ColoreEntro);
-    entro->setBorderColor(ColoreEntro);
-    esterno->setColor(ColoreFuori);
-    esterno->setBorderColor(ColoreFuori);
-    for (int v = 0; v < legge.minimo; ++v) {
-        entro->append(0);
-        esterno->append(0);
-    }
-    auto *sotto = new QLineSeries;
-    auto *sopra = new QLineSeries;
-    auto *attese = new QLineSeries;
-    attese->setName(QStringLiteral("Attese da un'estrazione equa"));
-    double massimo = 1;
+    QList<BarraConBanda> barre;
     int quantiFuori = 0;
     for (const RigaForma &r : forma.righe) {
         const bool fuoriBanda = m_dati.estrazioni > 0 && r.FuoriBanda();
         quantiFuori += fuoriBanda;
-        entro->append(fuoriBanda ? 0 : double(r.estrazioni));
-        esterno->append(fuoriBanda ? double(r.estrazioni) : 0);
-        // The band as steps, one flat stretch per value.
-        for (const double x : {r.valore - 0.5, r.valore + 0.5}) {
-            sotto->append(x, double(r.banda.minimo));
-            sopra->append(x, double(r.banda.massimo));
-        }
-        attese->append(r.valore, r.attese);
-        massimo = std::max({massimo, double(r.estrazioni), double(r.banda.massimo), r.attese});
+        barre.append({r.valore, double(r.estrazioni), r.attese, double(r.banda.minimo), double(r.banda.massimo),
+                      fuoriBanda});
     }
-    auto *barre = new QStackedBarSeries;
-    barre->append(entro);
-    barre->append(esterno);
-    barre->setBarWidth(0.8);
-    connect(barre, &QStackedBarSeries::hovered, this, [this](bool passa, int indice, QBarSet *) {
+    QStackedBarSeries *serie = DisegnaBarreConBanda(
+        m_vista->chart(), barre,
+        {QStringLiteral("%1: estrazioni osservate e attese su %2").arg(NomeForma(forma.forma)).arg(m_dati.estrazioni),
+         NomeForma(forma.forma), QStringLiteral("Estrazioni"), QStringLiteral("Estrazioni"),
+         QStringLiteral("Fuori dalla banda"), QStringLiteral("Banda di almeno il 95%"),
+         QStringLiteral("Attese da un'estrazione equa"), legge.massimo - legge.minimo > 20 ? 50 : 1});
+    connect(serie, &QStackedBarSeries::hovered, this, [this](bool passa, int indice, QBarSet *) {
         if (!passa) {
             QToolTip::hideText();
             return;
@@ -246,37 +204,6 @@ void FinestraForme::MostraForma()
         m_dettaglio->setText(testo);
         QToolTip::showText(QCursor::pos(), testo, m_vista);
     });
-    auto *banda = new QAreaSeries(sopra, sotto);
-    banda->setName(QStringLiteral("Banda di almeno il 95%"));
-    banda->setColor(QColor(60, 170, 90, 60));
-    banda->setBorderColor(QColor(60, 170, 90, 140));
-    QPen penna(QColor(20, 20, 20));
-    penna.setWidthF(1.5);
-    penna.setStyle(Qt::DashLine);
-    attese->setPen(penna);
-    grafico->addSeries(banda);
-    grafico->addSeries(barre);
-    grafico->addSeries(attese);
-
-    auto *asseX = new QValueAxis;
-    asseX->setRange(legge.minimo - 0.5, legge.massimo + 0.5);
-    const int passo = legge.massimo - legge.minimo > 20 ? 50 : 1;
-    asseX->setTickType(QValueAxis::TicksDynamic);
-    asseX->setTickAnchor(0);
-    asseX->setTickInterval(passo);
-    asseX->setLabelFormat(QStringLiteral("%d"));
-    asseX->setTitleText(NomeForma(forma.forma));
-    auto *asseY = new QValueAxis;
-    asseY->setRange(0, massimo * 1.08);
-    asseY->applyNiceNumbers();
-    asseY->setLabelFormat(QStringLiteral("%d"));
-    asseY->setTitleText(QStringLiteral("Estrazioni"));
-    grafico->addAxis(asseX, Qt::AlignBottom);
-    grafico->addAxis(asseY, Qt::AlignLeft);
-    for (QAbstractSeries *serie : grafico->series()) {
-        serie->attachAxis(asseX);
-        serie->attachAxis(asseY);
-    }
     m_dettaglio->setText(m_dati.estrazioni == 0
                              ? QStringLiteral("Nessuna estrazione da mostrare.")
                              : QStringLiteral("%1 su %2 fuori dalla banda (in rosso): la banda contiene almeno il "
