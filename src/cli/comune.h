@@ -72,15 +72,4 @@ std::variant<Analisi, int> Prepara(const Contesto &c);
 void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
                            const Tabella &tabella, QJsonObject extra = {});
 
-// The report commands of the analyses, and their names and descriptions for the help.
-QList<std::pair<QString, QString>> ReportAnalisi();
-std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c);
-
-// "Forme delle estrazioni" and "Ambi ritardatari".
-int ReportForme(const Contesto &c);
-int ReportAmbiRitardi(const Contesto &c);
-
-int ComandoVerificaBiglietti(const Contesto &c);
-int ComandoSistema(const Contesto &c);
-
 } // namespace Cli

@@ -2,6 +2,7 @@
 // "Forme delle estrazioni" and "Ambi ritardatari" on the command line: the
 // same computations, tables and sentences as their windows.
 #include "cli/comune.h"
+#include "cli/elenco.h"
 
 #include "analysis/forme.h"
 #include "analysis/ritardi.h"
