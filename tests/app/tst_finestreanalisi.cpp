@@ -42,7 +42,7 @@ namespace {
 
 // The logic tests' six draws of March 2025 as a file: 1 is drawn four
 // times, 3 three times; with 6 draws the 95% band is 0..2.
-const QByteArray FileMarzo = FileStorico(Marzo());
+const QByteArray FileMarzo = ByteStorico(Marzo());
 
 // The window started on a history through the shared fixture, with the
 // menu's actions and windows at hand.

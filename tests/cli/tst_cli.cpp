@@ -155,7 +155,7 @@ QByteArray StoricoLungo()
         e.Concorso = i + 1;
         storico.append(e);
     }
-    return FileStorico(storico);
+    return ByteStorico(storico);
 }
 
 const QByteArray Giocate = "9 8 11 12 27 17 SS 65\n"
@@ -843,7 +843,7 @@ GRANSORTE_TEST_FINESTRA(TestCli)
 void TestCli::mediaInterrottaComeLaFinestra()
 {
     CartellaDiLavoro cartella;
-    QVERIFY(cartella.scrivi(Storico, FileStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
+    QVERIFY(cartella.scrivi(Storico, ByteStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
                                                   Estrazione({7, 8, 9, 10, 11, 12}, 20, 7, 2),
                                                   Estrazione({2147483647, 1, 0, 0, 0, 0}, 20, 7, 3),
                                                   Estrazione({1, 1, 1, 1, 1, 1}, 20, 7, 4)})));
