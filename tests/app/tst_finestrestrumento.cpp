@@ -34,9 +34,9 @@ enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Bigliet
 
 const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n15/03/2025;4;17;23;45;67;88\n";
 
-std::unique_ptr<FinestraStrumento> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dialoghi)
+std::unique_ptr<QWidget> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dialoghi)
 {
-    std::unique_ptr<FinestraStrumento> f;
+    std::unique_ptr<QWidget> f;
     switch (tipo) {
     case Tipo::Ritardi: f = std::make_unique<FinestraRitardi>(storico, dialoghi, nullptr); break;
     case Tipo::Grafico: f = std::make_unique<FinestraGrafico>(storico, dialoghi, nullptr); break;

@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialoghi/dialoghi.h"
 
-#include "app/strumenti/finestraimporta.h"
-#include "app/principale/memorighe.h"
-
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QPushButton>
 #include <QMessageBox>
-#include <QScrollBar>
-#include <QTimer>
+#include <QPushButton>
 
 namespace {
 
@@ -86,35 +78,6 @@ int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
 QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
 {
     return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
-}
-
-std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &nomeFile,
-                                                               const QByteArray &byte,
-                                                               const Importa::TAnteprima &anteprima)
-{
-    FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
-    return finestra.Esegui();
-}
-
-void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
-{
-    // The memo lays out only the lines on screen: a million of them open at once.
-    QDialog finestra(QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra);
-    finestra.setObjectName(QStringLiteral("FinestraElenco"));
-    finestra.setWindowTitle(titolo);
-    auto *memo = new MemoRighe(&finestra);
-    memo->setObjectName(QStringLiteral("MemoElenco"));
-    memo->setPlainText(testo.endsWith(u'\n') ? testo.chopped(1) : testo);
-    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
-    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&finestra);
-    layout->addWidget(memo, 1);
-    layout->addWidget(pulsanti);
-    finestra.resize(760, 480);
-    // A list is read from its first line, once the memo has its size.
-    QTimer::singleShot(0, memo, [memo] { memo->verticalScrollBar()->setValue(0); });
-    finestra.exec();
 }
 
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
