@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialoghi/dialoghi.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -38,6 +37,11 @@ bool Chiedi(QWidget *finestra, const QString &domanda, QMessageBox::StandardButt
 }
 
 } // namespace
+
+std::unique_ptr<Dialoghi> DialoghiQt::DellaFinestra(QWidget *finestra)
+{
+    return std::make_unique<DialoghiQt>(finestra);
+}
 
 void DialoghiQt::Messaggio(const QString &testo)
 {
@@ -82,15 +86,12 @@ QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
 
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
 {
-    // Over the window the user is working in, which may be an analysis window.
-    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
-    return QFileDialog::getSaveFileName(sopra, titolo, proposto, filtri);
+    return QFileDialog::getSaveFileName(m_finestra, titolo, proposto, filtri);
 }
 
 int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)
 {
     bool ok = false;
-    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
-    const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
+    const QString scelta = QInputDialog::getItem(m_finestra, titolo, domanda, voci, 0, false, &ok);
     return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
 }

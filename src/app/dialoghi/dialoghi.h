@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class QWidget;
 
 // Every message box, question and hand-off to the desktop goes through here,
@@ -13,6 +15,13 @@ class Dialoghi
 {
 public:
     virtual ~Dialoghi() = default;
+    // The boxes of another window, which open over it and leave it in front;
+    // none when these answer for every window alike, as a test's do.
+    virtual std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra)
+    {
+        Q_UNUSED(finestra);
+        return nullptr;
+    }
     // A plain message box with one OK button.
     virtual void Messaggio(const QString &testo) = 0;
     // The box of the window's error handler.
@@ -47,7 +56,9 @@ public:
 class DialoghiQt final : public Dialoghi
 {
 public:
+    // finestra: the window the boxes open over; none before there is one.
     explicit DialoghiQt(QWidget *finestra) : m_finestra(finestra) {}
+    std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra) override;
     void Messaggio(const QString &testo) override;
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;

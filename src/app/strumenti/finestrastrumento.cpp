@@ -18,7 +18,8 @@
 FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo, GestoreStorico *storico,
                                      Dialoghi *dialoghi, QWidget *genitore, QSize dimensione)
     : QWidget(genitore, Qt::Window), m_titolo(titolo), m_storico(storico),
-      m_dialoghi(dialoghi)
+      m_dialoghiPropri(dialoghi ? dialoghi->DellaFinestra(this) : nullptr),
+      m_dialoghi(m_dialoghiPropri ? m_dialoghiPropri.get() : dialoghi)
 {
     setObjectName(nome);
     setWindowTitle(titolo);

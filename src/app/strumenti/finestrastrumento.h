@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class Dialoghi;
 class GestoreStorico;
 class QHBoxLayout;
@@ -18,7 +20,7 @@ class SelettorePeriodo;
 // remembered, Esc and Ctrl+W close it, "Esporta…" and "Chiudi" at the
 // bottom, the period in the title when the window has a period bar, a note
 // under it, and a refresh when the history changes that keeps what the user
-// chose. The rest is made of parts the window picks:
+// chose. Its boxes open over it. The rest is made of parts the window picks:
 // SelettorePeriodo, EsecutoreLavoro, TabellaStrumento.
 class FinestraStrumento : public QWidget
 {
@@ -53,6 +55,7 @@ protected:
     QVBoxLayout *Contenuto() const { return m_contenuto; }
     QHBoxLayout *Pulsanti() const { return m_pulsanti; }
     QPushButton *PulsanteEsporta() const { return m_esporta; }
+    // The boxes of this window.
     Dialoghi *dialoghi() const { return m_dialoghi; }
 
     // Puts the period bar at the top; from then on the title and the
@@ -75,6 +78,7 @@ protected:
 private:
     QString m_titolo;
     GestoreStorico *m_storico;
+    std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi;
     SelettorePeriodo *m_periodo = nullptr;
     QVBoxLayout *m_layout = nullptr;

@@ -9,7 +9,9 @@ class QWidget;
 inline constexpr QSize DimensioneMassimaFinestra{1340, 680};
 
 // A window's size and place from one session to the next, kept in the
-// settings under its objectName.
+// settings under its objectName. The place is given up when no screen shows
+// it any more (a screen unplugged, a desktop made smaller): the window then
+// opens on the screen of the window it belongs to, within its free area.
 // predefinita: the size of a first opening, clipped to DimensioneMassimaFinestra.
 void RipristinaGeometria(QWidget &finestra, QSize predefinita);
 void SalvaGeometria(const QWidget &finestra);
