@@ -46,6 +46,17 @@ struct FinestraConLavoro
     EsecutoreLavoro *lavoro = nullptr;
 };
 
+// Work that runs until it is told to stop; partito says it has begun.
+auto FinoAllAnnullo(std::atomic_bool &partito)
+{
+    return [&partito](const ControlloLavoro &c) {
+        partito = true;
+        while (!c.Annullato())
+            QThread::msleep(1);
+        return 0;
+    };
+}
+
 TEstrazioni Estrazioni(const QDate &prima, int quante)
 {
     TEstrazioni estrazioni;
@@ -121,12 +132,7 @@ void TestPartiStrumento::lavoroFermato()
     bool finito = false;
     std::atomic_bool partito = false;
     QVERIFY(f.lavoro->Avvia(
-        [&partito](const ControlloLavoro &c) {
-            partito = true;
-            while (!c.Annullato())
-                QThread::msleep(1);
-            return 0;
-        },
+        FinoAllAnnullo(partito),
         [&](int) { finito = true; }));
     QTRY_VERIFY(partito.load());
     QVERIFY(f.lavoro->Ferma());
@@ -177,12 +183,7 @@ void TestPartiStrumento::lavoroDistruttoInCorsa()
     bool finito = false;
     std::atomic_bool partito = false;
     QVERIFY(f->lavoro->Avvia(
-        [&partito](const ControlloLavoro &c) {
-            partito = true;
-            while (!c.Annullato())
-                QThread::msleep(1);
-            return 0;
-        },
+        FinoAllAnnullo(partito),
         [&](int) { finito = true; }));
     QTRY_VERIFY(partito.load());
     // The window goes with its controls: the thread is stopped and waited for.
