@@ -29,19 +29,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QLabel *Testo(QWidget *genitore, const QString &nome)
-{
-    auto *etichetta = new QLabel(genitore);
-    etichetta->setObjectName(nome);
-    etichetta->setWordWrap(true);
-    etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return etichetta;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- base
 
 FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
@@ -52,6 +39,15 @@ FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, Ges
         m_periodo = new SelettorePeriodo(this);
         AggiungiPeriodo(m_periodo);
     }
+}
+
+QLabel *FinestraAnalisi::Testo(QWidget *genitore, const QString &nome)
+{
+    auto *etichetta = new QLabel(genitore);
+    etichetta->setObjectName(nome);
+    etichetta->setWordWrap(true);
+    etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return etichetta;
 }
 
 void FinestraAnalisi::StoricoCambiato()
