@@ -5,6 +5,8 @@
 // history keeps what the user chose; and "Verifica strategie" keeps a run's
 // results with what they were computed from.
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestraimporta.h"
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestraverificabiglietti.h"
@@ -36,7 +38,7 @@
 
 namespace {
 
-enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Biglietti, Strategie, Importa };
+enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Forme, Ambi, Biglietti, Strategie, Importa };
 
 const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n15/03/2025;4;17;23;45;67;88\n";
 
@@ -49,6 +51,8 @@ std::unique_ptr<QWidget> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dial
     case Tipo::Uniformita: f = std::make_unique<FinestraUniformita>(storico, dialoghi, nullptr); break;
     case Tipo::StoriaNumero: f = std::make_unique<FinestraStoriaNumero>(storico, dialoghi, nullptr); break;
     case Tipo::Controllo: f = std::make_unique<FinestraControllo>(storico, dialoghi, nullptr); break;
+    case Tipo::Forme: f = std::make_unique<FinestraForme>(storico, dialoghi, nullptr); break;
+    case Tipo::Ambi: f = std::make_unique<FinestraAmbi>(storico, dialoghi, nullptr); break;
     case Tipo::Biglietti: f = std::make_unique<FinestraVerificaBiglietti>(storico, nullptr, dialoghi); break;
     case Tipo::Strategie: f = std::make_unique<FinestraVerificaStrategie>(storico, 7u, dialoghi); break;
     case Tipo::Importa:
@@ -144,6 +148,8 @@ void TestFinestreStrumento::Righe()
     QTest::newRow("Test di uniformità") << Tipo::Uniformita;
     QTest::newRow("Storia di un numero") << Tipo::StoriaNumero;
     QTest::newRow("Controllo storico") << Tipo::Controllo;
+    QTest::newRow("Forme delle estrazioni") << Tipo::Forme;
+    QTest::newRow("Ambi ritardatari") << Tipo::Ambi;
     QTest::newRow("Verifica biglietti") << Tipo::Biglietti;
     QTest::newRow("Verifica strategie") << Tipo::Strategie;
     QTest::newRow("Importa storico") << Tipo::Importa;
@@ -158,7 +164,8 @@ void TestFinestreStrumento::tastiChiudono_data()
     const std::pair<const char *, Tipo> tipi[] = {
         {"Ritardi e frequenze", Tipo::Ritardi}, {"Grafico frequenze", Tipo::Grafico},
         {"Test di uniformità", Tipo::Uniformita}, {"Storia di un numero", Tipo::StoriaNumero},
-        {"Controllo storico", Tipo::Controllo}, {"Verifica biglietti", Tipo::Biglietti},
+        {"Controllo storico", Tipo::Controllo}, {"Forme delle estrazioni", Tipo::Forme},
+        {"Ambi ritardatari", Tipo::Ambi}, {"Verifica biglietti", Tipo::Biglietti},
         {"Verifica strategie", Tipo::Strategie}, {"Importa storico", Tipo::Importa}};
     for (const auto &[nome, tipo] : tipi)
         for (const auto &[nomeTasti, sequenza] : tasti)
