@@ -30,6 +30,7 @@ struct FinestraProva
             return false;
         finestra.reset();
         finestra = std::make_unique<T_PRINCIPALE>(&finti);
+        finestra->ImpostaPassiImporta(&finti);
         return true;
     }
 

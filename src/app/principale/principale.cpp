@@ -8,6 +8,7 @@
 #include "app/principale/grigliastorico.h"
 #include "app/principale/listbox.h"
 #include "app/principale/memorighe.h"
+#include "app/strumenti/passiimporta.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
@@ -200,6 +201,8 @@ T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent, bool storicoVuot
         m_dialoghiPropri = std::make_unique<DialoghiQt>(this);
         m_dialoghi = m_dialoghiPropri.get();
     }
+    m_passiImportaPropri = std::make_unique<PassiImportaQt>(this);
+    m_passiImporta = m_passiImportaPropri.get();
     setObjectName(QStringLiteral("_PRINCIPALE"));
     m_storico = new GestoreStorico(this);
     m_storico->setObjectName(QStringLiteral("Storico"));

@@ -22,6 +22,7 @@ class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
 class ModelloStorico;
+class PassiImporta;
 class GestoreStorico;
 class TListBox;
 struct Tabella;
@@ -127,6 +128,10 @@ public:
     void ImpostaAggiornaDifferito(qsizetype soglia, std::function<void()> primaDelCommit = {});
     bool AggiornaInCorso() const;
 
+    // The windows of "Importa storico…" beyond its boxes; without a call the
+    // real ones are used.
+    void ImpostaPassiImporta(PassiImporta *passi) { m_passiImporta = passi; }
+
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
     void Esegui(const std::function<void()> &gestore);
@@ -159,6 +164,8 @@ private:
     // our own carry m_ so the two never collide.
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
+    std::unique_ptr<PassiImporta> m_passiImportaPropri;
+    PassiImporta *m_passiImporta = nullptr;
     // Read once at start-up, like the seed: a session works with one set of
     // settings, and no press waits on reading the file again.
     Impostazioni m_impostazioni;

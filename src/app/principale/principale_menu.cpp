@@ -45,7 +45,7 @@ void T_PRINCIPALE::CreaMenu()
     voce(file, "AzioneRicarica", QStringLiteral("&Ricarica storico"), QKeySequence(Qt::Key_F5), [this] { RicaricaStorico(); });
     // Draws added from an archive show at once, as after F5.
     voce(file, "AzioneImporta", QStringLiteral("&Importa storico…"), {}, [this] {
-        if (ImportaStorico(*m_dialoghi, m_storico->Percorso()))
+        if (ImportaStorico(*m_dialoghi, *m_passiImporta, m_storico->Percorso()))
             RicaricaStorico();
     });
     voce(file, "AzioneEsporta", QStringLiteral("&Esporta…"), {}, [this] { Esporta(); });

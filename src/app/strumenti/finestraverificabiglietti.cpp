@@ -5,6 +5,7 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
 #include "verification/giocate.h"
@@ -133,10 +134,9 @@ private:
 FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaBiglietti"), QStringLiteral("Verifica biglietti"), storico,
-                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1000, 680}}),
+                        dialoghi, genitore, QSize(1000, 680)),
       m_biglietti(std::move(biglietti))
 {
-
     auto *gruppoGiocate = new QGroupBox(QStringLiteral("Giocate da verificare"), this);
     m_giocate = new QPlainTextEdit(gruppoGiocate);
     m_giocate->setObjectName(QStringLiteral("EditGiocate"));
@@ -221,7 +221,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
     m_soloVincite = new SoloVincite(this);
     m_soloVincite->setSourceModel(m_riscontri);
-    m_tabellaRiscontri = NuovaTabella(m_soloVincite, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaRiscontri"), this);
+    m_tabellaRiscontri = new TabellaStrumento(m_soloVincite, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaRiscontri"), this);
     m_tabellaRiscontri->setItemDelegateForColumn(ColonneRiscontri::Giocata, new DelegatoIndovinati(this));
     m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
     m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
@@ -231,9 +231,9 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     layoutRisultati->addWidget(m_vincenti);
     layoutRisultati->addWidget(m_tabellaRiscontri, 1);
     m_schede->addTab(paginaRisultati, QStringLiteral("Risultati"));
-    m_schede->addTab(NuovaTabella(m_conteggi, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConteggi"), this),
+    m_schede->addTab(new TabellaStrumento(m_conteggi, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConteggi"), this),
                      QStringLiteral("Riepilogo"));
-    m_schede->addTab(NuovaTabella(m_scartate, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaScartate"), this),
+    m_schede->addTab(new TabellaStrumento(m_scartate, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaScartate"), this),
                      QStringLiteral("Righe scartate"));
 
     auto *alto = new QHBoxLayout;
