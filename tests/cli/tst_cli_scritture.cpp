@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,6 +89,7 @@ private slots:
     void uscitaSuDiscoPieno();
     void dueImportazioniInsieme();
     void importaConStoricoInUso();
+    void importaConFifoAlPostoDelBlocco();
     void motiviDiSistema_data();
     void motiviDiSistema();
     void archivioIlleggibile();
@@ -193,6 +195,26 @@ void TestCliScritture::importaConStoricoInUso()
     QVERIFY2(esito.err.startsWith(u"Errore durante il salvataggio: il file "_s + storico
                                   + u" è in uso da un'altra finestra o da un altro programma"_s),
              qPrintable(esito.err));
+    QCOMPARE(Leggi(storico), prima);
+}
+
+// A FIFO where the history's lock goes used to hang the import for ever.
+void TestCliScritture::importaConFifoAlPostoDelBlocco()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString storico = cartella.filePath(u"DatiGransorte.csv"_s);
+    const QByteArray prima = StoricoDi(5);
+    QVERIFY(Scrivi(storico, prima));
+    const QString archivio = cartella.filePath(u"a.csv"_s);
+    QVERIFY(Scrivi(archivio, "10/06/2026;1;2;3;4;5;6\n"));
+    const QString blocco = QFileInfo(storico).canonicalFilePath() + u".lock"_s;
+    QCOMPARE(::mkfifo(QFile::encodeName(blocco).constData(), 0600), 0);
+
+    const Uscita esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(esito.err, u"Errore durante il salvataggio: il file di blocco "_s + blocco
+                            + u" non si può usare (al suo posto c'è una FIFO): toglierlo e riprovare\n"_s);
     QCOMPARE(Leggi(storico), prima);
 }
 
