@@ -10,27 +10,20 @@
 #include "verification/riscontro.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QTextStream>
 
-#include <cstdio>
 
 namespace Cli {
 
 namespace {
 
-// The plays' text: a file, or standard input for "-" or no file.
+// The plays' text: a file (a pipe too, as "<(…)" gives), or standard input
+// for "-" or no file; read whole, or refused.
 Esito<QString> LeggiIngresso(const QStringList &posizionali)
 {
     if (posizionali.size() > 1 && posizionali[1] != u"-")
-        return LeggiFileGiocate(posizionali[1]);
-    QFile ingresso;
-    if (!ingresso.open(stdin, QIODevice::ReadOnly))
-        return Fallimento{QStringLiteral("Impossibile leggere lo standard input.")};
-    const QByteArray byte = ingresso.read(MassimoFileGiocate + 1);
-    if (byte.size() > MassimoFileGiocate)
-        return Fallimento{QStringLiteral("Lo standard input è troppo grande per essere un elenco di giocate.")};
-    return TestoDaByte(byte);
+        return LeggiFileGiocate(posizionali[1], TubiAmmessi::Si);
+    return LeggiStandardInputGiocate();
 }
 
 std::optional<QDate> Data(const Contesto &c, const QString &opzione, QString &errore)

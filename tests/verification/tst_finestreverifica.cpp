@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEstrazioni TreEstrazioni()
@@ -53,6 +55,8 @@ private slots:
     void bigliettiUltimaEstrazione();
     void bigliettiPerConcorsoEPeriodo();
     void bigliettiGeneratiEFile();
+    void bigliettiFileRifiutato_data();
+    void bigliettiFileRifiutato();
     void bigliettiEsporta();
     void bigliettiOrdineDelTab();
     void campoData_data();
@@ -164,6 +168,47 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
     QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaRiscontri"), 0, ColonneRiscontri::Categoria), "punti 6");
     QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaScartate"), 0, ColonneScartate::Motivo),
              "«sei» non è un numero");
+}
+
+void TestFinestreVerifica::bigliettiFileRifiutato_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo"); // after "Impossibile leggere il file PATH: "; whole when empty
+    QTest::newRow("FIFO senza chi vi scriva") << "fifo" << "al suo posto c'è una FIFO";
+    QTest::newRow("cartella") << "cartella" << "al suo posto c'è una cartella";
+    QTest::newRow("dispositivo") << "/dev/zero" << "al suo posto c'è un dispositivo";
+    QTest::newRow("un byte oltre i 4 MiB") << "grande" << QString();
+}
+
+// "Aggiungi da file…" on what no list of plays is: told by name at once,
+// the plays typed so far kept; a FIFO no longer holds the window in open().
+void TestFinestreVerifica::bigliettiFileRifiutato()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    QString percorso = cartella.filePath(QStringLiteral("giocate.txt"));
+    if (tipo == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
+    else if (tipo == u"cartella")
+        QVERIFY(QDir().mkdir(percorso));
+    else if (tipo == u"grande")
+        QVERIFY(Scrivi(percorso, QByteArray("1 2 3 4 5 6\n").repeated(349525) + "\n\n\n\n\n"));
+    else
+        percorso = tipo;
+
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("5 12 33 41 67 88"));
+    m_dialoghi.Svuota();
+    finestra.ApriFile(percorso);
+    QCOMPARE(m_dialoghi.messaggi,
+             QStringList{motivo.isEmpty()
+                             ? "Il file " + percorso + " è troppo grande per essere un elenco di giocate: più di 4 MiB."
+                             : "Impossibile leggere il file " + percorso + ": " + motivo});
+    QCOMPARE(Figlio<QPlainTextEdit>(finestra, "EditGiocate")->toPlainText(), "5 12 33 41 67 88");
 }
 
 void TestFinestreVerifica::bigliettiEsporta()
