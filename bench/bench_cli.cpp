@@ -18,11 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "processo.h"
 #include "storiacasuale.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,36 +61,6 @@ double Mediana(const std::function<void()> &lavoro)
     return Mediana(tempi);
 }
 
-// Runs argv[0] with its arguments as a child of this small process, so its
-// peak memory (ru_maxrss) is its own and not that of the benchmark it was
-// forked from; writes "wall_ms cpu_ms peak_KiB" on standard error.
-int Figlio(char *argv[])
-{
-    timespec inizio{}, fine{};
-    clock_gettime(CLOCK_MONOTONIC, &inizio);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv);
-        _exit(127);
-    }
-    int stato = 0;
-    rusage uso{};
-    if (pid < 0 || wait4(pid, &stato, 0, &uso) != pid)
-        return 1;
-    clock_gettime(CLOCK_MONOTONIC, &fine);
-    const double parete = (fine.tv_sec - inizio.tv_sec) * 1e3 + (fine.tv_nsec - inizio.tv_nsec) / 1e6;
-    const double cpu = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
-                       + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
-    std::fprintf(stderr, "%.3f %.3f %ld\n", parete, cpu, uso.ru_maxrss);
-    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 1;
-}
-
-double CaricoMedio()
-{
-    double carico[1] = {0};
-    return getloadavg(carico, 1) == 1 ? carico[0] : -1;
-}
-
 void Misura(const QString &cli, const QString &cartella, int estrazioni)
 {
     const QString storico = cartella + QStringLiteral("/DatiGransorte-%1.csv").arg(estrazioni);
@@ -128,20 +95,15 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
     qsizetype righe = 0;
     std::array<double, Ripetizioni> parete, cpu, picco;
     for (int volta = 0; volta < Ripetizioni; ++volta) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--figlio"), cli, QStringLiteral("report"), QStringLiteral("ambi"),
-                 QStringLiteral("--storico"), storico});
-        p.waitForFinished(-1);
-        righe = p.readAllStandardOutput().count('\n');
-        const QList<QByteArray> cifre = p.readAllStandardError().trimmed().split(' ');
-        if (cifre.size() != 3) {
+        const Processo p = Misurato(cli, {QStringLiteral("report"), QStringLiteral("ambi"), QStringLiteral("--storico"), storico});
+        if (!p.riuscito) {
             std::printf("gransorte-cli did not run\n");
             return;
         }
-        parete[size_t(volta)] = cifre[0].toDouble();
-        cpu[size_t(volta)] = cifre[1].toDouble();
-        picco[size_t(volta)] = cifre[2].toDouble() / 1024;
+        righe = p.righe;
+        parete[size_t(volta)] = p.pareteMs;
+        cpu[size_t(volta)] = p.cpuMs;
+        picco[size_t(volta)] = p.piccoMiB;
     }
     const double processo = Mediana(parete);
 
