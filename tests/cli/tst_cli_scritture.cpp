@@ -88,8 +88,8 @@ private slots:
     void uscitaNonScrivibile();
     void uscitaSuDiscoPieno();
     void dueImportazioniInsieme();
+    void importaConStoricoInUso_data();
     void importaConStoricoInUso();
-    void importaConFifoAlPostoDelBlocco();
     void motiviDiSistema_data();
     void motiviDiSistema();
     void archivioIlleggibile();
@@ -180,8 +180,17 @@ void TestCliScritture::dueImportazioniInsieme()
     }
 }
 
+void TestCliScritture::importaConStoricoInUso_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("bloccato da un altro") << false;
+    // A FIFO where the lock goes used to hang the import for ever.
+    QTest::newRow("FIFO al posto del blocco") << true;
+}
+
 void TestCliScritture::importaConStoricoInUso()
 {
+    QFETCH(bool, fifo);
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
     const QString storico = cartella.filePath(u"DatiGransorte.csv"_s);
@@ -191,32 +200,18 @@ void TestCliScritture::importaConStoricoInUso()
     QVERIFY(Scrivi(archivio, "10/06/2026;1;2;3;4;5;6\n"));
 
     BloccoFile blocco(storico);
-    QVERIFY(blocco.Prendi());
+    const QString nomeBlocco = QFileInfo(storico).canonicalFilePath() + u".lock"_s;
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(nomeBlocco).constData(), 0600), 0);
+    else
+        QVERIFY(blocco.Prendi());
     const Uscita esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
     QCOMPARE(esito.codice, 1);
-    QVERIFY2(esito.err.startsWith(u"Errore durante il salvataggio: il file "_s + storico
-                                  + u" è in uso da un'altra finestra o da un altro programma"_s),
-             qPrintable(esito.err));
-    QCOMPARE(Leggi(storico), prima);
-}
-
-// A FIFO where the history's lock goes used to hang the import for ever.
-void TestCliScritture::importaConFifoAlPostoDelBlocco()
-{
-    QTemporaryDir cartella;
-    QVERIFY(cartella.isValid());
-    const QString storico = cartella.filePath(u"DatiGransorte.csv"_s);
-    const QByteArray prima = StoricoDi(5);
-    QVERIFY(Scrivi(storico, prima));
-    const QString archivio = cartella.filePath(u"a.csv"_s);
-    QVERIFY(Scrivi(archivio, "10/06/2026;1;2;3;4;5;6\n"));
-    const QString blocco = QFileInfo(storico).canonicalFilePath() + u".lock"_s;
-    QCOMPARE(::mkfifo(QFile::encodeName(blocco).constData(), 0600), 0);
-
-    const Uscita esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
-    QCOMPARE(esito.codice, 1);
-    QCOMPARE(esito.err, u"Errore durante il salvataggio: il file di blocco "_s + blocco
-                            + u" non si può usare (al suo posto c'è una FIFO): toglierlo e riprovare\n"_s);
+    const QString atteso = fifo ? u"Errore durante il salvataggio: il file di blocco "_s + nomeBlocco
+                                      + u" non si può usare (al suo posto c'è una FIFO): toglierlo e riprovare\n"_s
+                                : u"Errore durante il salvataggio: il file "_s + storico
+                                      + u" è in uso da un'altra finestra o da un altro programma"_s;
+    QVERIFY2(fifo ? esito.err == atteso : esito.err.startsWith(atteso), qPrintable(esito.err));
     QCOMPARE(Leggi(storico), prima);
 }
 
