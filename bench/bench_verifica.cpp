@@ -173,7 +173,7 @@ int Biglietti(int giocate, const QString &cli)
                 qPrintable(italiano.toString(lette.Giocate.size())), qPrintable(italiano.toString(byte.size())),
                 qPrintable(italiano.toString(storia.size())), qPrintable(italiano.toString(periodo.Totale.Controlli)),
                 qPrintable(italiano.toString(periodo.Totale.Controlli
-                                             - periodo.Totale.PerCategoria[size_t(TCategoria::Nessuna)])),
+                                             - periodo.Totale.PerCategoria[size_t(Categoria::Nessuna)])),
                 CaricoMedio());
     std::printf("%-48s wall %6.0f ms, CPU %6.0f ms\n", "in process: read and parse the plays", lettura, letturaCpu);
     std::printf("%-48s wall %6.0f ms, CPU %6.0f ms\n", "in process: the check alone (ControllaPeriodo)", controllo,

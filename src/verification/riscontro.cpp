@@ -8,27 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-QString TestoCategoria(TCategoria categoria)
-{
-    switch (categoria) {
-    case TCategoria::Nessuna:
-        break;
-    case TCategoria::Punti2:
-        return QStringLiteral("punti 2");
-    case TCategoria::Punti3:
-        return QStringLiteral("punti 3");
-    case TCategoria::Punti4:
-        return QStringLiteral("punti 4");
-    case TCategoria::Punti5:
-        return QStringLiteral("punti 5");
-    case TCategoria::Punti5Piu1:
-        return QStringLiteral("punti 5+1");
-    case TCategoria::Punti6:
-        return QStringLiteral("punti 6");
-    }
-    return QString();
-}
-
 Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
 {
     Riscontro r;
@@ -41,21 +20,21 @@ Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
     }
     switch (r.Indovinati.size()) {
     case 6:
-        r.Categoria = TCategoria::Punti6;
+        r.Categoria = Categoria::Punti6;
         break;
     case 5:
         // The Jolly only lifts a five: it is the sixth number of the play.
         r.Jolly = mancato == estrazione.Jolly;
-        r.Categoria = r.Jolly ? TCategoria::Punti5Piu1 : TCategoria::Punti5;
+        r.Categoria = r.Jolly ? Categoria::Punti5Piu1 : Categoria::Punti5;
         break;
     case 4:
-        r.Categoria = TCategoria::Punti4;
+        r.Categoria = Categoria::Punti4;
         break;
     case 3:
-        r.Categoria = TCategoria::Punti3;
+        r.Categoria = Categoria::Punti3;
         break;
     case 2:
-        r.Categoria = TCategoria::Punti2;
+        r.Categoria = Categoria::Punti2;
         break;
     default:
         break;
@@ -67,14 +46,14 @@ Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
 qint64 Conteggio::Vincite() const
 {
     qint64 totale = 0;
-    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
-        totale += PerCategoria[c];
+    for (const Categoria c : CategoriePunti)
+        totale += PerCategoria[std::size_t(c)];
     return totale;
 }
 
 void Conteggio::Aggiungi(const Riscontro &riscontro)
 {
-    ++PerCategoria[int(riscontro.Categoria)];
+    ++PerCategoria[std::size_t(riscontro.Categoria)];
     if (riscontro.Superstar)
         ++Superstar;
     ++Controlli;
@@ -82,7 +61,7 @@ void Conteggio::Aggiungi(const Riscontro &riscontro)
 
 bool Vincente(const Riscontro &r)
 {
-    return r.Categoria != TCategoria::Nessuna || r.Superstar;
+    return r.Categoria != Categoria::Nessuna || r.Superstar;
 }
 
 namespace {
@@ -146,31 +125,31 @@ RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<cons
             if (presi < 2 && !conSuperstar && !ogniRiga)
                 continue;
             // The rare row that wins, or one asked for.
-            TCategoria categoria = TCategoria::Nessuna;
+            Categoria categoria = Categoria::Nessuna;
             switch (presi) {
             case 6:
-                categoria = TCategoria::Punti6;
+                categoria = Categoria::Punti6;
                 break;
             case 5:
                 // The Jolly lifts a five when it is the play's sixth number.
                 categoria = std::find(c.numeri.begin(), c.numeri.end(), jolly) != c.numeri.end()
-                                ? TCategoria::Punti5Piu1
-                                : TCategoria::Punti5;
+                                ? Categoria::Punti5Piu1
+                                : Categoria::Punti5;
                 break;
             case 4:
-                categoria = TCategoria::Punti4;
+                categoria = Categoria::Punti4;
                 break;
             case 3:
-                categoria = TCategoria::Punti3;
+                categoria = Categoria::Punti3;
                 break;
             case 2:
-                categoria = TCategoria::Punti2;
+                categoria = Categoria::Punti2;
                 break;
             default:
                 break;
             }
             Conteggio &conteggio = conteggi[g];
-            if (categoria != TCategoria::Nessuna)
+            if (categoria != Categoria::Nessuna)
                 ++conteggio.PerCategoria[size_t(categoria)];
             conteggio.Superstar += conSuperstar;
             if (opzioni.riga)
@@ -183,9 +162,9 @@ RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<cons
     // Every play met every draw done; the rows that won nothing are the rest.
     for (Conteggio &c : periodo.PerGiocata) {
         c.Controlli = fatte;
-        c.PerCategoria[int(TCategoria::Nessuna)] = fatte - c.Vincite();
-        for (int k = 0; k < NumeroCategorie; ++k)
-            periodo.Totale.PerCategoria[size_t(k)] += c.PerCategoria[size_t(k)];
+        c.PerCategoria[size_t(Categoria::Nessuna)] = fatte - c.Vincite();
+        for (size_t k = 0; k < c.PerCategoria.size(); ++k)
+            periodo.Totale.PerCategoria[k] += c.PerCategoria[k];
         periodo.Totale.Superstar += c.Superstar;
         periodo.Totale.Controlli += c.Controlli;
     }

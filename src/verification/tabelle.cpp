@@ -285,9 +285,9 @@ QList<Colonna> ColonneTabellaConteggi()
 {
     QList<Colonna> colonne{Testo(QStringLiteral("Riga")), Testo(QStringLiteral("Giocata")),
                            Numero(QStringLiteral("Estrazioni"))};
-    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
-        colonne << Numero(TestoCategoria(TCategoria(c)));
-    colonne << Numero(QStringLiteral("SuperStar"))
+    for (const Categoria c : CategoriePunti)
+        colonne << Numero(TestoCategoria(c));
+    colonne << Numero(TestoCategoria(Categoria::Superstar))
             << Decimali(QStringLiteral("Costo (€)"), 2,
                         QStringLiteral("Il prezzo della giocata, con il SuperStar se c'è, per le estrazioni "
                                        "verificate; gli importi delle vincite non sono nello storico"));
@@ -311,7 +311,7 @@ QList<QVariant> RigaConteggi(const QList<TGiocata> &giocate, const RiscontroPeri
     QList<QVariant> celle{totale ? QVariant() : QVariant(giocate.at(riga).Riga),
                           totale ? QStringLiteral("Totale") : TestoGiocata(giocate.at(riga)),
                           totale ? estrazioni : c.Controlli};
-    for (int k = int(TCategoria::Punti2); k < NumeroCategorie; ++k)
+    for (const Categoria k : CategoriePunti)
         celle << c.PerCategoria[size_t(k)];
     return celle << c.Superstar << (costo ? QVariant(double(*costo) / 100.0) : QVariant());
 }

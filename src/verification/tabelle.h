@@ -63,7 +63,7 @@ struct ColonneConteggi
 {
     enum Colonna { Riga, Giocata, Controlli, PrimaCategoria };
     // One column per category from "punti 2" to "punti 6", then the SuperStar and the cost.
-    static constexpr int Superstar = PrimaCategoria + NumeroCategorie - 1;
+    static constexpr int Superstar = PrimaCategoria + int(CategoriePunti.size());
     static constexpr int Costo = Superstar + 1;
     static constexpr int NumeroColonne = Costo + 1;
 };
