@@ -9,6 +9,7 @@
 #include "app/avvio.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/strumenti/finestreanalisi.h"
+#include "app/principale/dialogoservizioai.h"
 #include "app/principale/listbox.h"
 #include "history/logcaricamento.h"
 #include "app/principale/memorighe.h"
@@ -71,6 +72,10 @@ void T_PRINCIPALE::CreaMenu()
     sistemi->setObjectName(QStringLiteral("MenuSistemi"));
     voce(sistemi, "AzioneSistemi", QStringLiteral("Sistema &integrale, ridotto o condizionato…"), {},
          [this] { ApriSistemi(); });
+
+    QMenu *impostazioni = barra->addMenu(QStringLiteral("I&mpostazioni"));
+    impostazioni->setObjectName(QStringLiteral("MenuImpostazioni"));
+    voce(impostazioni, "AzioneServizioAI", QStringLiteral("Servizio &AI…"), {}, [this] { ApriServizioAI(); });
 
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));
