@@ -56,11 +56,4 @@ void ScriviJson(const QJsonObject &documento, QTextStream &out);
 // "Ritardo attuale" gives "ritardo_attuale", "Gradi di libertà" "gradi_di_liberta".
 QString Chiave(const QString &titolo);
 
-// The report commands of the analyses, and their names and descriptions for the help.
-QList<std::pair<QString, QString>> ReportAnalisi();
-std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c);
-
-int ComandoVerificaBiglietti(const Contesto &c);
-int ComandoSistema(const Contesto &c);
-
 } // namespace Cli

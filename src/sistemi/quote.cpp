@@ -22,14 +22,14 @@ const double Estrazioni = Cd(90, 6);
 // miss (the Jolly turns the five missing it into a 5+1).
 struct Somme
 {
-    std::array<double, NumeroVoci> almenoUna{};
-    std::array<double, NumeroVoci> attese{};
+    std::array<double, NumeroCategorie> almenoUna{};
+    std::array<double, NumeroCategorie> attese{};
 
     void Aggiungi(double peso, const std::array<double, 7> &colonne, qint64 mancantiDistinti)
     {
         bool vince = false;
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)}) {
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)}) {
             if (colonne[std::size_t(punti)] > 0) {
                 almenoUna[std::size_t(voce)] += peso;
                 vince = true;
@@ -38,18 +38,18 @@ struct Somme
         }
         if (colonne[5] > 0) {
             vince = true;
-            almenoUna[std::size_t(Voce::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
-            almenoUna[std::size_t(Voce::Punti5)] +=
+            almenoUna[std::size_t(Categoria::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
+            almenoUna[std::size_t(Categoria::Punti5)] +=
                 peso * (mancantiDistinti >= 2 ? 1.0 : double(NonEstratti - 1) / NonEstratti);
-            attese[std::size_t(Voce::Punti5Piu1)] += peso * colonne[5] / NonEstratti;
-            attese[std::size_t(Voce::Punti5)] += peso * colonne[5] * (NonEstratti - 1) / NonEstratti;
+            attese[std::size_t(Categoria::Punti5Piu1)] += peso * colonne[5] / NonEstratti;
+            attese[std::size_t(Categoria::Punti5)] += peso * colonne[5] * (NonEstratti - 1) / NonEstratti;
         }
         if (vince)
-            almenoUna[std::size_t(Voce::AlmenoUna)] += peso;
+            almenoUna[std::size_t(Categoria::AlmenoUna)] += peso;
         double vincenti = 0;
         for (int punti = 2; punti <= 6; ++punti)
             vincenti += colonne[std::size_t(punti)];
-        attese[std::size_t(Voce::AlmenoUna)] += peso * vincenti;
+        attese[std::size_t(Categoria::AlmenoUna)] += peso * vincenti;
     }
 };
 
@@ -59,11 +59,11 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, bool superstar)
     p.calcolate = true;
     p.colonne = colonne;
     p.superstar = superstar;
-    for (int i = 0; i < NumeroVoci; ++i) {
-        const Voce voce = Voce(i);
+    for (int i = int(Categoria::Punti2); i < NumeroCategorie; ++i) {
+        const Categoria voce = Categoria(i);
         QuotaVoce q;
-        q.voce = voce;
-        if (voce == Voce::Superstar) {
+        q.categoria = voce;
+        if (voce == Categoria::Superstar) {
             if (!superstar)
                 continue;
             // One SuperStar for every column of the system; a random column has its own.
@@ -86,46 +86,27 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, bool superstar)
 
 } // namespace
 
-QString TestoVoce(Voce voce)
-{
-    switch (voce) {
-    case Voce::Punti2:
-        return QStringLiteral("punti 2");
-    case Voce::Punti3:
-        return QStringLiteral("punti 3");
-    case Voce::Punti4:
-        return QStringLiteral("punti 4");
-    case Voce::Punti5:
-        return QStringLiteral("punti 5");
-    case Voce::Punti5Piu1:
-        return QStringLiteral("punti 5+1");
-    case Voce::Punti6:
-        return QStringLiteral("punti 6");
-    case Voce::Superstar:
-        return QStringLiteral("SuperStar");
-    case Voce::AlmenoUna:
-        return QStringLiteral("almeno una vincita");
-    }
-    return QString();
-}
-
-double ProbabilitaColonna(Voce voce)
+double ProbabilitaColonna(Categoria voce)
 {
     const auto esatti = [](int j) { return Cd(6, j) * Cd(84, 6 - j) / Estrazioni; };
     switch (voce) {
-    case Voce::Punti2:
-    case Voce::Punti3:
-    case Voce::Punti4:
-        return esatti(int(voce) + 2);
-    case Voce::Punti5:
+    case Categoria::Nessuna:
+        break;
+    case Categoria::Punti2:
+        return esatti(2);
+    case Categoria::Punti3:
+        return esatti(3);
+    case Categoria::Punti4:
+        return esatti(4);
+    case Categoria::Punti5:
         return esatti(5) * (NonEstratti - 1) / NonEstratti;
-    case Voce::Punti5Piu1:
+    case Categoria::Punti5Piu1:
         return esatti(5) / NonEstratti;
-    case Voce::Punti6:
+    case Categoria::Punti6:
         return esatti(6);
-    case Voce::Superstar:
+    case Categoria::Superstar:
         return 1.0 / 90;
-    case Voce::AlmenoUna:
+    case Categoria::AlmenoUna:
         return esatti(2) + esatti(3) + esatti(4) + esatti(5) + esatti(6);
     }
     return 0.0;
@@ -199,7 +180,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     // Per size k of the drawn numbers' share S of the system's numbers: how
     // many S win each category, and for the fives the distinct numbers
     // their columns miss (the Jolly turns the five missing it into a 5+1).
-    std::array<std::array<qint64, NumeroVoci>, 7> vinte{};
+    std::array<std::array<qint64, NumeroCategorie>, 7> vinte{};
     std::array<qint64, 7> mancantiDistinti{};
     std::array<qint64, 7> cinqueConUnMancante{};
 
@@ -235,9 +216,9 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
         if (esatte[2] == 0 && esatte[3] == 0 && esatte[4] == 0 && esatte[5] == 0 && esatte[6] == 0)
             return;
         auto &v = vinte[std::size_t(k)];
-        ++v[std::size_t(Voce::AlmenoUna)];
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)})
+        ++v[std::size_t(Categoria::AlmenoUna)];
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)})
             v[std::size_t(voce)] += esatte[std::size_t(punti)] > 0;
         if (esatte[5] > 0) {
             quint64 fuori = 0;
@@ -250,7 +231,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
             const int distinti = std::popcount(fuori & ~s);
             mancantiDistinti[std::size_t(k)] += distinti;
             cinqueConUnMancante[std::size_t(k)] += distinti == 1;
-            ++v[std::size_t(Voce::Punti5)];
+            ++v[std::size_t(Categoria::Punti5)];
         }
     };
 
@@ -335,17 +316,18 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     for (int k = 2; k <= 6; ++k) {
         const double peso = Cd(90 - u, 6 - k) / Estrazioni;
         const auto &v = vinte[std::size_t(k)];
-        for (const Voce voce : {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti6, Voce::AlmenoUna})
+        for (const Categoria voce :
+             {Categoria::Punti2, Categoria::Punti3, Categoria::Punti4, Categoria::Punti6, Categoria::AlmenoUna})
             somme.almenoUna[std::size_t(voce)] += peso * double(v[std::size_t(voce)]);
-        somme.almenoUna[std::size_t(Voce::Punti5Piu1)] += peso * double(mancantiDistinti[std::size_t(k)]) / NonEstratti;
-        somme.almenoUna[std::size_t(Voce::Punti5)] +=
-            peso * (double(v[std::size_t(Voce::Punti5)] - cinqueConUnMancante[std::size_t(k)])
+        somme.almenoUna[std::size_t(Categoria::Punti5Piu1)] += peso * double(mancantiDistinti[std::size_t(k)]) / NonEstratti;
+        somme.almenoUna[std::size_t(Categoria::Punti5)] +=
+            peso * (double(v[std::size_t(Categoria::Punti5)] - cinqueConUnMancante[std::size_t(k)])
                     + double(cinqueConUnMancante[std::size_t(k)]) * (NonEstratti - 1) / NonEstratti);
     }
     // Each column wins as often as any column: the mean is closed-form.
-    for (int i = 0; i < NumeroVoci; ++i)
-        if (Voce(i) != Voce::Superstar)
-            somme.attese[std::size_t(i)] = double(n) * ProbabilitaColonna(Voce(i));
+    for (int i = int(Categoria::Punti2); i < NumeroCategorie; ++i)
+        if (Categoria(i) != Categoria::Superstar)
+            somme.attese[std::size_t(i)] = double(n) * ProbabilitaColonna(Categoria(i));
     return Risultato(somme, n, superstar);
 }
 

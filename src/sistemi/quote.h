@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/categoria.h"
 #include "sistemi/garanzia.h"
 
 #include <QList>
@@ -14,15 +15,10 @@
 // other 84, the SuperStar one of 90 drawn apart.
 namespace Sistemi {
 
-enum class Voce { Punti2, Punti3, Punti4, Punti5, Punti5Piu1, Punti6, Superstar, AlmenoUna };
-inline constexpr int NumeroVoci = 8;
-
-// "punti 2" … "punti 6", "punti 5+1", "SuperStar", "almeno una vincita".
-QString TestoVoce(Voce voce);
-
+// One row of the odds: a category from punti 2 to AlmenoUna.
 struct QuotaVoce
 {
-    Voce voce = Voce::Punti2;
+    Categoria categoria = Categoria::Punti2;
     double sistema = 0.0;       // P(at least one column wins it), per draw
     double casuale = 0.0;       // the same for as many random columns, each drawn apart
     double colonneAttese = 0.0; // columns winning it per draw, on average: the same for both
@@ -33,12 +29,12 @@ struct Probabilita
     bool calcolate = false;   // false when the system is too large to enumerate
     qint64 colonne = 0;
     bool superstar = false;
-    QList<QuotaVoce> voci;    // in the order of Voce; SuperStar only when played
+    QList<QuotaVoce> voci;    // in the order of Categoria; SuperStar only when played
 };
 
 // The chance that one column wins each category (the SuperStar excluded):
 // hypergeometric over how many of the six drawn numbers fall in it.
-double ProbabilitaColonna(Voce voce);
+double ProbabilitaColonna(Categoria voce);
 
 // Enumerates every subset S of the columns' numbers (at most 63) with up to
 // six elements, weighted by the chance that the six drawn numbers meet them

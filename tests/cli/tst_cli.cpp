@@ -181,6 +181,11 @@ private slots:
     void formatiDelleAnalisi();
     void codiciDiUscita_data();
     void codiciDiUscita();
+    void aiuto();
+    void erroriDUso_data();
+    void erroriDUso();
+    void opzioniDiOgniComando_data();
+    void opzioniDiOgniComando();
     void mediaInterrottaComeLaFinestra();
 };
 
@@ -569,6 +574,145 @@ void TestCli::codiciDiUscita()
         QVERIFY(esito.out.startsWith(QStringLiteral("gransorte-cli " GRANSORTE_VERSIONE "\nLicenza GPLv3+: ")));
     if (codice == 1 && argomenti.contains(u"fuori.csv"))
         QCOMPARE(esito.err, QStringLiteral("Range check error\n"));
+}
+
+// The help as the manual pages describe it, to the byte.
+void TestCli::aiuto()
+{
+    const QString atteso = QString::fromUtf8(Fixture(QStringLiteral("dati/aiuto.txt")));
+    for (const QString &opzione : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Uscita esito = Cli({opzione});
+        QCOMPARE(esito.codice, 0);
+        QCOMPARE(esito.err, QString());
+        QCOMPARE(esito.out, atteso);
+    }
+    // Asked beside a command, or even a wrong one, it is still the help.
+    QCOMPARE(Cli({QStringLiteral("report"), QStringLiteral("--help")}).out, atteso);
+    QCOMPARE(Cli({QStringLiteral("stampa"), QStringLiteral("-h")}).out, atteso);
+}
+
+// Every usage mistake is told before any file is read, in the order the
+// checks come: the command, the option for it, the format, the words after it.
+void TestCli::erroriDUso_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("nessun comando") << QStringList{} << "manca il comando.";
+    QTest::newRow("comando sconosciuto") << QStringList{"stampa", "--ultime", "3"} << "comando sconosciuto: stampa";
+    QTest::newRow("un report come comando") << QStringList{"frequenti"} << "comando sconosciuto: frequenti";
+    QTest::newRow("report senza nome") << QStringList{"report", "--ultime", "3"} << "report vuole un NOME.";
+    QTest::newRow("report sconosciuto") << QStringList{"report", "terni", "--ultime", "3"}
+                                        << "report sconosciuto: terni";
+    QTest::newRow("un comando come report") << QStringList{"report", "importa"} << "report sconosciuto: importa";
+    QTest::newRow("opzione di nessuno") << QStringList{"report", "ambi", "--colore"} << "Unknown option 'colore'.";
+    QTest::newRow("opzione senza valore") << QStringList{"report", "ambi", "--storico"}
+                                          << "Missing value after '--storico'.";
+    QTest::newRow("interruttore con un valore") << QStringList{"importa", "a.csv", "--anteprima=si"}
+                                                << "Unexpected value after '--anteprima'.";
+    QTest::newRow("sistema: interruttore con un valore") << QStringList{"sistema", "--superstar=x"}
+                                                         << "Unexpected value after '--superstar'.";
+    QTest::newRow("periodo ai report della scheda") << QStringList{"report", "ambi", "--ultime", "3"}
+                                                    << "--ultime non vale per report ambi.";
+    QTest::newRow("periodo al controllo") << QStringList{"report", "controllo-storico", "--dal", "01/01/2025"}
+                                          << "--dal non vale per report controllo-storico.";
+    QTest::newRow("periodo al backtest") << QStringList{"report", "backtest", "--ultime", "5"}
+                                         << "--ultime non vale per report backtest.";
+    QTest::newRow("estratto alla storia") << QStringList{"report", "storia-numero", "5", "--estratto", "jolly"}
+                                          << "--estratto non vale per report storia-numero.";
+    QTest::newRow("giocate ai ritardi") << QStringList{"report", "ritardi", "--giocate", "3"}
+                                        << "--giocate non vale per report ritardi.";
+    QTest::newRow("seme all'uniformità") << QStringList{"report", "uniformita", "--seme", "3"}
+                                         << "--seme non vale per report uniformita.";
+    QTest::newRow("ultime ai biglietti") << QStringList{"verifica-biglietti", "g.txt", "--ultime", "3"}
+                                         << "--ultime non vale per verifica-biglietti.";
+    QTest::newRow("formato all'importazione") << QStringList{"importa", "a.csv", "--formato", "json"}
+                                              << "--formato non vale per importa.";
+    QTest::newRow("storico al sistema") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7", "--storico", "x.csv"}
+                                        << "--storico non vale per sistema.";
+    QTest::newRow("numeri a un report") << QStringList{"report", "frequenti", "--numeri", "1,2"}
+                                        << "--numeri non vale per report frequenti.";
+    QTest::newRow("opzione prima del numero di parole") << QStringList{"report", "ambi", "x", "--ultime", "3"}
+                                                        << "--ultime non vale per report ambi.";
+    QTest::newRow("formato sconosciuto") << QStringList{"report", "ambi", "--formato", "xml"}
+                                         << "formato sconosciuto: xml";
+    QTest::newRow("formato prima del numero di parole") << QStringList{"sistema", "x", "--formato", "pdf"}
+                                                        << "formato sconosciuto: pdf";
+    QTest::newRow("report con una parola in più") << QStringList{"report", "frequenti", "extra"}
+                                                  << "report vuole un solo NOME.";
+    QTest::newRow("analisi con una parola in più") << QStringList{"report", "ritardi", "5"}
+                                                   << "report vuole un solo NOME.";
+    QTest::newRow("storia senza numero") << QStringList{"report", "storia-numero"}
+                                         << "storia-numero vuole il numero, da 1 a 90.";
+    QTest::newRow("storia di due numeri") << QStringList{"report", "storia-numero", "5", "6"}
+                                          << "storia-numero vuole il numero, da 1 a 90.";
+    QTest::newRow("biglietti: due file") << QStringList{"verifica-biglietti", "a.txt", "b.txt"}
+                                         << "verifica-biglietti vuole al più un FILE.";
+    QTest::newRow("importa senza file") << QStringList{"importa"} << "importa vuole un solo FILE.";
+    QTest::newRow("importa due file") << QStringList{"importa", "a.csv", "b.csv"} << "importa vuole un solo FILE.";
+    QTest::newRow("sistema con una parola") << QStringList{"sistema", "x"}
+                                            << "sistema non vuole altri argomenti oltre alle opzioni.";
+}
+
+void TestCli::erroriDUso()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, messaggio);
+    // No history, plays or archive here: a mistake that read one would say so instead.
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.attiva());
+    const Uscita esito = Cli(argomenti);
+    QCOMPARE(esito.err, QStringLiteral("gransorte-cli: %1\nProvare «gransorte-cli --help».\n").arg(messaggio));
+    QCOMPARE(esito.codice, 2);
+    QCOMPARE(esito.out, QString());
+}
+
+// Each command takes every option it names in the help, together.
+void TestCli::opzioniDiOgniComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::newRow("report della scheda") << QStringList{"report", "frequenti", "--storico", "DatiGransorte.csv",
+                                                        "--formato", "csv"};
+    QTest::newRow("ritardi") << QStringList{"report", "ritardi", "--storico", "DatiGransorte.csv", "--formato",
+                                            "json", "--ultime", "5", "--estratto", "jolly"};
+    QTest::newRow("uniformita") << QStringList{"report", "uniformita", "--formato", "csv", "--dal", "02/01/2025",
+                                               "--al", "20/01/2025", "--estratto", "superstar"};
+    QTest::newRow("storia-numero per date") << QStringList{"report", "storia-numero", "16", "--storico",
+                                                           "DatiGransorte.csv", "--formato", "json", "--dal",
+                                                           "02/01/2025", "--al", "20/01/2025"};
+    QTest::newRow("storia-numero per ultime") << QStringList{"report", "storia-numero", "16", "--ultime", "5"};
+    QTest::newRow("controllo-storico") << QStringList{"report", "controllo-storico", "--storico",
+                                                      "DatiGransorte.csv", "--formato", "csv"};
+    QTest::newRow("backtest") << QStringList{"report", "backtest", "--storico", "DatiGransorte.csv", "--formato",
+                                             "json", "--giocate", "1", "--seme", "3"};
+    QTest::newRow("biglietti per concorso") << QStringList{"verifica-biglietti", "giocate.txt", "--storico",
+                                                           "DatiGransorte.csv", "--formato", "csv", "--concorso",
+                                                           "3", "--anno", "2025", "--riepilogo"};
+    QTest::newRow("biglietti per data") << QStringList{"verifica-biglietti", "giocate.txt", "--data", "06/01/2025"};
+    QTest::newRow("biglietti per periodo") << QStringList{"verifica-biglietti", "giocate.txt", "--dal",
+                                                          "02/01/2025", "--al", "20/01/2025"};
+    QTest::newRow("importa") << QStringList{"importa", "archivio.txt", "--storico", "DatiGransorte.csv",
+                                            "--separatore", "tab", "--intestazione", "no", "--colonne",
+                                            "concorso,data,n1,n2,n3,n4,n5,n6", "--anteprima"};
+    QTest::newRow("sistema integrale") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--fissi", "90",
+                                                      "--integrale", "--somma", "21-525", "--pari", "0-6",
+                                                      "--consecutivi", "5", "--decina", "5", "--insieme", "1,2",
+                                                      "--separati", "3,4", "--seme", "1", "--superstar",
+                                                      "--formato", "json"};
+    QTest::newRow("sistema ridotto") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--garanzia", "3se6",
+                                                    "--tempo", "5", "--seme", "1"};
+}
+
+void TestCli::opzioniDiOgniComando()
+{
+    QFETCH(QStringList, argomenti);
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
+    QVERIFY(cartella.scrivi(QStringLiteral("giocate.txt"), "9 8 11 12 27 17 SS 65\n"));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.txt"), "1\t2025-03-01\t1\t2\t3\t4\t5\t6\n"));
+    const Uscita esito = Cli(argomenti, {}, {{QStringLiteral("GRANSORTE_SEED"), QString()}});
+    QCOMPARE(esito.err, QString());
+    QCOMPARE(esito.codice, 0);
+    QVERIFY(!esito.out.isEmpty());
 }
 
 GRANSORTE_TEST_FINESTRA(TestCli)

@@ -40,6 +40,16 @@ QList<TColonna> Integrale(const QList<qint32> &numeri, const QList<qint32> &fiss
     return SviluppaIntegrale(p);
 }
 
+// The row of one category.
+const QuotaVoce &Quota(const Probabilita &p, Categoria categoria)
+{
+    const auto riga = std::find_if(p.voci.begin(), p.voci.end(),
+                                   [&](const QuotaVoce &q) { return q.categoria == categoria; });
+    if (riga == p.voci.end())
+        qFatal("no row for %s", qPrintable(TestoCategoria(categoria)));
+    return *riga;
+}
+
 Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
 {
     Esito<Sistema> esito = CostruisciSistema(p, controllo);
@@ -73,8 +83,8 @@ Probabilita QuoteContate(const QList<TColonna> &colonne)
             m |= quint64(1) << numeri.indexOf(x);
         maschere.push_back(m);
     }
-    std::array<double, NumeroVoci> almenoUna{};
-    std::array<double, NumeroVoci> attese{};
+    std::array<double, NumeroCategorie> almenoUna{};
+    std::array<double, NumeroCategorie> attese{};
     for (quint64 s = 0; s < (quint64(1) << u); ++s) {
         const int k = std::popcount(s);
         if (k > 6)
@@ -88,19 +98,19 @@ Probabilita QuoteContate(const QList<TColonna> &colonne)
             if (punti == 5)
                 mancanti.insert(std::countr_zero(m & ~s));
         }
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)}) {
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)}) {
             almenoUna[std::size_t(voce)] += perPunti[std::size_t(punti)] > 0 ? peso : 0.0;
             attese[std::size_t(voce)] += peso * perPunti[std::size_t(punti)];
         }
         bool qualcuna = false;
         for (int punti = 2; punti <= 6; ++punti) {
             qualcuna = qualcuna || perPunti[std::size_t(punti)] > 0;
-            attese[std::size_t(Voce::AlmenoUna)] += peso * perPunti[std::size_t(punti)];
+            attese[std::size_t(Categoria::AlmenoUna)] += peso * perPunti[std::size_t(punti)];
         }
-        almenoUna[std::size_t(Voce::AlmenoUna)] += qualcuna ? peso : 0.0;
-        attese[std::size_t(Voce::Punti5)] += peso * perPunti[5] * 83.0 / 84;
-        attese[std::size_t(Voce::Punti5Piu1)] += peso * perPunti[5] / 84.0;
+        almenoUna[std::size_t(Categoria::AlmenoUna)] += qualcuna ? peso : 0.0;
+        attese[std::size_t(Categoria::Punti5)] += peso * perPunti[5] * 83.0 / 84;
+        attese[std::size_t(Categoria::Punti5Piu1)] += peso * perPunti[5] / 84.0;
         if (perPunti[5] == 0)
             continue;
         // The Jolly: one of the 84 numbers not drawn, u - k of them in the system.
@@ -109,15 +119,15 @@ Probabilita QuoteContate(const QList<TColonna> &colonne)
                 continue;
             const bool piuUno = mancanti.count(y) > 0;
             const bool cinque = mancanti.size() > (piuUno ? 1u : 0u);
-            almenoUna[std::size_t(Voce::Punti5Piu1)] += piuUno ? peso / 84 : 0.0;
-            almenoUna[std::size_t(Voce::Punti5)] += cinque ? peso / 84 : 0.0;
+            almenoUna[std::size_t(Categoria::Punti5Piu1)] += piuUno ? peso / 84 : 0.0;
+            almenoUna[std::size_t(Categoria::Punti5)] += cinque ? peso / 84 : 0.0;
         }
-        almenoUna[std::size_t(Voce::Punti5)] += peso * (84 - (u - k)) / 84;
+        almenoUna[std::size_t(Categoria::Punti5)] += peso * (84 - (u - k)) / 84;
     }
     Probabilita p;
-    for (int i = 0; i < NumeroVoci; ++i)
-        if (Voce(i) != Voce::Superstar)
-            p.voci.append({Voce(i), almenoUna[std::size_t(i)], 0.0, attese[std::size_t(i)]});
+    for (int i = int(Categoria::Punti2); i < NumeroCategorie; ++i)
+        if (Categoria(i) != Categoria::Superstar)
+            p.voci.append({Categoria(i), almenoUna[std::size_t(i)], 0.0, attese[std::size_t(i)]});
     return p;
 }
 
@@ -662,11 +672,12 @@ void TestSistemi::quoteIntegraleInFormaChiusa()
     for (qsizetype i = 0; i < chiuse.voci.size(); ++i) {
         const QuotaVoce &a = enumerate.voci[i];
         const QuotaVoce &b = chiuse.voci[i];
-        QVERIFY2(std::abs(a.sistema - b.sistema) <= 1e-12 * std::max(1.0, b.sistema), qPrintable(TestoVoce(a.voce)));
+        QVERIFY2(std::abs(a.sistema - b.sistema) <= 1e-12 * std::max(1.0, b.sistema), qPrintable(TestoCategoria(a.categoria)));
         QVERIFY(std::abs(a.colonneAttese - b.colonneAttese) <= 1e-12 * std::max(1.0, b.colonneAttese));
         // Every column wins as often as a random one.
-        if (a.voce != Voce::Superstar)
-            QVERIFY(std::abs(a.colonneAttese - colonne.size() * ProbabilitaColonna(a.voce)) <= 1e-9 * a.colonneAttese);
+        if (a.categoria != Categoria::Superstar)
+            QVERIFY(std::abs(a.colonneAttese - colonne.size() * ProbabilitaColonna(a.categoria))
+                    <= 1e-9 * a.colonneAttese);
     }
 }
 
@@ -674,17 +685,18 @@ void TestSistemi::quoteUnaColonna()
 {
     // One column is one random column: the hypergeometric figures.
     const Probabilita p = ProbabilitaColonne({{5, 12, 33, 47, 61, 90}}, false);
-    QCOMPARE(p.voci.size(), NumeroVoci - 1);
+    // Punti 2 to punti 6 and any win: no SuperStar was played.
+    QCOMPARE(p.voci.size(), 7);
     const double estrazioni = 622614630.0;
-    const QList<std::pair<Voce, double>> attese = {
-        {Voce::Punti6, 1.0 / estrazioni},
-        {Voce::Punti5Piu1, 6.0 / estrazioni},
-        {Voce::Punti5, 6.0 * 83 / estrazioni},
-        {Voce::Punti4, 15.0 * 3486 / estrazioni},
-        {Voce::Punti3, 20.0 * 95284 / estrazioni},
-        {Voce::Punti2, 15.0 * 1929501 / estrazioni}};
+    const QList<std::pair<Categoria, double>> attese = {
+        {Categoria::Punti6, 1.0 / estrazioni},
+        {Categoria::Punti5Piu1, 6.0 / estrazioni},
+        {Categoria::Punti5, 6.0 * 83 / estrazioni},
+        {Categoria::Punti4, 15.0 * 3486 / estrazioni},
+        {Categoria::Punti3, 20.0 * 95284 / estrazioni},
+        {Categoria::Punti2, 15.0 * 1929501 / estrazioni}};
     for (const auto &[voce, valore] : attese) {
-        const QuotaVoce &q = p.voci[int(voce)];
+        const QuotaVoce &q = Quota(p, voce);
         QVERIFY(std::abs(q.sistema - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.casuale - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.colonneAttese - valore) <= 1e-12 * valore);
@@ -739,13 +751,13 @@ void TestSistemi::quoteComeIlConteggio()
     const Probabilita calcolate = ProbabilitaColonne(colonne, superstar);
     const Probabilita contate = QuoteContate(colonne);
     QVERIFY(calcolate.calcolate);
-    QCOMPARE(calcolate.voci.size(), NumeroVoci - (superstar ? 0 : 1));
+    QCOMPARE(calcolate.voci.size(), superstar ? 8 : 7);
     for (const QuotaVoce &attesa : contate.voci) {
         const auto trovata = std::find_if(calcolate.voci.begin(), calcolate.voci.end(),
-                                          [&](const QuotaVoce &q) { return q.voce == attesa.voce; });
+                                          [&](const QuotaVoce &q) { return q.categoria == attesa.categoria; });
         QVERIFY(trovata != calcolate.voci.end());
         QVERIFY2(std::abs(trovata->sistema - attesa.sistema) <= 1e-12 * attesa.sistema,
-                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoVoce(attesa.voce)).arg(trovata->sistema).arg(attesa.sistema)));
+                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoCategoria(attesa.categoria)).arg(trovata->sistema).arg(attesa.sistema)));
         QVERIFY(std::abs(trovata->colonneAttese - attesa.colonneAttese) <= 1e-12 * attesa.colonneAttese);
     }
 }
@@ -766,8 +778,8 @@ void TestSistemi::quoteMonteCarlo()
     }
     QRandomGenerator casuale(20261217);
     const int n = 1'000'000;
-    std::array<qint64, NumeroVoci> almenoUna{};
-    std::array<qint64, NumeroVoci> vincenti{};
+    std::array<qint64, NumeroCategorie> almenoUna{};
+    std::array<qint64, NumeroCategorie> vincenti{};
     for (int e = 0; e < n; ++e) {
         TEstrazione estrazione;
         std::array<bool, 91> preso{};
@@ -783,47 +795,35 @@ void TestSistemi::quoteMonteCarlo()
                 estrazione.Jolly = x;
         }
         estrazione.Superstar = qint32(casuale.bounded(90)) + 1;
-        std::array<bool, NumeroVoci> vinta{};
+        std::array<bool, NumeroCategorie> vinta{};
         for (const TGiocata &g : giocate) {
             const Riscontro r = Controlla(g, estrazione);
-            const std::optional<Voce> voce = [&]() -> std::optional<Voce> {
-                switch (r.Categoria) {
-                case TCategoria::Nessuna: return std::nullopt;
-                case TCategoria::Punti2: return Voce::Punti2;
-                case TCategoria::Punti3: return Voce::Punti3;
-                case TCategoria::Punti4: return Voce::Punti4;
-                case TCategoria::Punti5: return Voce::Punti5;
-                case TCategoria::Punti5Piu1: return Voce::Punti5Piu1;
-                case TCategoria::Punti6: return Voce::Punti6;
-                }
-                return std::nullopt;
-            }();
-            if (voce) {
-                vinta[std::size_t(*voce)] = true;
-                ++vincenti[std::size_t(*voce)];
-                vinta[std::size_t(Voce::AlmenoUna)] = true;
-                ++vincenti[std::size_t(Voce::AlmenoUna)];
+            if (r.Categoria != Categoria::Nessuna) {
+                vinta[std::size_t(r.Categoria)] = true;
+                ++vincenti[std::size_t(r.Categoria)];
+                vinta[std::size_t(Categoria::AlmenoUna)] = true;
+                ++vincenti[std::size_t(Categoria::AlmenoUna)];
             }
             if (r.Superstar) {
-                vinta[std::size_t(Voce::Superstar)] = true;
-                ++vincenti[std::size_t(Voce::Superstar)];
+                vinta[std::size_t(Categoria::Superstar)] = true;
+                ++vincenti[std::size_t(Categoria::Superstar)];
             }
         }
-        for (int v = 0; v < NumeroVoci; ++v)
+        for (int v = 0; v < NumeroCategorie; ++v)
             almenoUna[std::size_t(v)] += vinta[std::size_t(v)];
     }
-    QCOMPARE(esatte.voci.size(), NumeroVoci);
+    QCOMPARE(esatte.voci.size(), 8);
     for (const QuotaVoce &q : esatte.voci) {
-        const double osservata = double(almenoUna[std::size_t(q.voce)]) / n;
+        const double osservata = double(almenoUna[std::size_t(q.categoria)]) / n;
         const double errore = std::sqrt(q.sistema * (1 - q.sistema) / n);
         QVERIFY2(std::abs(osservata - q.sistema) <= 5 * errore + 1.0 / n,
-                 qPrintable(QStringLiteral("%1: %2 osservata, %3 esatta").arg(TestoVoce(q.voce)).arg(osservata).arg(q.sistema)));
-        const double media = double(vincenti[std::size_t(q.voce)]) / n;
+                 qPrintable(QStringLiteral("%1: %2 osservata, %3 esatta").arg(TestoCategoria(q.categoria)).arg(osservata).arg(q.sistema)));
+        const double media = double(vincenti[std::size_t(q.categoria)]) / n;
         // At most four columns win per draw: the mean's standard error is below 4 sqrt(p / n).
         QVERIFY(std::abs(media - q.colonneAttese) <= 5 * 4 * std::sqrt(q.colonneAttese / n) + 1.0 / n);
     }
     // The system's point: fewer draws with a win than four random columns, the same wins on average.
-    QVERIFY(esatte.voci[int(Voce::AlmenoUna)].sistema < esatte.voci[int(Voce::AlmenoUna)].casuale);
+    QVERIFY(Quota(esatte, Categoria::AlmenoUna).sistema < Quota(esatte, Categoria::AlmenoUna).casuale);
 }
 
 void TestSistemi::testiDelleQuote_data()
@@ -874,7 +874,7 @@ void TestSistemi::casualeMaiCerta()
     Parametri p;
     p.numeri = DaUnoA(14);
     const Sistema s = Costruisci(p);
-    const QuotaVoce &due = s.probabilita.voci[int(Voce::Punti2)];
+    const QuotaVoce &due = Quota(s.probabilita, Categoria::Punti2);
     QVERIFY(due.casuale < 1.0);
     const Tabella tabella = TabellaProbabilita(s);
     QCOMPARE(TestoCella(due.casuale, tabella.colonne[3]), QStringLiteral("> 99,9999999999999 %"));

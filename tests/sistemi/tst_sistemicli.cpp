@@ -98,7 +98,7 @@ void TestSistemiCli::ridottoComeLaLogica()
     QCOMPARE(garanzia.value(QStringLiteral("testo")).toString(), QStringLiteral("Garanzia verificata su 924 combinazioni"));
     QCOMPARE(json.value(QStringLiteral("limite_inferiore")).toInteger(), s.limiteInferiore);
     QCOMPARE(json.value(QStringLiteral("costo_euro")).toDouble(), double(s.colonne.size()));
-    QCOMPARE(json.value(QStringLiteral("probabilita")).toArray().size(), Sistemi::NumeroVoci - 1);
+    QCOMPARE(json.value(QStringLiteral("probabilita")).toArray().size(), 7);
 }
 
 void TestSistemiCli::csv()

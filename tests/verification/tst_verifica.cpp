@@ -21,7 +21,7 @@
 #include <numeric>
 #include <random>
 
-Q_DECLARE_METATYPE(TCategoria)
+Q_DECLARE_METATYPE(Categoria)
 
 namespace {
 
@@ -262,11 +262,11 @@ void TestVerifica::controlla_data()
     QTest::addColumn<QList<qint32>>("giocata");
     QTest::addColumn<int>("superstar");
     QTest::addColumn<QList<qint32>>("indovinati");
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<Categoria>("categoria");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("superstarPreso");
 
-    using C = TCategoria;
+    using C = Categoria;
     QTest::newRow("six, any order") << QList<qint32>{88, 67, 41, 33, 12, 5} << 0
                                     << QList<qint32>{88, 67, 41, 33, 12, 5} << C::Punti6 << "punti 6" << false;
     QTest::newRow("five and the Jolly") << QList<qint32>{5, 12, 33, 41, 67, 20} << 0
@@ -294,7 +294,7 @@ void TestVerifica::controlla()
     QFETCH(QList<qint32>, giocata);
     QFETCH(int, superstar);
     QFETCH(QList<qint32>, indovinati);
-    QFETCH(TCategoria, categoria);
+    QFETCH(Categoria, categoria);
     QFETCH(QString, testo);
     QFETCH(bool, superstarPreso);
 
@@ -305,7 +305,7 @@ void TestVerifica::controlla()
     QCOMPARE(r.Indovinati, indovinati);
     QCOMPARE(r.Categoria, categoria);
     QCOMPARE(TestoCategoria(r.Categoria), testo);
-    QCOMPARE(r.Jolly, categoria == TCategoria::Punti5Piu1);
+    QCOMPARE(r.Jolly, categoria == Categoria::Punti5Piu1);
     QCOMPARE(r.Superstar, superstarPreso);
 }
 
@@ -343,20 +343,20 @@ void TestVerifica::controllaPeriodo()
     QCOMPARE(p.Righe.size(), 6);
     QCOMPARE(p.Righe.at(1).Giocata, 1); // draw by draw, play by play
     QCOMPARE(p.Righe.at(1).Estrazione, 0);
-    QCOMPARE(p.Righe.at(2).Esito.Categoria, TCategoria::Punti5Piu1);
+    QCOMPARE(p.Righe.at(2).Esito.Categoria, Categoria::Punti5Piu1);
 
-    auto conta = [](const Conteggio &c, TCategoria cat) { return c.PerCategoria[int(cat)]; };
+    auto conta = [](const Conteggio &c, Categoria cat) { return c.PerCategoria[std::size_t(cat)]; };
     const Conteggio &prima = p.PerGiocata.at(0);
-    QCOMPARE(conta(prima, TCategoria::Punti6), 1);
-    QCOMPARE(conta(prima, TCategoria::Punti5Piu1), 1);
-    QCOMPARE(conta(prima, TCategoria::Nessuna), 1);
+    QCOMPARE(conta(prima, Categoria::Punti6), 1);
+    QCOMPARE(conta(prima, Categoria::Punti5Piu1), 1);
+    QCOMPARE(conta(prima, Categoria::Nessuna), 1);
     QCOMPARE(prima.Superstar, 2);
     QCOMPARE(prima.Vincite(), 2);
     const Conteggio &seconda = p.PerGiocata.at(1);
-    QCOMPARE(conta(seconda, TCategoria::Punti2), 3);
+    QCOMPARE(conta(seconda, Categoria::Punti2), 3);
     QCOMPARE(seconda.Superstar, 0);
     QCOMPARE(p.Totale.Controlli, 6);
-    QCOMPARE(conta(p.Totale, TCategoria::Punti2), 3);
+    QCOMPARE(conta(p.Totale, Categoria::Punti2), 3);
     QCOMPARE(p.Totale.Vincite(), 5);
 }
 
