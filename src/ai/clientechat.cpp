@@ -414,39 +414,55 @@ EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, 
     t.tempoMassimo = std::chrono::milliseconds(std::max(1, impostazioni.TempoMassimoMs));
     char dettaglio[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // An option this libcurl does not take would leave a rule unenforced:
+    // then nothing is sent.
+    CURLcode rifiutata = CURLE_OK;
+    int opzioneRifiutata = 0;
+    const auto imposta = [&](CURLoption opzione, auto valore) {
+        if (rifiutata != CURLE_OK)
+            return;
+        rifiutata = curl_easy_setopt(c, opzione, valore);
+        opzioneRifiutata = int(opzione);
+    };
+    imposta(CURLOPT_URL, url.constData());
+    imposta(CURLOPT_PROTOCOLS_STR, "https");
+    imposta(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    imposta(CURLOPT_FOLLOWLOCATION, 0L);
     // HTTP/1.1: a refusal is shown with its status line, reason phrase included.
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    imposta(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    imposta(CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    imposta(CURLOPT_SSL_VERIFYPEER, 1L);
+    imposta(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty()) {
         curl_blob blob{ca.data(), size_t(ca.size()), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+        imposta(CURLOPT_CAINFO_BLOB, &blob);
     }
     // The key goes to the service only, never to a proxy in between.
-    curl_easy_setopt(c, CURLOPT_HEADEROPT, long(CURLHEADER_SEPARATE));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, easy.intestazioni);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agente.constData());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, Testa);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Scrivi);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progresso);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(DimensioneMassimaRisposta));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(t.tempoLimite.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(t.tempoMassimo.count()));
+    imposta(CURLOPT_HEADEROPT, long(CURLHEADER_SEPARATE));
+    imposta(CURLOPT_HTTPHEADER, easy.intestazioni);
+    imposta(CURLOPT_USERAGENT, agente.constData());
+    imposta(CURLOPT_POST, 1L);
+    imposta(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpo.size()));
+    imposta(CURLOPT_POSTFIELDS, corpo.constData());
+    imposta(CURLOPT_HEADERFUNCTION, Testa);
+    imposta(CURLOPT_HEADERDATA, &t);
+    imposta(CURLOPT_WRITEFUNCTION, Scrivi);
+    imposta(CURLOPT_WRITEDATA, &t);
+    imposta(CURLOPT_NOPROGRESS, 0L);
+    imposta(CURLOPT_XFERINFOFUNCTION, Progresso);
+    imposta(CURLOPT_XFERINFODATA, &t);
+    imposta(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(DimensioneMassimaRisposta));
+    imposta(CURLOPT_CONNECTTIMEOUT_MS, long(t.tempoLimite.count()));
+    imposta(CURLOPT_TIMEOUT_MS, long(t.tempoMassimo.count()));
     // Signals belong to the process, not to a thread among others.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, dettaglio);
+    imposta(CURLOPT_NOSIGNAL, 1L);
+    imposta(CURLOPT_ERRORBUFFER, dettaglio);
+
+    if (rifiutata != CURLE_OK)
+        return FallimentoChat(QStringLiteral("questa libcurl (%1) non accetta l'opzione %2: %3")
+                                  .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version))
+                                  .arg(opzioneRifiutata)
+                                  .arg(QString::fromUtf8(curl_easy_strerror(rifiutata))));
 
     curl_multi_add_handle(multi.h, c);
     {
