@@ -68,10 +68,12 @@ int main(int argc, char **argv)
         }
         QList<double> pareti;
         QList<double> cpu;
+        // One client for every question, as the window has.
+        ClienteChat cliente;
+        std::optional<EsitoChat> esito;
+        QObject::connect(&cliente, &ClienteChat::Conclusa, [&](const EsitoChat &e) { esito = e; });
         for (int r = 0; r < ripetizioni; ++r) {
-            ClienteChat cliente;
-            std::optional<EsitoChat> esito;
-            QObject::connect(&cliente, &ClienteChat::Conclusa, [&](const EsitoChat &e) { esito = e; });
+            esito.reset();
             QElapsedTimer t;
             t.start();
             const double c0 = CpuProcessoMs();

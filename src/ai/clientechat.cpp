@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <curl/curl.h>
 
@@ -28,6 +29,12 @@ struct StatoRichiesta
         if (multi)
             curl_multi_wakeup(multi);
     }
+};
+
+struct MultiCurl
+{
+    CURLM *h = curl_multi_init();
+    ~MultiCurl() { curl_multi_cleanup(h); }
 };
 
 namespace {
@@ -230,14 +237,26 @@ int Progresso(void *p, curl_off_t, curl_off_t scaricati, curl_off_t, curl_off_t 
     return t->Scaduto() ? 1 : 0;
 }
 
-// The system's roots and the user's extra file, as one PEM text: a file of
-// libcurl's alone would take the system's place.
-Esito<QByteArray> CertificatiCA(CURL *curl, const QString &aggiunti)
+// The user's extra CA file, besides the system's roots: named as the CA
+// file where libcurl also reads the system's folder of hashed roots, so the
+// parsed store stays cached in the multi handle; otherwise both as one PEM
+// text, since a file of libcurl's alone would take the system's place.
+struct CertificatiAggiunti
+{
+    QByteArray file; // for CURLOPT_CAINFO
+    QByteArray pem;  // for CURLOPT_CAINFO_BLOB
+};
+
+Esito<CertificatiAggiunti> CertificatiCA(CURL *curl, const QString &aggiunti)
 {
     QFile extra(aggiunti);
     const QByteArray pem = extra.open(QIODevice::ReadOnly) ? extra.read(16 * 1024 * 1024) : QByteArray();
     if (!pem.contains("-----BEGIN CERTIFICATE-----"))
         return Fallimento{QStringLiteral("nessun certificato CA leggibile nel file \"%1\".").arg(aggiunti)};
+    char *cartella = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CAPATH, &cartella) == CURLE_OK && cartella
+        && QFileInfo(QString::fromLocal8Bit(cartella)).isDir())
+        return CertificatiAggiunti{QFile::encodeName(aggiunti), {}};
     char *predefinito = nullptr;
     QByteArray sistema;
     if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &predefinito) == CURLE_OK && predefinito) {
@@ -245,7 +264,7 @@ Esito<QByteArray> CertificatiCA(CURL *curl, const QString &aggiunti)
         if (file.open(QIODevice::ReadOnly))
             sistema = file.readAll();
     }
-    return sistema + '\n' + pem;
+    return CertificatiAggiunti{{}, sistema + '\n' + pem};
 }
 
 struct Easy
@@ -257,12 +276,6 @@ struct Easy
         curl_slist_free_all(intestazioni);
         curl_easy_cleanup(h);
     }
-};
-
-struct Multi
-{
-    CURLM *h = curl_multi_init();
-    ~Multi() { curl_multi_cleanup(h); }
 };
 
 QString Millisecondi(std::chrono::milliseconds ms)
@@ -367,7 +380,7 @@ QString Spiega(const Trasferimento &t, CURLcode codice, CURL *curl, const char *
     }
 }
 
-EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, StatoRichiesta &stato)
+EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, StatoRichiesta &stato, CURLM *multi)
 {
     if (impostazioni.APIKey.isEmpty())
         return FallimentoChat(QStringLiteral("chiave API mancante. ") + ComeImpostareLaChiave());
@@ -383,14 +396,13 @@ EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, 
         return FallimentoChat(modello.Messaggio());
 
     Easy easy;
-    Multi multi;
-    if (!easy.h || !multi.h)
+    if (!easy.h || !multi)
         return FallimentoChat(QStringLiteral("libcurl non si è potuto avviare."));
     CURL *const c = easy.h;
 
-    QByteArray ca;
+    CertificatiAggiunti ca;
     if (!impostazioni.CertificatiCA.isEmpty()) {
-        Esito<QByteArray> letti = CertificatiCA(c, impostazioni.CertificatiCA);
+        Esito<CertificatiAggiunti> letti = CertificatiCA(c, impostazioni.CertificatiCA);
         if (!letti)
             return FallimentoChat(letti.Messaggio());
         ca = std::move(letti).Valore();
@@ -433,8 +445,10 @@ EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, 
     imposta(CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     imposta(CURLOPT_SSL_VERIFYPEER, 1L);
     imposta(CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) {
-        curl_blob blob{ca.data(), size_t(ca.size()), CURL_BLOB_NOCOPY};
+    if (!ca.file.isEmpty())
+        imposta(CURLOPT_CAINFO, ca.file.constData());
+    if (!ca.pem.isEmpty()) {
+        curl_blob blob{ca.pem.data(), size_t(ca.pem.size()), CURL_BLOB_NOCOPY};
         imposta(CURLOPT_CAINFO_BLOB, &blob);
     }
     // The key goes to the service only, never to a proxy in between.
@@ -464,21 +478,21 @@ EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, 
                                   .arg(opzioneRifiutata)
                                   .arg(QString::fromUtf8(curl_easy_strerror(rifiutata))));
 
-    curl_multi_add_handle(multi.h, c);
+    curl_multi_add_handle(multi, c);
     {
         const std::lock_guard blocco(stato.mutex);
-        stato.multi = multi.h;
+        stato.multi = multi;
     }
     CURLcode esito = CURLE_OK;
     for (;;) {
         int attivi = 0;
-        if (curl_multi_perform(multi.h, &attivi) != CURLM_OK) {
+        if (curl_multi_perform(multi, &attivi) != CURLM_OK) {
             esito = CURLE_OUT_OF_MEMORY;
             break;
         }
         if (attivi == 0) {
             int restanti = 0;
-            while (CURLMsg *messaggio = curl_multi_info_read(multi.h, &restanti))
+            while (CURLMsg *messaggio = curl_multi_info_read(multi, &restanti))
                 if (messaggio->msg == CURLMSG_DONE)
                     esito = messaggio->data.result;
             break;
@@ -488,13 +502,13 @@ EsitoChat Scambia(const QString &domanda, const ImpostazioniChat &impostazioni, 
             esito = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi.h, nullptr, 0, int(t.Attesa().count()), nullptr);
+        curl_multi_poll(multi, nullptr, 0, int(t.Attesa().count()), nullptr);
     }
     {
         const std::lock_guard blocco(stato.mutex);
         stato.multi = nullptr;
     }
-    curl_multi_remove_handle(multi.h, c);
+    curl_multi_remove_handle(multi, c);
 
     if (t.fine == Fine::Annullata || (t.fine == Fine::No && stato.annullata && esito != CURLE_OK))
         return {QString(), QString(), true};
@@ -536,10 +550,12 @@ bool ClienteChat::Avvia(const QString &domanda, const ImpostazioniChat &impostaz
     m_inCorso = true;
     m_stato = std::make_shared<StatoRichiesta>();
     ++threadAttivi;
-    m_thread = std::thread([this, stato = m_stato, domanda, impostazioni] {
+    if (!m_multi)
+        m_multi = std::make_unique<MultiCurl>();
+    m_thread = std::thread([this, stato = m_stato, multi = m_multi->h, domanda, impostazioni] {
         EsitoChat esito;
         try {
-            esito = Scambia(domanda, impostazioni, *stato);
+            esito = Scambia(domanda, impostazioni, *stato, multi);
         } catch (const std::exception &errore) {
             esito = FallimentoChat(QString::fromLocal8Bit(errore.what()));
         }

@@ -9,6 +9,7 @@
 #include <thread>
 
 struct StatoRichiesta;
+struct MultiCurl;
 
 // Puts one question at a time to the chat-completion service, through
 // libcurl on a thread of its own, so that the window never waits: Avvia
@@ -47,6 +48,10 @@ private:
     void Concludi(const EsitoChat &esito);
 
     std::shared_ptr<StatoRichiesta> m_stato;
+    // One multi handle for every request of this client, used by one
+    // thread at a time: libcurl keeps the parsed CA store in it, so only the
+    // first question pays for reading the system's roots.
+    std::unique_ptr<MultiCurl> m_multi;
     std::thread m_thread;
     bool m_inCorso = false;
 };
