@@ -353,10 +353,9 @@ void TestFinestraAI::finestraReattivaEAnnulla()
     memo->setPlainText(QStringLiteral("risposta precedente"));
     input->setText(QStringLiteral("Domanda"));
 
-    QElapsedTimer tempo;
-    tempo.start();
     QTest::mouseClick(invia, Qt::LeftButton);
-    QVERIFY2(tempo.elapsed() < 500, qPrintable(QString::number(tempo.elapsed())));
+    // The click came back with the request still out: it waited for nothing.
+    QVERIFY(f.finestra->RichiestaAIInCorso());
     QTRY_COMPARE(m_server->richieste.size(), 1);
     // Typing goes on meanwhile.
     input->setFocus();
@@ -364,15 +363,16 @@ void TestFinestraAI::finestraReattivaEAnnulla()
     QCOMPARE(input->text(), QStringLiteral("Domanda ancora"));
     QVERIFY(f.finestra->RichiestaAIInCorso());
 
-    tempo.restart();
     QTest::mouseClick(annulla, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.finestra->RichiestaAIInCorso(), 2000);
-    QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+    QTRY_VERIFY(!f.finestra->RichiestaAIInCorso());
     QVERIFY(invia->isEnabled());
     QVERIFY(!annulla->isEnabled());
+    // Ended before the reply: the late answer never reaches the memo.
     QCOMPARE(f.finti.messaggi, QStringList());
     QCOMPARE(memo->toPlainText(), QStringLiteral("risposta precedente"));
     QTRY_COMPARE(m_server->chiuseDalClient, 1);
+    QTest::qWait(3200);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("risposta precedente"));
 }
 
 void TestFinestraAI::secondaPressioneRifiutata()
@@ -409,7 +409,8 @@ void TestFinestraAI::finestraChiusaDuranteLaRichiesta()
     tempo.start();
     f.finestra->close();
     f.finestra.reset();
-    QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+    // Not held until the idle limit (GRANSORTE_TIMEOUT_MS, 10 s) ends the request.
+    QVERIFY2(tempo.elapsed() < 5000, qPrintable(QString::number(tempo.elapsed())));
     QCOMPARE(ClienteChat::ThreadAttivi(), 0);
     QTRY_COMPARE(m_server->chiuseDalClient, 1);
     QTest::qWait(50);

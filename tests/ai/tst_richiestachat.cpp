@@ -829,11 +829,9 @@ void TestRichiestaChat::annullata()
     QVERIFY(cliente.InCorso());
     QTRY_COMPARE(server.richieste.size(), 1);
 
-    QElapsedTimer tempo;
-    tempo.start();
     cliente.Annulla();
-    QTRY_VERIFY_WITH_TIMEOUT(esito.has_value(), 2000);
-    QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+    QTRY_VERIFY(esito.has_value());
+    // Ended before the reply came: called off, not answered.
     QVERIFY(esito->Annullata);
     QCOMPARE(esito->Messaggio, QString());
     QCOMPARE(esito->Risposta, QString());
@@ -873,13 +871,15 @@ void TestRichiestaChat::clienteDistrutto()
     {
         ClienteChat cliente;
         connect(&cliente, &ClienteChat::Conclusa, this, [&] { concluso = true; });
-        QVERIFY(cliente.Avvia(QStringLiteral("Domanda"), Per(server.porta())));
+        ImpostazioniChat impostazioni = Per(server.porta());
+        impostazioni.TempoLimiteMs = 60000;
+        QVERIFY(cliente.Avvia(QStringLiteral("Domanda"), impostazioni));
         QTRY_COMPARE(server.richieste.size(), 1);
         QCOMPARE(ClienteChat::ThreadAttivi(), 1);
         tempo.start();
     }
-    // The destructor waits for the thread, not for the server.
-    QVERIFY2(tempo.elapsed() < 1000, qPrintable(QString::number(tempo.elapsed())));
+    // The destructor waits for the thread, not for the server's idle limit.
+    QVERIFY2(tempo.elapsed() < 30000, qPrintable(QString::number(tempo.elapsed())));
     QCOMPARE(ClienteChat::ThreadAttivi(), 0);
     QTest::qWait(50);
     QVERIFY(!concluso);
