@@ -468,7 +468,8 @@ void TestFinestraAI::chiaveDa()
         finto->lettura.chiave.clear();
     QCOMPARE(finto->letture, 0); // nothing asks the keyring before the tab or the dialog shows
     MostraSchedaAI(f);
-    QCOMPARE(finto->letture, 1);
+    // With the environment's key the tab has no need of it; the dialog has.
+    QCOMPARE(finto->letture, ambiente.isEmpty() ? 1 : 0);
     DialogoServizioAI *dialogo = f.finestra->ApriServizioAI();
     QTRY_VERIFY(dialogo->findChild<QPushButton *>(QStringLiteral("ButtonSalva"))->isEnabled());
     QCOMPARE(finto->letture, 1);

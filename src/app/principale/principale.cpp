@@ -523,8 +523,9 @@ void T_PRINCIPALE::CollegaGestori()
     collega(ButtonAnnulla, &T_PRINCIPALE::ButtonAnnullaClick);
     connect(m_clienteChat, &ClienteChat::Conclusa, this,
             [this](const EsitoChat &esito) { Esegui([this, esito] { RispostaChatGPT(esito); }); });
+    // A key from the environment wins: the keyring waits for the settings dialog.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == TabSheet5)
+        if (PageControl1->currentWidget() == TabSheet5 && m_chiaveAI.origine != ChiaveAI::Origine::Ambiente)
             LeggiChiaveAI();
     });
     collega(BtnIrr, &T_PRINCIPALE::BtnIrrClick);
