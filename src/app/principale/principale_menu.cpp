@@ -12,6 +12,7 @@
 #include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestreanalisi.h"
+#include "app/principale/dialogoservizioai.h"
 #include "app/principale/listbox.h"
 #include "history/logcaricamento.h"
 #include "app/principale/memorighe.h"
@@ -76,6 +77,10 @@ void T_PRINCIPALE::CreaMenu()
     sistemi->setObjectName(QStringLiteral("MenuSistemi"));
     voce(sistemi, "AzioneSistemi", QStringLiteral("Sistema &integrale, ridotto o condizionato…"), {},
          [this] { ApriSistemi(); });
+
+    QMenu *impostazioni = barra->addMenu(QStringLiteral("I&mpostazioni"));
+    impostazioni->setObjectName(QStringLiteral("MenuImpostazioni"));
+    voce(impostazioni, "AzioneServizioAI", QStringLiteral("Servizio &AI…"), {}, [this] { ApriServizioAI(); });
 
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));
