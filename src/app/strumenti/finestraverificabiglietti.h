@@ -21,6 +21,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class EsecutoreLavoro;
 
 // "Verifica biglietti": the user's plays against one draw or a period. A
 // large check (many plays over many draws) runs off the window's thread,
@@ -58,6 +59,9 @@ public:
     // (then Terminata); a check still running is dropped.
     void Verifica();
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
+    // Whether a check runs off the window's thread; Annulla asks it to stop.
+    bool InCorso() const;
+    void Annulla();
 
     QByteArray CsvDaEsportare() const override;
     bool EsportaIn(const QString &percorso) override;
@@ -119,6 +123,7 @@ private:
     Risultato m_risultato;
     PrezziGiocata m_prezzi;
     qint64 m_soglia = SogliaPredefinita;
+    EsecutoreLavoro *m_lavoro = nullptr;
     ModelloTabella *m_conteggi = nullptr;
     ModelloTabella *m_scartate = nullptr;
 };
