@@ -18,6 +18,7 @@ class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class FinestraSistemi;
+class GestoreBiglietti;
 class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
@@ -61,6 +62,8 @@ public:
 
     // The history's owner: every window reads the draws from it.
     GestoreStorico *storico() const { return m_storico; }
+    // The ticket book's owner: the tab's list and the windows follow it.
+    GestoreBiglietti *biglietti() const { return m_biglietti; }
     const TEstrazioni &EstrazioniCaricate() const;
     const TabelleGeneratore &Tabelle() const;
     qint32 EstrazioneCount() const { return FEstrazioneCount; }
@@ -111,6 +114,7 @@ public:
     enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
     void RicaricaStorico();
     void Esporta();
+
     void Informazioni();
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);
@@ -146,6 +150,7 @@ private:
     void MostraReport(int lista, Statistiche::ValoriReport valori);
     const TEstrazioni &Estrazioni() const;
     void StoricoCambiato();
+    void BigliettiCambiati(qsizetype invariate);
     void MostraLog(std::shared_ptr<const LogCaricamento> log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
@@ -165,6 +170,7 @@ private:
 
     // State owned by the window; the history is the owner's.
     GestoreStorico *m_storico = nullptr;
+    GestoreBiglietti *m_biglietti = nullptr;
     qint32 FEstrazioneCount = 0;
     bool m_storicoVuotoDetto = false; // start-up only
     std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};

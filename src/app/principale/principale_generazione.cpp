@@ -2,6 +2,7 @@
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale/principale.h"
 #include "core/tabella.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 
 #include "app/dialoghi/dialoghi.h"
@@ -140,15 +141,26 @@ void T_PRINCIPALE::btnGeneraClick()
     for (int i = 0; i < 6; ++i)
         E[i]->setText(QString::number(Numeri.at(i)));
     Controllo::Incrementa(FEstrazioneCount);
-    const QString riga = RigaBiglietto(FEstrazioneCount, Numeri);
-    AccodaBiglietto(PercorsoFileBiglietti(), riga);
-    lstEstrazioni->addItem(riga);
+    // The book's change puts the line in lstEstrazioni.
+    m_biglietti->Accoda(RigaBiglietto(FEstrazioneCount, Numeri));
 }
 
 void T_PRINCIPALE::Button1Click()
 {
-    lstEstrazioni->clear();
-    SvuotaBiglietti(PercorsoFileBiglietti());
+    // The list empties with the file: a file that cannot be emptied keeps
+    // its lines, and so does the list that shows them.
+    m_biglietti->Svuota();
+}
+
+void T_PRINCIPALE::BigliettiCambiati(qsizetype invariate)
+{
+    const QStringList &righe = m_biglietti->Righe();
+    // An append adds its lines at the end, so the list keeps its selection
+    // and where it was scrolled to.
+    if (invariate == lstEstrazioni->count())
+        lstEstrazioni->addItems(righe.mid(invariate));
+    else
+        lstEstrazioni->ImpostaRighe(righe);
 }
 
 void T_PRINCIPALE::Button2Click()
@@ -171,3 +183,4 @@ void T_PRINCIPALE::Button2Click()
     QPrinter stampante(predefinita, QPrinter::HighResolution);
     StampaRighe(stampante, righe);
 }
+

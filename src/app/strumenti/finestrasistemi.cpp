@@ -2,11 +2,11 @@
 #include "app/strumenti/finestrasistemi.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/gestorebiglietti.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
 #include "core/errori.h"
 #include "core/esporta.h"
-#include "generation/filebiglietti.h"
 #include "generation/listainteri.h"
 
 #include <QCheckBox>
@@ -212,7 +212,7 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         connect(s, &QSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
     connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
     connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
-    connect(m_salva, &QPushButton::clicked, this, [this] { SalvaNeiBiglietti(PercorsoFileBiglietti()); });
+    connect(m_salva, &QPushButton::clicked, this, &FinestraSistemi::SalvaNeiBiglietti);
     connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
     connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
 
@@ -420,14 +420,31 @@ void FinestraSistemi::Mostra()
     AggiornaEsporta();
 }
 
-void FinestraSistemi::SalvaNeiBiglietti(const QString &percorso)
+void FinestraSistemi::ImpostaBiglietti(GestoreBiglietti *biglietti)
 {
-    if (!m_sistema || m_sistema->colonne.isEmpty())
+    if (m_biglietti)
+        disconnect(m_biglietti, nullptr, this, nullptr);
+    m_biglietti = biglietti;
+    if (m_biglietti)
+        connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &FinestraSistemi::BigliettiCambiati);
+    BigliettiCambiati();
+}
+
+void FinestraSistemi::BigliettiCambiati()
+{
+    // The number the first column would take, as the book stands now.
+    m_salva->setToolTip(m_biglietti ? QStringLiteral("Aggiunge le colonne al file dei biglietti, numerate da %1")
+                                          .arg(m_biglietti->Righe().size() + 1)
+                                    : QString());
+}
+
+void FinestraSistemi::SalvaNeiBiglietti()
+{
+    if (!m_sistema || m_sistema->colonne.isEmpty() || !m_biglietti)
         return;
     try {
-        const qint32 primo = qint32(LeggiBiglietti(percorso).size()) + 1;
-        // One append for every line: all of them or none.
-        AccodaBiglietto(percorso, Sistemi::RigheBiglietti(*m_sistema, primo).join(QStringLiteral("\r\n")));
+        // One write for every line, numbered on from the lines already there.
+        m_biglietti->AccodaNumerate([this](qint32 primo) { return Sistemi::RigheBiglietti(*m_sistema, primo); });
         dialoghi()->Messaggio(QStringLiteral("%1 colonne aggiunte ai biglietti.")
                                   .arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
     } catch (const Errore &e) {

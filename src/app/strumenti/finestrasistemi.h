@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class GestoreBiglietti;
 class ModelloTabella;
 class QCheckBox;
 class QComboBox;
@@ -36,9 +37,12 @@ public:
     // The parameters the fields say, or the message of the first mistake.
     Esito<Sistemi::Parametri> Parametri() const;
 
+    // The ticket book "Salva nei biglietti" appends to; none: nothing is saved.
+    void ImpostaBiglietti(GestoreBiglietti *biglietti);
+
     // The buttons' work, callable by tests.
     void Sviluppa();
-    void SalvaNeiBiglietti(const QString &percorso);
+    void SalvaNeiBiglietti();
     // Adds to the board the rows selected in "Ritardi e frequenze", or else
     // the number of "Storia di un numero": the open ones among the windows
     // of this window's parent. The status line says what happened.
@@ -79,11 +83,13 @@ private:
     void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
     // The status line under "Usa i numeri selezionati", hidden when empty.
     void Stato(const QString &testo);
+    void BigliettiCambiati();
 
     Sistemi::Prezzi m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;
     bool m_inAggiornamento = false;
     std::function<void()> m_allInizioProbabilita;
+    GestoreBiglietti *m_biglietti = nullptr;
 
     QList<QToolButton *> m_tabellone;
     QLineEdit *m_numeri = nullptr;

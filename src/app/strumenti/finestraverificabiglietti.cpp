@@ -3,6 +3,7 @@
 
 #include "app/strumenti/campodata.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/verificacomune.h"
@@ -130,11 +131,11 @@ private:
 
 } // namespace
 
-FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti,
+FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, GestoreBiglietti *biglietti,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaBiglietti"), QStringLiteral("Verifica biglietti"), storico,
                         dialoghi, genitore, {.conPeriodo = false, .dimensione = {1000, 680}}),
-      m_biglietti(std::move(biglietti))
+      m_biglietti(biglietti)
 {
 
     auto *gruppoGiocate = new QGroupBox(QStringLiteral("Giocate da verificare"), this);
@@ -145,6 +146,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
         "Esempi: 5 12 33 41 67 88   oppure   5,12,33,41,67,88 SS 7   oppure   Estrazione 3: 45 3 78 12 90 33"));
     auto *biglietto = new QPushButton(QStringLiteral("Aggiungi i biglietti generati"), gruppoGiocate);
     biglietto->setObjectName(QStringLiteral("ButtonBiglietti"));
+    m_aggiungiBiglietti = biglietto;
     auto *file = new QPushButton(QStringLiteral("Aggiungi da file…"), gruppoGiocate);
     file->setObjectName(QStringLiteral("ButtonFile"));
     auto *svuota = new QPushButton(QStringLiteral("Svuota"), gruppoGiocate);
@@ -251,7 +253,20 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     });
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
 
+    if (m_biglietti)
+        connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &FinestraVerificaBiglietti::BigliettiCambiati);
+    BigliettiCambiati();
+
     StoricoCambiato();
+}
+
+void FinestraVerificaBiglietti::BigliettiCambiati()
+{
+    // The button says what it would take now: a system saved meanwhile counts.
+    const qsizetype righe = m_biglietti ? m_biglietti->Righe().size() : 0;
+    m_aggiungiBiglietti->setToolTip(
+        righe == 0 ? QStringLiteral("Il file dei biglietti è vuoto")
+                   : QStringLiteral("Aggiunge le %1 righe del file dei biglietti").arg(righe));
 }
 
 void FinestraVerificaBiglietti::StoricoCambiato()
@@ -304,7 +319,7 @@ void FinestraVerificaBiglietti::AggiungiTesto(const QString &testo)
 
 void FinestraVerificaBiglietti::AggiungiBiglietti()
 {
-    const QStringList righe = m_biglietti ? m_biglietti() : QStringList();
+    const QStringList righe = m_biglietti ? m_biglietti->Righe() : QStringList();
     if (righe.isEmpty()) {
         dialoghi()->Messaggio(QStringLiteral("Non ci sono biglietti generati: usare \"Genera Numeri\"."));
         return;
@@ -389,3 +404,4 @@ bool FinestraVerificaBiglietti::EsportaIn(const QString &percorso)
 {
     return ScriviCsvVerifica(CsvDaEsportare(), percorso, dialoghi());
 }
+

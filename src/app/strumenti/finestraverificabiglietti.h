@@ -4,10 +4,9 @@
 #include "app/strumenti/finestrastrumento.h"
 #include "history/estrazione.h"
 
-#include <functional>
-
 class CampoData;
 class Dialoghi;
+class GestoreBiglietti;
 class GestoreStorico;
 class QAbstractItemModel;
 class ModelloTabella;
@@ -27,8 +26,8 @@ class FinestraVerificaBiglietti final : public FinestraStrumento
     Q_OBJECT
 
 public:
-    // biglietti gives the quick tickets of lstEstrazioni when asked.
-    FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti, Dialoghi *dialoghi,
+    // biglietti: the ticket book "Aggiungi i biglietti generati" reads.
+    FinestraVerificaBiglietti(GestoreStorico *storico, GestoreBiglietti *biglietti, Dialoghi *dialoghi,
                               QWidget *genitore = nullptr);
 
     // The buttons' work, callable by tests.
@@ -53,9 +52,11 @@ private:
     // The table of the tab in view, as sorted and filtered there.
     const QAbstractItemModel &TabellaMostrata() const;
     void AggiungiTesto(const QString &testo);
+    void BigliettiCambiati();
 
     TEstrazioni m_estrazioni;
-    std::function<QStringList()> m_biglietti;
+    GestoreBiglietti *m_biglietti = nullptr;
+    QPushButton *m_aggiungiBiglietti = nullptr;
 
     QPlainTextEdit *m_giocate = nullptr;
     QRadioButton *m_perData = nullptr;
