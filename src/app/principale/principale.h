@@ -114,7 +114,9 @@ public:
     enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
     void RicaricaStorico();
     void Esporta();
-
+    // "File" > "Stampa biglietti…": the ticket book with a preview and the
+    // print dialog, many plays a page.
+    void StampaBiglietti();
     void Informazioni();
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);

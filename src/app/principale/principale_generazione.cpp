@@ -6,6 +6,7 @@
 #include "app/gestorestorico.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
 #include "app/principale/listbox.h"
 #include "core/controlli.h"
 #include "core/errori.h"
@@ -20,6 +21,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,3 +186,17 @@ void T_PRINCIPALE::Button2Click()
     StampaRighe(stampante, righe);
 }
 
+void T_PRINCIPALE::StampaBiglietti()
+{
+    const QStringList &righe = m_biglietti->Righe();
+    if (righe.isEmpty()) {
+        m_dialoghi->Messaggio(QStringLiteral("Nessun biglietto da stampare: usare \"Genera Numeri\" o salvare un "
+                                             "sistema con \"Salva nei biglietti\"."));
+        return;
+    }
+    const DocumentoStampa documento = DocumentoBiglietti(righe, m_biglietti->Percorso(),
+                                                         Sistemi::PrezziDaImpostazioni(m_impostazioni),
+                                                         QDate::currentDate());
+    m_dialoghi->Stampa(QStringLiteral("Biglietti"),
+                       [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
+}

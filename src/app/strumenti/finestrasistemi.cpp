@@ -2,6 +2,7 @@
 #include "app/strumenti/finestrasistemi.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
 #include "app/gestorebiglietti.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -201,8 +203,12 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_verifica->setToolTip(QStringLiteral("Verifica le colonne in \"Verifica biglietti\": sull'ultima estrazione "
                                           "o su un periodo"));
     m_verifica->setEnabled(false);
+    m_stampa = new QPushButton(QStringLiteral("Stampa…"), this);
+    m_stampa->setObjectName(QStringLiteral("ButtonStampa"));
+    m_stampa->setEnabled(false);
     Pulsanti()->insertWidget(0, m_salva);
     Pulsanti()->insertWidget(1, m_verifica);
+    Pulsanti()->insertWidget(2, m_stampa);
 
     connect(m_numeri, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
     for (QLineEdit *e : {m_fissi, m_somma, m_pari})
@@ -213,6 +219,7 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
     connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
     connect(m_salva, &QPushButton::clicked, this, &FinestraSistemi::SalvaNeiBiglietti);
+    connect(m_stampa, &QPushButton::clicked, this, &FinestraSistemi::Stampa);
     connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
     connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
 
@@ -356,6 +363,7 @@ void FinestraSistemi::Sviluppa()
     }
     m_salva->setEnabled(false);
     m_verifica->setEnabled(false);
+    m_stampa->setEnabled(false);
     AvviaLavoro(
         [p, allInizio = m_allInizioProbabilita](const ControlloLavoro &c) {
             Sistemi::Controllo controllo;
@@ -388,6 +396,7 @@ void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
             dialoghi()->Messaggio(messaggio);
         m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
         m_verifica->setEnabled(m_salva->isEnabled());
+        m_stampa->setEnabled(m_salva->isEnabled());
         AggiornaEsporta();
         emit Terminata();
         return;
@@ -417,6 +426,7 @@ void FinestraSistemi::Mostra()
     m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : Sistemi::TestoSenzaProbabilita(s));
     m_salva->setEnabled(!s.colonne.isEmpty());
     m_verifica->setEnabled(!s.colonne.isEmpty());
+    m_stampa->setEnabled(m_salva->isEnabled());
     AggiornaEsporta();
 }
 
@@ -450,6 +460,14 @@ void FinestraSistemi::SalvaNeiBiglietti()
     } catch (const Errore &e) {
         dialoghi()->Errore(e.messaggio());
     }
+}
+
+void FinestraSistemi::Stampa()
+{
+    if (InCorso() || !m_sistema || m_sistema->colonne.isEmpty())
+        return;
+    const DocumentoStampa documento = DocumentoSistema(*m_sistema, QDate::currentDate());
+    dialoghi()->Stampa(documento.titolo, [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
 }
 
 QByteArray FinestraSistemi::CsvDaEsportare() const
@@ -551,6 +569,7 @@ void FinestraSistemi::closeEvent(QCloseEvent *evento)
     if (FermaLavoro()) {
         m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
         m_verifica->setEnabled(m_salva->isEnabled());
+        m_stampa->setEnabled(m_salva->isEnabled());
     }
     FinestraStrumento::closeEvent(evento);
 }

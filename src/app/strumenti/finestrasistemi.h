@@ -43,6 +43,8 @@ public:
     // The buttons' work, callable by tests.
     void Sviluppa();
     void SalvaNeiBiglietti();
+    // "Stampa…": the system's columns with a preview and the print dialog.
+    void Stampa();
     // Adds to the board the rows selected in "Ritardi e frequenze", or else
     // the number of "Storia di un numero": the open ones among the windows
     // of this window's parent. The status line says what happened.
@@ -108,6 +110,7 @@ private:
     QPushButton *m_sviluppa = nullptr;
     QPushButton *m_salva = nullptr;
     QPushButton *m_verifica = nullptr;
+    QPushButton *m_stampa = nullptr;
     QLabel *m_stato = nullptr;
     QLabel *m_riepilogo = nullptr;
     QLabel *m_frase = nullptr;

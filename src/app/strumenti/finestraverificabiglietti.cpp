@@ -3,6 +3,7 @@
 
 #include "app/strumenti/campodata.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
 #include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
@@ -253,6 +254,10 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, Ge
     });
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
 
+    auto *stampa = new QPushButton(QStringLiteral("Stampa…"), this);
+    stampa->setObjectName(QStringLiteral("ButtonStampa"));
+    Pulsanti()->insertWidget(0, stampa);
+    connect(stampa, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Stampa);
     if (m_biglietti)
         connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &FinestraVerificaBiglietti::BigliettiCambiati);
     BigliettiCambiati();
@@ -405,3 +410,16 @@ bool FinestraVerificaBiglietti::EsportaIn(const QString &percorso)
     return ScriviCsvVerifica(CsvDaEsportare(), percorso, dialoghi());
 }
 
+void FinestraVerificaBiglietti::Stampa()
+{
+    const Tabella tabella = TabellaInVista(TabellaMostrata());
+    if (tabella.righe.isEmpty()) {
+        dialoghi()->Messaggio(QStringLiteral("Niente da stampare: la tabella \"%1\" è vuota.")
+                                  .arg(m_schede->tabText(m_schede->currentIndex())));
+        return;
+    }
+    const QString titolo = QStringLiteral("%1 - %2").arg(Titolo(), m_schede->tabText(m_schede->currentIndex()));
+    const DocumentoStampa documento =
+        DocumentoTabella(titolo, {m_esito->text()}, tabella, QDate::currentDate());
+    dialoghi()->Stampa(titolo, [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
+}

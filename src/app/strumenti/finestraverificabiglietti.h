@@ -37,6 +37,8 @@ public:
     void ApriFile(const QString &percorso);
     void Verifica();
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
+    // "Stampa…": the table in view, with a preview and the print dialog.
+    void Stampa();
 
     QByteArray CsvDaEsportare() const override;
     bool EsportaIn(const QString &percorso) override;
