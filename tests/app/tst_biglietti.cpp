@@ -5,10 +5,10 @@
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "common/controlliprova.h"
+#include "common/erroreprova.h"
 #include "common/finestraprova.h"
 #include "common/storicoprova.h"
 #include "core/bloccofile.h"
-#include "core/errori.h"
 #include "generation/filebiglietti.h"
 
 #include <QLineEdit>
@@ -28,16 +28,6 @@ QByteArray Righe(const QStringList &righe)
     for (const QString &riga : righe)
         byte += riga.toLatin1() + "\r\n";
     return byte;
-}
-
-QString MessaggioErrore(const std::function<void()> &azione)
-{
-    try {
-        azione();
-    } catch (const Errore &e) {
-        return e.messaggio();
-    }
-    return QString();
 }
 
 } // namespace
@@ -110,8 +100,8 @@ void TestBiglietti::scritturaFallitaTieneLeRighe()
     const QString inUso = QStringLiteral("Il file %1 è in uso da un'altra finestra o da un altro programma: "
                                          "riprovare tra poco")
                               .arg(FileBiglietti);
-    QCOMPARE(MessaggioErrore([&] { biglietti.Accoda(QStringLiteral("Estrazione 2: 7 8 9 10 11 12")); }), inUso);
-    QCOMPARE(MessaggioErrore([&] { biglietti.Svuota(); }), inUso);
+    QCOMPARE(TestoErrore([&] { biglietti.Accoda(QStringLiteral("Estrazione 2: 7 8 9 10 11 12")); }), inUso);
+    QCOMPARE(TestoErrore([&] { biglietti.Svuota(); }), inUso);
     QCOMPARE(biglietti.Righe(), QStringList{"Estrazione 1: 1 2 3 4 5 6"});
     QCOMPARE(cartella.leggi(FileBiglietti), QByteArray("Estrazione 1: 1 2 3 4 5 6\r\n"));
     QVERIFY(cambiati.isEmpty());

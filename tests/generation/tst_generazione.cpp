@@ -2,6 +2,7 @@
 // The random source, the play helpers, the simulator, the combined generator
 // and the ticket file, without any widget.
 #include "common/cartellatemporanea.h"
+#include "common/erroreprova.h"
 #include "common/storicoprova.h"
 #include "core/errori.h"
 #include "generation/casuale.h"
@@ -58,16 +59,6 @@ QList<qint32> NumeriDiRiga(const QString &riga)
     for (const QString &testo : elenco.split(QLatin1Char(',')))
         numeri.append(testo.toInt());
     return numeri;
-}
-
-QString TestoErrore(const std::function<void()> &azione)
-{
-    try {
-        azione();
-    } catch (const Errore &e) {
-        return e.messaggio();
-    }
-    return QString();
 }
 
 } // namespace
