@@ -83,9 +83,11 @@ Esito<QList<Estratto>> LeggiEstratti(const QCommandLineParser &parser, bool tutt
     return Fallimento{QStringLiteral("--estratto vuole numeri, jolly o superstar, non «%1».").arg(nome)};
 }
 
+} // namespace
+
 // The title line, the sentence, a blank line, the table.
 void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
-                           const Tabella &tabella, QJsonObject extra = {})
+                           const Tabella &tabella, QJsonObject extra)
 {
     switch (c.formato) {
     case Formato::Testo:
@@ -105,13 +107,6 @@ void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString
     }
 }
 
-struct Analisi
-{
-    TEstrazioni storia;
-    Selezione selezione;
-};
-
-// The history and the period chosen; the exit code when either fails.
 std::variant<Analisi, int> Prepara(const Contesto &c)
 {
     std::optional<TEstrazioni> storia = CaricaStoricoScelto(c);
@@ -127,6 +122,8 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     }
     return Analisi{*storia, std::move(selezione).Valore()};
 }
+
+namespace {
 
 // The same with what --estratto names: all three or the numbers when it is not given.
 std::variant<std::pair<QList<Estratto>, Analisi>, int> PreparaEstratti(const Contesto &c, bool tutti)

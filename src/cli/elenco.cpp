@@ -24,9 +24,9 @@ const QList<Gruppo> &Gruppi()
         {"report",
          "  report NOME [--storico FILE] [--formato testo|csv|json]\n"
          "      un report della scheda dello storico o un'analisi; NOME è uno di:\n",
-         "      ritardi, uniformita, storia-numero: [--dal GG/MM/AAAA] [--al GG/MM/AAAA]\n"
-         "        oppure [--ultime N] per un periodo; ritardi e uniformita anche\n"
-         "        [--estratto numeri|jolly|superstar]\n"
+         "      ritardi, uniformita, storia-numero, forme, ambi-ritardi: [--dal GG/MM/AAAA]\n"
+         "        [--al GG/MM/AAAA] oppure [--ultime N] per un periodo; ritardi e\n"
+         "        uniformita anche [--estratto numeri|jolly|superstar]\n"
          "      backtest: [--giocate K] (giocate per estrazione, predefinito 10)\n"
          "        [--seme S] (predefinito: GRANSORTE_SEED, altrimenti dall'orologio)\n",
          "report vuole un NOME.", "report sconosciuto: %1"},
@@ -55,6 +55,9 @@ const QList<Comando> &Comandi()
         {"report controllo-storico", "Controllo storico", {Storico, FormatoUscita}, SoloNome, ReportControlloStorico},
         {"report backtest", "Verifica strategie", {Storico, FormatoUscita, {"giocate", "K"}, Seme}, SoloNome,
          ReportBacktest},
+        {"report forme", "Forme delle estrazioni", {Storico, FormatoUscita, Dal, Al, Ultime}, SoloNome, ReportForme},
+        {"report ambi-ritardi", "Ambi ritardatari", {Storico, FormatoUscita, Dal, Al, Ultime}, SoloNome,
+         ReportAmbiRitardi},
 
         {"verifica-biglietti",
          "  verifica-biglietti [FILE|-] [--storico FILE] [--formato testo|csv|json]\n"

@@ -67,6 +67,8 @@ int ReportUniformita(const Contesto &c);
 int ReportStoriaNumero(const Contesto &c);
 int ReportControlloStorico(const Contesto &c);
 int ReportBacktest(const Contesto &c);
+int ReportForme(const Contesto &c);
+int ReportAmbiRitardi(const Contesto &c);
 int ComandoVerificaBiglietti(const Contesto &c);
 int ComandoImporta(const Contesto &c);
 int ComandoSistema(const Contesto &c);

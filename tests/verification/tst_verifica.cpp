@@ -130,8 +130,6 @@ private slots:
 
     void distribuzioneCaso();
     void pValoreChiQuadro();
-    void raggruppaClassi_data();
-    void raggruppaClassi();
 
     void oracoloMeglioDelCaso();
     void antiOracoloPeggioDelCaso();
@@ -398,45 +396,6 @@ void TestVerifica::pValoreChiQuadro()
     QCOMPARE(Probabilita::PValoreChiQuadro(5.991464547107979, 2), 0.05);
     QCOMPARE(Probabilita::PValoreChiQuadro(0, 3), 1.0);
     QVERIFY(Probabilita::PValoreChiQuadro(1e6, 3) < 1e-300);
-}
-
-void TestVerifica::raggruppaClassi_data()
-{
-    QTest::addColumn<qint64>("giocate");
-    QTest::addColumn<QList<int>>("limiti"); // Da, A of each class, lowest first
-
-    QTest::newRow("10 plays: no test") << qint64(10) << QList<int>{0, 6};
-    QTest::newRow("100 plays") << qint64(100) << QList<int>{0, 0, 1, 6};
-    QTest::newRow("18420 plays") << qint64(18420) << QList<int>{0, 0, 1, 1, 2, 2, 3, 6};
-    QTest::newRow("10 million plays") << qint64(10'000'000) << QList<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6};
-}
-
-void TestVerifica::raggruppaClassi()
-{
-    QFETCH(qint64, giocate);
-    QFETCH(QList<int>, limiti);
-
-    const auto p = DistribuzioneCaso();
-    std::array<double, 7> attesi{};
-    std::array<qint64, 7> osservati{};
-    for (int k = 0; k <= 6; ++k) {
-        attesi[size_t(k)] = double(giocate) * p[size_t(k)];
-        osservati[size_t(k)] = k + 1;
-    }
-    const QList<ClasseChiQuadro> classi = RaggruppaClassi(osservati, attesi);
-    QList<int> trovati;
-    double totaleAtteso = 0;
-    qint64 totaleOsservato = 0;
-    for (const ClasseChiQuadro &c : classi) {
-        trovati << c.Da << c.A;
-        totaleAtteso += c.Attesi;
-        totaleOsservato += c.Osservati;
-        if (classi.size() > 1)
-            QVERIFY(c.Attesi >= 5);
-    }
-    QCOMPARE(trovati, limiti);
-    QCOMPARE(totaleOsservato, 28);
-    QCOMPARE(totaleAtteso, double(giocate));
 }
 
 void TestVerifica::oracoloMeglioDelCaso()

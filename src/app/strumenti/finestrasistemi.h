@@ -51,6 +51,9 @@ public:
     void UsaNumeriSelezionati();
     // Asks for the columns to be checked in "Verifica biglietti".
     void Verifica();
+    // Sets the conditions given, leaving the others as they are, and shows
+    // nota under them until one of them is changed.
+    void ImpostaCondizione(const Sistemi::Filtri &condizione, const QString &nota);
     // For tests: run on the worker as the odds start, before they are computed.
     void AllInizioDelleProbabilita(std::function<void()> azione) { m_allInizioProbabilita = std::move(azione); }
     const std::optional<Sistemi::Sistema> &Sistema() const { return m_sistema; }
@@ -112,6 +115,7 @@ private:
     QPushButton *m_verifica = nullptr;
     QPushButton *m_stampa = nullptr;
     QLabel *m_stato = nullptr;
+    QLabel *m_notaCondizione = nullptr;
     QLabel *m_riepilogo = nullptr;
     QLabel *m_frase = nullptr;
     ModelloTabella *m_modelloColonne = nullptr;
