@@ -38,8 +38,9 @@ DocumentoStampa DocumentoBiglietti(const QStringList &righe, const QString &perc
 {
     DocumentoStampa d;
     d.titolo = QStringLiteral("Biglietti");
-    d.intestazione = {Stampato(oggi),
-                      QStringLiteral("Dal file %1: %2 righe").arg(percorso, Sistemi::NumeroItaliano(righe.size()))};
+    d.intestazione = {Stampato(oggi), righe.size() == 1 ? QStringLiteral("Dal file %1: una riga").arg(percorso)
+                                                        : QStringLiteral("Dal file %1: %2 righe")
+                                                              .arg(percorso, Sistemi::NumeroItaliano(righe.size()))};
     // Numbered by place: the file's own numbers start again at every run.
     for (qsizetype i = 0; i < righe.size(); ++i)
         d.voci.append({QStringLiteral("%1.").arg(i + 1), righe.at(i)});

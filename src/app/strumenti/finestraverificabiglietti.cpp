@@ -269,9 +269,9 @@ void FinestraVerificaBiglietti::BigliettiCambiati()
 {
     // The button says what it would take now: a system saved meanwhile counts.
     const qsizetype righe = m_biglietti ? m_biglietti->Righe().size() : 0;
-    m_aggiungiBiglietti->setToolTip(
-        righe == 0 ? QStringLiteral("Il file dei biglietti è vuoto")
-                   : QStringLiteral("Aggiunge le %1 righe del file dei biglietti").arg(righe));
+    m_aggiungiBiglietti->setToolTip(righe == 0   ? QStringLiteral("Il file dei biglietti è vuoto")
+                                    : righe == 1 ? QStringLiteral("Aggiunge la riga del file dei biglietti")
+                                                 : QStringLiteral("Aggiunge le %1 righe del file dei biglietti").arg(righe));
 }
 
 void FinestraVerificaBiglietti::StoricoCambiato()
