@@ -5,6 +5,7 @@
 
 #include "core/errori.h"
 #include "core/licenza.h"
+#include "history/filestorico.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -73,12 +74,13 @@ QString Uso()
     testo += QStringLiteral(
         "\n"
         "Opzioni:\n"
-        "  --storico FILE   il file dello storico (predefinito: DatiGransorte.csv\n"
+        "  --storico FILE   il file dello storico (predefinito: %1\n"
         "                   nella cartella corrente)\n"
         "  -h, --help       mostra questo aiuto\n"
         "  -v, --version    mostra la versione\n"
         "\n"
-        "Codici di uscita: 0 riuscito, 1 dati errati, 2 uso errato.\n");
+        "Codici di uscita: 0 riuscito, 1 dati errati, 2 uso errato.\n")
+                 .arg(FileStorico::NomeFile());
     return testo;
 }
 

@@ -22,7 +22,7 @@ QString NomeBlocco(const QString &percorso)
 } // namespace
 
 BloccoFile::BloccoFile(const QString &percorso)
-    : m_percorso(percorso), m_blocco(std::make_unique<QLockFile>(NomeBlocco(percorso)))
+    : m_percorso(percorso), m_nomeBlocco(NomeBlocco(percorso)), m_blocco(std::make_unique<QLockFile>(m_nomeBlocco))
 {
     // A dead holder on this machine is seen at once; the age only matters for
     // a holder on another machine (a shared folder), and a big history takes
@@ -34,6 +34,11 @@ BloccoFile::~BloccoFile() = default;
 
 Esito<void> BloccoFile::Prendi(int attesaMs)
 {
+    // QLockFile reads a lock it finds to judge whether its holder died: a
+    // FIFO there would hang that open for ever, a folder would read as held.
+    if (const std::optional<QString> tipo = NonRegolare(m_nomeBlocco))
+        return Fallimento{QStringLiteral("il file di blocco %1 non si può usare (%2): toglierlo e riprovare")
+                              .arg(m_nomeBlocco, *tipo)};
     if (m_blocco->tryLock(attesaMs) || m_blocco->error() != QLockFile::LockFailedError)
         return {};
     return Fallimento{QStringLiteral("il file %1 è in uso da un'altra finestra o da un altro programma: "
@@ -50,7 +55,7 @@ ImprontaFile Impronta(bool esiste, QByteArrayView byte)
     return impronta;
 }
 
-std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile &letta)
+std::optional<QString> FileCambiato(const QString &percorso, bool esisteva, QByteArrayView letti)
 {
     const QString cambiato =
         QStringLiteral("il file %1 è stato cambiato da un altro programma mentre lo si aggiornava: "
@@ -59,11 +64,13 @@ std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile 
     QFileInfo info(percorso);
     info.setCaching(false);
     if (!info.exists())
-        return letta.esiste ? std::optional<QString>(cambiato) : std::nullopt;
-    if (!letta.esiste || info.size() != letta.dimensione)
+        return esisteva ? std::optional<QString>(cambiato) : std::nullopt;
+    if (!esisteva || info.size() != letti.size())
         return cambiato;
+    // The bytes themselves, not a hash of them: the writer holds them anyway,
+    // and comparing costs a fraction of hashing a large history twice.
     try {
-        if (Impronta(true, LeggiFile(percorso)).hash != letta.hash)
+        if (QByteArrayView(LeggiFile(percorso)) != letti)
             return cambiato;
     } catch (const Errore &errore) {
         return errore.messaggio();

@@ -27,16 +27,15 @@ QString Frase(QString testo)
 struct Letto
 {
     QByteArray byte;
-    ImprontaFile impronta;
+    bool esiste = false;
 };
 
 Letto LeggiPerScrivere(const QString &percorso)
 {
     Letto letto;
-    const bool esiste = QFileInfo::exists(percorso);
-    if (esiste)
+    letto.esiste = QFileInfo::exists(percorso);
+    if (letto.esiste)
         letto.byte = LeggiFile(percorso);
-    letto.impronta = Impronta(esiste, letto.byte);
     return letto;
 }
 
@@ -48,13 +47,13 @@ void Prendi(BloccoFile &blocco)
 
 // Writes byte in the file's place whole, once no one else changed it since
 // it was read: a refusal raises Errore and leaves the file as it was.
-void Sostituisci(const QString &percorso, QByteArrayView byte, const ImprontaFile &letto,
+void Sostituisci(const QString &percorso, QByteArrayView byte, const Letto &letto,
                  const std::function<void()> &primaDelCommit)
 {
     const auto controllo = [&] {
         if (primaDelCommit)
             primaDelCommit();
-        if (std::optional<QString> cambiato = FileCambiato(percorso, letto))
+        if (std::optional<QString> cambiato = FileCambiato(percorso, letto.esiste, letto.byte))
             throw Errore(Frase(*cambiato));
     };
     if (const Esito<void> scritto = ScriviFileIntero(percorso, byte, controllo); !scritto)
@@ -117,7 +116,7 @@ QStringList AccodaBiglietti(const QString &percorso, const std::function<QString
     for (const QString &riga : nuove)
         byte += CodificaAnsi(riga) + "\r\n";
     // Through a copy: the file holds all the new lines or none of them.
-    Sostituisci(percorso, byte, letto.impronta, primaDelCommit);
+    Sostituisci(percorso, byte, letto, primaDelCommit);
     tutte += nuove;
     return tutte;
 }
@@ -135,5 +134,5 @@ void SvuotaBiglietti(const QString &percorso, const std::function<void()> &prima
     BloccoFile blocco(percorso);
     Prendi(blocco);
     const Letto letto = LeggiPerScrivere(percorso);
-    Sostituisci(percorso, QByteArrayView(), letto.impronta, primaDelCommit);
+    Sostituisci(percorso, QByteArrayView(), letto, primaDelCommit);
 }

@@ -42,7 +42,7 @@ namespace {
 
 // The logic tests' six draws of March 2025 as a file: 1 is drawn four
 // times, 3 three times; with 6 draws the 95% band is 0..2.
-const QByteArray FileMarzo = FileStorico(Marzo());
+const QByteArray FileMarzo = ByteStorico(Marzo());
 
 // The window started on a history through the shared fixture, with the
 // menu's actions and windows at hand.
@@ -115,7 +115,7 @@ void TestFinestreAnalisi::menu()
     QStringList titoli;
     for (QAction *a : barra->actions())
         titoli.append(a->text());
-    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s, u"A&iuto"_s}));
+    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s, u"I&mpostazioni"_s, u"A&iuto"_s}));
     // "Sistemi" opens its window once and shows the same one again.
     p.azione(u"AzioneSistemi"_s)->trigger();
     QWidget *sistemi = p.w->findChild<QWidget *>(u"FinestraSistemi"_s);

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "history/importa.h"
-
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -19,6 +18,13 @@ class Dialoghi
 {
 public:
     virtual ~Dialoghi() = default;
+    // The boxes of another window, which open over it and leave it in front;
+    // none when these answer for every window alike, as a test's do.
+    virtual std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra)
+    {
+        Q_UNUSED(finestra);
+        return nullptr;
+    }
     // A plain message box with one OK button.
     virtual void Messaggio(const QString &testo) = 0;
     // The box of the window's error handler.
@@ -44,24 +50,6 @@ public:
         Q_UNUSED(filtro);
         return {};
     }
-    // The mapping step of an import, starting from the guessed mapping; none
-    // when the user gives up.
-    virtual std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile,
-                                                               const QByteArray &byte,
-                                                               const Importa::TAnteprima &anteprima)
-    {
-        Q_UNUSED(nomeFile);
-        Q_UNUSED(byte);
-        Q_UNUSED(anteprima);
-        return std::nullopt;
-    }
-    // A long text of many lines to read (and copy), such as the lines an
-    // import rejected; titolo names the window.
-    virtual void Elenco(const QString &titolo, const QString &testo)
-    {
-        Q_UNUSED(titolo);
-        Q_UNUSED(testo);
-    }
     // The print preview of a document, with Qt's print dialog (a printer, or
     // a PDF file) behind its print button. disegna draws the whole document
     // on the printer it is given, for the preview and for the print, and
@@ -80,7 +68,9 @@ public:
 class DialoghiQt final : public Dialoghi
 {
 public:
+    // finestra: the window the boxes open over; none before there is one.
     explicit DialoghiQt(QWidget *finestra) : m_finestra(finestra) {}
+    std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra) override;
     void Messaggio(const QString &testo) override;
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
@@ -88,9 +78,6 @@ public:
     bool Apri(const QUrl &indirizzo) override;
     int Scelta(const QString &domanda, const QStringList &pulsanti) override;
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
-    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
-                                                       const Importa::TAnteprima &anteprima) override;
-    void Elenco(const QString &titolo, const QString &testo) override;
     void Stampa(const QString &titolo, const std::function<void(QPrinter &)> &disegna) override;
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
     int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;

@@ -9,8 +9,11 @@
 
 FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {
-    if (!m_verificaBiglietti)
+    if (!m_verificaBiglietti) {
         m_verificaBiglietti = new FinestraVerificaBiglietti(m_storico, m_biglietti, m_dialoghi, this);
+        m_verificaBiglietti->ImpostaPrezzi(
+            {m_impostazioni.PrezzoColonnaCentesimi, m_impostazioni.PrezzoSuperstarCentesimi});
+    }
     m_verificaBiglietti->show();
     m_verificaBiglietti->raise();
     m_verificaBiglietti->activateWindow();

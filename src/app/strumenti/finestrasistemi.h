@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class EsecutoreLavoro;
 class GestoreBiglietti;
 class ModelloTabella;
 class QCheckBox;
@@ -42,6 +43,9 @@ public:
 
     // The buttons' work, callable by tests.
     void Sviluppa();
+    // Whether a development goes on; Annulla asks it to stop.
+    bool InCorso() const;
+    void Annulla();
     void SalvaNeiBiglietti();
     // "Stampa…": the system's columns with a preview and the print dialog.
     void Stampa();
@@ -96,6 +100,7 @@ private:
     std::function<void()> m_allInizioProbabilita;
     GestoreBiglietti *m_biglietti = nullptr;
 
+    EsecutoreLavoro *m_lavoro = nullptr;
     QList<QToolButton *> m_tabellone;
     QLineEdit *m_numeri = nullptr;
     QLineEdit *m_fissi = nullptr;
