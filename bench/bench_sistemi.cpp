@@ -116,10 +116,10 @@ int main(int argc, char *argv[])
             Misura(r, tempoMs, seme);
 
     // The proof on 30 numbers, the odds of 1,000 columns on 30 numbers, an integral of 100,000 columns or so.
-    QList<TColonna> colonne;
+    QList<Sestina> colonne;
     quint64 stato = 1;
     while (colonne.size() < 1000) {
-        TColonna c{};
+        Sestina c{};
         QList<qint32> presi;
         while (presi.size() < 6) {
             stato = stato * 6364136223846793005ull + 1442695040888963407ull;

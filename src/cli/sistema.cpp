@@ -149,8 +149,8 @@ int ComandoSistema(const Contesto &c)
         break;
     case Formato::Json: {
         QJsonObject garanzia{{QStringLiteral("verificata"), s.Garantito()},
-                             {QStringLiteral("t"), s.prova.t},
-                             {QStringLiteral("m"), s.prova.m},
+                             {QStringLiteral("t"), s.prova.garantiti},
+                             {QStringLiteral("m"), s.prova.su},
                              {QStringLiteral("combinazioni"), s.prova.casi},
                              {QStringLiteral("soddisfatte"), s.prova.soddisfatti},
                              {QStringLiteral("testo"), Sistemi::TestoGaranzia(s)}};

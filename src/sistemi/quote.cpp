@@ -131,7 +131,7 @@ double ProbabilitaColonna(Voce voce)
     return 0.0;
 }
 
-Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, const std::atomic<bool> *annulla)
+Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, bool superstar, const std::atomic<bool> *annulla)
 {
     Probabilita vuota;
     vuota.colonne = colonne.size();
@@ -140,7 +140,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     std::array<int, 91> indice{};
     indice.fill(-1);
     int u = 0;
-    for (const TColonna &c : colonne)
+    for (const Sestina &c : colonne)
         for (const qint32 x : c)
             if (indice[std::size_t(x)] < 0)
                 indice[std::size_t(x)] = u++;
@@ -150,7 +150,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
     const qint64 n = colonne.size();
     std::vector<quint64> maschere;
     maschere.reserve(std::size_t(n));
-    for (const TColonna &c : colonne) {
+    for (const Sestina &c : colonne) {
         quint64 m = 0;
         for (const qint32 x : c)
             m |= quint64(1) << indice[std::size_t(x)];
@@ -229,7 +229,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
         for (int j = 2; j <= k; ++j) {
             qint64 e = 0;
             for (int i = j; i <= k; ++i)
-                e += ((i - j) & 1 ? -1 : 1) * qint64(binomiali.c[i][j]) * somme[std::size_t(i)];
+                e += ((i - j) & 1 ? -1 : 1) * qint64(binomiali.valori[i][j]) * somme[std::size_t(i)];
             esatte[std::size_t(j)] = e;
         }
         if (esatte[2] == 0 && esatte[3] == 0 && esatte[4] == 0 && esatte[5] == 0 && esatte[6] == 0)
@@ -275,7 +275,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
             if (i <= 5) {
                 const quint32 *tabella = contiene[std::size_t(i)].data();
                 for (int y = 0; y < quante; ++y) {
-                    const quint32 r = t.rango + quint32(binomiali.c[da + y][i]);
+                    const quint32 r = t.rango + quint32(binomiali.valori[da + y][i]);
                     const quint32 q = tabella[r];
                     somme[std::size_t(y)][std::size_t(i)] += q;
                     if (i == 5 && q > 0)
@@ -283,7 +283,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
                 }
             } else {
                 for (int y = 0; y < quante; ++y) {
-                    const quint32 r = t.rango + quint32(binomiali.c[da + y][6]);
+                    const quint32 r = t.rango + quint32(binomiali.valori[da + y][6]);
                     if (sei[r / 64] >> (r % 64) & 1)
                         somme[std::size_t(y)][6] += colonneUguali(p | quint64(1) << (da + y));
                 }
@@ -313,7 +313,7 @@ Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar, c
             sotto[figlio] = sotto[std::size_t(k)];
             for (const Sottoinsieme &t : sotto[std::size_t(k)]) {
                 const int i = t.dim + 1;
-                const quint32 r = t.rango + quint32(binomiali.c[x][i]);
+                const quint32 r = t.rango + quint32(binomiali.valori[x][i]);
                 const quint32 q = contiene[std::size_t(i)][r];
                 somme[std::size_t(i)] += q;
                 if (i == 5 && q > 0)

@@ -43,7 +43,7 @@ double ProbabilitaColonna(Voce voce);
 // Enumerates every subset S of the columns' numbers (at most 63) with up to
 // six elements, weighted by the chance that the six drawn numbers meet them
 // exactly in S; for the fives, the Jolly is one of the 84 numbers not drawn.
-Probabilita ProbabilitaColonne(const QList<TColonna> &colonne, bool superstar,
+Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, bool superstar,
                                const std::atomic<bool> *annulla = nullptr);
 
 // The same in closed form for an integral system of every choice of 6 - fissi

@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sistemi/limiti.h"
+#include "sistemi/problema.h"
+
 #include <QList>
 #include <QtGlobal>
 
 #include <atomic>
 #include <functional>
 
-// The search for a small set of blocks of k points out of v such that every
-// m-subset of the v points meets some block in at least t points: a covering
-// design when m = t, a lotto design when m > t. Points are 0..v-1, blocks
-// bit masks.
+// The search for a small system of blocks for a ProblemaCopertura.
 namespace Sistemi {
-
-struct ProblemaCopertura
-{
-    int v = 0;
-    int k = 6;
-    int t = 0;
-    int m = 0;
-};
 
 // How far the search is: the smallest system found so far and the share of
 // the time budget used.
@@ -76,12 +68,5 @@ QList<quint64> CoperturaGreedy(const ProblemaCopertura &p);
 // complete system is found. The result is complete; it is never larger than the greedy start.
 // Cancelling keeps the best complete system.
 EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &opzioni);
-
-// Schönheim's bound for covering designs C(v,k,t).
-qint64 LimiteSchonheim(int v, int k, int t);
-// A counting bound valid for every m >= t: the m-subsets divided by the
-// most one block can meet in t or more points. For m = t the larger of this
-// and Schönheim's.
-qint64 LimiteInferiore(const ProblemaCopertura &p);
 
 } // namespace Sistemi

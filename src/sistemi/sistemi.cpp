@@ -45,10 +45,10 @@ ProblemaCopertura Problema(const Parametri &p)
     const int f = int(p.fissi.size());
     const int w = int(p.numeri.size());
     ProblemaCopertura problema;
-    problema.v = w;
-    problema.k = 6 - f;
-    problema.m = std::min(p.su, w);
-    problema.t = std::max(1, p.garantiti - (p.su - problema.m));
+    problema.punti = w;
+    problema.perBlocco = 6 - f;
+    problema.su = std::min(p.su, w);
+    problema.garantiti = std::max(1, p.garantiti - (p.su - problema.su));
     return problema;
 }
 
@@ -75,7 +75,7 @@ bool Filtri::Vuoti() const
     return !somma && !pari && !consecutivi && !decina && insieme.isEmpty() && separati.isEmpty();
 }
 
-bool RispettaFiltri(const TColonna &colonna, const Filtri &filtri)
+bool RispettaFiltri(const Sestina &colonna, const Filtri &filtri)
 {
     if (filtri.somma) {
         int somma = 0;
@@ -90,7 +90,7 @@ bool RispettaFiltri(const TColonna &colonna, const Filtri &filtri)
             return false;
     }
     if (filtri.consecutivi) {
-        TColonna ordinata = colonna;
+        Sestina ordinata = colonna;
         std::sort(ordinata.begin(), ordinata.end());
         int fila = 1;
         for (std::size_t i = 1; i < ordinata.size(); ++i) {
@@ -170,8 +170,8 @@ Esito<void> ControllaParametri(const Parametri &p)
                                   "ne sono stati indicati %4.")
                 .arg(p.garantiti)
                 .arg(p.su)
-                .arg(MassimoPunti(problema.m))
-                .arg(problema.v)};
+                .arg(MassimoPunti(problema.su))
+                .arg(problema.punti)};
     }
 
     const Filtri &filtri = p.filtri;
@@ -244,12 +244,12 @@ QString Percentuale(double quota)
     return Italiano().toString(quota * 100.0, 'f', 2) + u'%';
 }
 
-QList<TColonna> SviluppaIntegrale(const Parametri &p)
+QList<Sestina> SviluppaIntegrale(const Parametri &p)
 {
     const QList<qint32> liberi = Ordinati(p.numeri);
     const int r = 6 - int(p.fissi.size());
     const int w = int(liberi.size());
-    QList<TColonna> colonne;
+    QList<Sestina> colonne;
     if (r < 0 || r > w)
         return colonne;
     colonne.reserve(qsizetype(ColonneIntegrale(p)));
@@ -257,7 +257,7 @@ QList<TColonna> SviluppaIntegrale(const Parametri &p)
     for (int i = 0; i < r; ++i)
         scelta[std::size_t(i)] = i;
     do {
-        TColonna colonna{};
+        Sestina colonna{};
         int j = 0;
         for (const qint32 n : p.fissi)
             colonna[std::size_t(j++)] = n;
@@ -301,11 +301,11 @@ Esito<Sistema> CostruisciSistema(const Parametri &parametri, const Controllo &co
         s.annullata = esito.annullata;
         s.limiteInferiore = LimiteInferiore(problema);
         for (const quint64 blocco : esito.blocchi) {
-            TColonna colonna{};
+            Sestina colonna{};
             int j = 0;
             for (const qint32 n : parametri.fissi)
                 colonna[std::size_t(j++)] = n;
-            for (int i = 0; i < problema.v; ++i)
+            for (int i = 0; i < problema.punti; ++i)
                 if (blocco >> i & 1)
                     colonna[std::size_t(j++)] = liberi[i];
             std::sort(colonna.begin(), colonna.end());
@@ -316,7 +316,7 @@ Esito<Sistema> CostruisciSistema(const Parametri &parametri, const Controllo &co
     s.colonnePrimaDeiFiltri = s.colonne.size();
 
     if (!parametri.filtri.Vuoti()) {
-        s.colonne.removeIf([&](const TColonna &c) { return !RispettaFiltri(c, parametri.filtri); });
+        s.colonne.removeIf([&](const Sestina &c) { return !RispettaFiltri(c, parametri.filtri); });
         if (s.colonne.isEmpty())
             return Fallimento{QStringLiteral("Nessuna colonna rispetta le condizioni: il sistema sarebbe vuoto.")};
     }
@@ -364,12 +364,12 @@ QString TestoGaranzia(const Sistema &s)
         return QStringLiteral("Garanzia verificata su %1 combinazioni").arg(NumeroItaliano(prova.casi));
     if (!s.parametri.filtri.Vuoti())
         return QStringLiteral("Le condizioni tolgono la garanzia %1 se %2: è rispettata da %3 combinazioni su %4 (%5).")
-            .arg(prova.t)
-            .arg(prova.m)
+            .arg(prova.garantiti)
+            .arg(prova.su)
             .arg(NumeroItaliano(prova.soddisfatti), NumeroItaliano(prova.casi), Percentuale(prova.Quota()));
     return QStringLiteral("Garanzia %1 se %2 non verificata: la combinazione %3 non ha %1 numeri in nessuna colonna.")
-        .arg(prova.t)
-        .arg(prova.m)
+        .arg(prova.garantiti)
+        .arg(prova.su)
         .arg(Elenco(prova.mancante));
 }
 
@@ -398,7 +398,7 @@ QStringList Riepilogo(const Sistema &s)
     righe << colonne;
     righe << QStringLiteral("Costo: %1").arg(Euro(s.costoCentesimi));
     if (p.tipo == Tipo::Integrale && s.Garantito())
-        righe << QStringLiteral("Garanzia %1 se %2").arg(s.prova.t).arg(s.prova.m);
+        righe << QStringLiteral("Garanzia %1 se %2").arg(s.prova.garantiti).arg(s.prova.su);
     righe << TestoGaranzia(s);
     if (p.tipo == Tipo::Ridotto) {
         righe << QStringLiteral("Limite inferiore: nessun sistema con questa garanzia ha meno di %1 colonne")
@@ -432,7 +432,7 @@ Tabella TabellaColonne(const Sistema &s)
     if (s.superstar)
         t.colonne.append({QStringLiteral("SuperStar")});
     int indice = 0;
-    for (const TColonna &c : s.colonne) {
+    for (const Sestina &c : s.colonne) {
         QList<QVariant> riga{++indice};
         for (const qint32 n : c)
             riga.append(n);
@@ -481,7 +481,7 @@ QStringList RigheBiglietti(const Sistema &s, qint32 primo)
 {
     QStringList righe;
     qint32 numero = primo;
-    for (const TColonna &c : s.colonne) {
+    for (const Sestina &c : s.colonne) {
         QString riga = QStringLiteral("Estrazione %1: %2").arg(numero++).arg(Elenco(QList<qint32>(c.begin(), c.end())));
         if (s.superstar)
             riga += QStringLiteral(" SS %1").arg(*s.superstar);

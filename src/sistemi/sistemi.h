@@ -38,7 +38,7 @@ struct Filtri
     bool Vuoti() const;
 };
 
-bool RispettaFiltri(const TColonna &colonna, const Filtri &filtri);
+bool RispettaFiltri(const Sestina &colonna, const Filtri &filtri);
 
 // Prices in euro cents; the defaults are the settings' defaults.
 struct Prezzi
@@ -88,7 +88,7 @@ QString Euro(qint64 centesimi);
 QString Percentuale(double quota);
 
 // The integral's columns in order, fixed numbers included, ascending each.
-QList<TColonna> SviluppaIntegrale(const Parametri &parametri);
+QList<Sestina> SviluppaIntegrale(const Parametri &parametri);
 
 // Called on the thread that builds the system: the best size so far and the
 // share of the time used, then the start of the odds; the flag, set from
@@ -103,7 +103,7 @@ struct Controllo
 struct Sistema
 {
     Parametri parametri;               // what it was computed from
-    QList<TColonna> colonne;
+    QList<Sestina> colonne;
     std::optional<qint32> superstar;   // the SuperStar of every column, when played
     qint64 colonnePrimaDeiFiltri = 0;
     ProvaGaranzia prova;               // the guarantee asked, or 6-f se 6 for an integral

@@ -167,7 +167,7 @@ void TestFinestraSistemi::ColonneECosto()
     QCOMPARE(m_finestra->Sistema()->costoCentesimi, costo);
     // Every column distinct, with the fixed numbers.
     QSet<QList<qint32>> viste;
-    for (const Sistemi::TColonna &c : m_finestra->Sistema()->colonne) {
+    for (const Sistemi::Sestina &c : m_finestra->Sistema()->colonne) {
         const QList<qint32> l(c.begin(), c.end());
         viste.insert(l);
         for (const QString &f : fissi.split(u' ', Qt::SkipEmptyParts))
@@ -259,7 +259,7 @@ void TestFinestraSistemi::ColonneComeLaLogica()
     QVERIFY(!righeCli.isEmpty());
     righeCli.removeFirst();
     QStringList righeFinestra;
-    const QList<Sistemi::TColonna> &colonne = m_finestra->Sistema()->colonne;
+    const QList<Sistemi::Sestina> &colonne = m_finestra->Sistema()->colonne;
     for (qsizetype i = 0; i < colonne.size(); ++i) {
         QStringList campi{QString::number(i + 1)};
         for (const qint32 n : colonne.at(i))
@@ -490,7 +490,7 @@ void TestFinestraSistemi::VerificaNeiBiglietti()
     sistemi->Sviluppa();
     QVERIFY(fine.wait(60000));
     QVERIFY(sistemi->Sistema());
-    const QList<Sistemi::TColonna> colonne = sistemi->Sistema()->colonne;
+    const QList<Sistemi::Sestina> colonne = sistemi->Sistema()->colonne;
     QCOMPARE(colonne.size(), 7);
     QVERIFY(verifica->isEnabled());
     verifica->click();

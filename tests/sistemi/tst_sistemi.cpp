@@ -13,7 +13,7 @@
 
 using namespace Sistemi;
 
-Q_DECLARE_METATYPE(Sistemi::TColonna)
+Q_DECLARE_METATYPE(Sistemi::Sestina)
 Q_DECLARE_METATYPE(Sistemi::Filtri)
 Q_DECLARE_METATYPE(Sistemi::Parametri)
 
@@ -21,7 +21,7 @@ namespace {
 
 // Four columns, each three of the pairs 1 2, 3 4, 5 6, 7 8: any six of the
 // eight numbers leave out two, so some column holds five of them.
-const QList<TColonna> Coppie = {
+const QList<Sestina> Coppie = {
     {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 7, 8}, {1, 2, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8}};
 
 QList<qint32> DaUnoA(int n)
@@ -32,7 +32,7 @@ QList<qint32> DaUnoA(int n)
     return numeri;
 }
 
-QList<TColonna> Integrale(const QList<qint32> &numeri, const QList<qint32> &fissi = {})
+QList<Sestina> Integrale(const QList<qint32> &numeri, const QList<qint32> &fissi = {})
 {
     Parametri p;
     p.numeri = numeri;
@@ -52,10 +52,10 @@ Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
 // the system's numbers that six drawn numbers can have, every column against
 // S, and every Jolly one by one among the system's numbers left out of S (the
 // others as one lot).
-Probabilita QuoteContate(const QList<TColonna> &colonne)
+Probabilita QuoteContate(const QList<Sestina> &colonne)
 {
     QList<qint32> numeri;
-    for (const TColonna &c : colonne)
+    for (const Sestina &c : colonne)
         for (const qint32 x : c)
             if (!numeri.contains(x))
                 numeri.append(x);
@@ -67,7 +67,7 @@ Probabilita QuoteContate(const QList<TColonna> &colonne)
         return k < 0 || k > n ? 0.0 : r;
     };
     std::vector<quint64> maschere;
-    for (const TColonna &c : colonne) {
+    for (const Sestina &c : colonne) {
         quint64 m = 0;
         for (const qint32 x : c)
             m |= quint64(1) << numeri.indexOf(x);
@@ -167,7 +167,7 @@ private slots:
 
 void TestSistemi::prova_data()
 {
-    QTest::addColumn<QList<TColonna>>("colonne");
+    QTest::addColumn<QList<Sestina>>("colonne");
     QTest::addColumn<QList<qint32>>("numeri");
     QTest::addColumn<int>("t");
     QTest::addColumn<int>("m");
@@ -182,8 +182,8 @@ void TestSistemi::prova_data()
     // Only the four columns themselves hold six of the eight.
     QTest::newRow("coppie 6 se 6 manca") << Coppie << DaUnoA(8) << 6 << 6 << qint64(28) << qint64(4)
                                          << QList<qint32>{1, 2, 3, 4, 5, 7};
-    QList<TColonna> senzaUna = Integrale(DaUnoA(7));
-    const TColonna tolta = senzaUna.takeAt(3);
+    QList<Sestina> senzaUna = Integrale(DaUnoA(7));
+    const Sestina tolta = senzaUna.takeAt(3);
     QTest::newRow("integrale di 7 senza una colonna")
         << senzaUna << DaUnoA(7) << 6 << 6 << qint64(7) << qint64(6) << QList<qint32>(tolta.begin(), tolta.end());
     QTest::newRow("integrale di 7") << Integrale(DaUnoA(7)) << DaUnoA(7) << 6 << 6 << qint64(7) << qint64(7)
@@ -196,7 +196,7 @@ void TestSistemi::prova_data()
 
 void TestSistemi::prova()
 {
-    QFETCH(QList<TColonna>, colonne);
+    QFETCH(QList<Sestina>, colonne);
     QFETCH(QList<qint32>, numeri);
     QFETCH(int, t);
     QFETCH(int, m);
@@ -220,7 +220,7 @@ void TestSistemi::prova()
         if (std::popcount(s) != m)
             continue;
         bool met = false;
-        for (const TColonna &c : colonne) {
+        for (const Sestina &c : colonne) {
             int comuni = 0;
             for (int i = 0; i < v; ++i)
                 comuni += (s >> i & 1) && std::find(c.begin(), c.end(), numeri[i]) != c.end();
@@ -251,7 +251,7 @@ void TestSistemi::testoGaranzia()
 void TestSistemi::provaSuTrentaNumeri()
 {
     // Every 6-subset of 1..30 meets one of five blocks of six in at least two.
-    QList<TColonna> colonne;
+    QList<Sestina> colonne;
     for (int b = 0; b < 5; ++b)
         colonne.append({6 * b + 1, 6 * b + 2, 6 * b + 3, 6 * b + 4, 6 * b + 5, 6 * b + 6});
     const ProvaGaranzia due = VerificaGaranzia(colonne, DaUnoA(30), 2, 6);
@@ -264,11 +264,11 @@ void TestSistemi::provaSuTrentaNumeri()
 
 void TestSistemi::filtri_data()
 {
-    QTest::addColumn<TColonna>("colonna");
+    QTest::addColumn<Sestina>("colonna");
     QTest::addColumn<Filtri>("filtri");
     QTest::addColumn<bool>("rispetta");
 
-    const TColonna c = {3, 4, 5, 17, 40, 88}; // sum 157, three even, three in a row, three in 1-10
+    const Sestina c = {3, 4, 5, 17, 40, 88}; // sum 157, three even, three in a row, three in 1-10
     const auto con = [](auto imposta) {
         Filtri f;
         imposta(f);
@@ -284,14 +284,14 @@ void TestSistemi::filtri_data()
     QTest::newRow("pari 0-2") << c << con([](Filtri &f) { f.pari = std::pair(0, 2); }) << false;
     QTest::newRow("consecutivi 3") << c << con([](Filtri &f) { f.consecutivi = 3; }) << true;
     QTest::newRow("consecutivi 2") << c << con([](Filtri &f) { f.consecutivi = 2; }) << false;
-    QTest::newRow("consecutivi 1 senza file") << TColonna{1, 3, 5, 7, 9, 90}
+    QTest::newRow("consecutivi 1 senza file") << Sestina{1, 3, 5, 7, 9, 90}
                                               << con([](Filtri &f) { f.consecutivi = 1; }) << true;
     QTest::newRow("decina 3") << c << con([](Filtri &f) { f.decina = 3; }) << true;
     QTest::newRow("decina 2") << c << con([](Filtri &f) { f.decina = 2; }) << false;
     // 10 belongs with 1..9, 11 starts the next decade.
-    QTest::newRow("decina 10 e 11") << TColonna{1, 10, 11, 20, 21, 30}
+    QTest::newRow("decina 10 e 11") << Sestina{1, 10, 11, 20, 21, 30}
                                     << con([](Filtri &f) { f.decina = 2; }) << true;
-    QTest::newRow("decina 81-90") << TColonna{1, 20, 81, 85, 89, 90}
+    QTest::newRow("decina 81-90") << Sestina{1, 20, 81, 85, 89, 90}
                                   << con([](Filtri &f) { f.decina = 3; }) << false;
     QTest::newRow("insieme tutti") << c << con([](Filtri &f) { f.insieme = {{3, 88}}; }) << true;
     QTest::newRow("insieme nessuno") << c << con([](Filtri &f) { f.insieme = {{1, 2}}; }) << true;
@@ -309,7 +309,7 @@ void TestSistemi::filtri_data()
 
 void TestSistemi::filtri()
 {
-    QFETCH(TColonna, colonna);
+    QFETCH(Sestina, colonna);
     QFETCH(Filtri, filtri);
     QFETCH(bool, rispetta);
     QCOMPARE(RispettaFiltri(colonna, filtri), rispetta);
@@ -324,7 +324,7 @@ void TestSistemi::quotaDopoIFiltri()
     p.filtri.pari = std::pair(3, 3);
     const Sistema s = Costruisci(p);
     qint64 attese = 0;
-    for (const TColonna &c : Integrale(DaUnoA(8)))
+    for (const Sestina &c : Integrale(DaUnoA(8)))
         attese += std::count_if(c.begin(), c.end(), [](qint32 n) { return n % 2 == 0; }) == 3;
     QCOMPARE(qint64(s.colonne.size()), attese);
     QCOMPARE(s.colonnePrimaDeiFiltri, qint64(28));
@@ -351,11 +351,11 @@ void TestSistemi::integrale()
     QCOMPARE(Euro(31500), QStringLiteral("315,00 €"));
     p.fissi = {1, 2};
     QCOMPARE(ColonneIntegrale(p), qint64(210)); // four of ten
-    const QList<TColonna> colonne = SviluppaIntegrale(p);
+    const QList<Sestina> colonne = SviluppaIntegrale(p);
     QCOMPARE(colonne.size(), 210);
-    QCOMPARE(colonne.first(), (TColonna{1, 2, 3, 7, 9, 12}));
-    QCOMPARE(std::set<TColonna>(colonne.begin(), colonne.end()).size(), std::size_t(210));
-    for (const TColonna &c : colonne) {
+    QCOMPARE(colonne.first(), (Sestina{1, 2, 3, 7, 9, 12}));
+    QCOMPARE(std::set<Sestina>(colonne.begin(), colonne.end()).size(), std::size_t(210));
+    for (const Sestina &c : colonne) {
         QVERIFY(std::is_sorted(c.begin(), c.end()));
         QCOMPARE(c[0], 1);
         QCOMPARE(c[1], 2);
@@ -464,7 +464,7 @@ void TestSistemi::ridottoGarantitoENonPiuGrandeDelGreedy()
                                                / (std::tgamma(m + 1) * std::tgamma(numeri + fissi - m + 1)))));
     QVERIFY(s.colonne.size() <= s.greedy);
     QVERIFY(s.colonne.size() >= s.limiteInferiore);
-    for (const TColonna &c : s.colonne)
+    for (const Sestina &c : s.colonne)
         for (int i = 0; i < fissi; ++i)
             QVERIFY(std::find(c.begin(), c.end(), 80 + i) != c.end());
 
@@ -611,7 +611,7 @@ void TestSistemi::sistemaDiSteiner22()
     QVERIFY(s.costruzioneNota);
     QCOMPARE(s.limiteInferiore, qint64(77));
     std::map<std::array<qint32, 3>, int> terne;
-    for (const TColonna &c : s.colonne) {
+    for (const Sestina &c : s.colonne) {
         for (const qint32 n : c)
             QVERIFY(p.numeri.contains(n));
         for (int a = 0; a < 6; ++a)
@@ -653,7 +653,7 @@ void TestSistemi::quoteIntegraleInFormaChiusa()
     QList<qint32> f;
     for (int i = 0; i < fissi; ++i)
         f.append(90 - i);
-    const QList<TColonna> colonne = Integrale(DaUnoA(liberi), f);
+    const QList<Sestina> colonne = Integrale(DaUnoA(liberi), f);
     const Probabilita enumerate = ProbabilitaColonne(colonne, true);
     const Probabilita chiuse = ProbabilitaIntegrale(fissi, liberi, true);
     QVERIFY(enumerate.calcolate && chiuse.calcolate);
@@ -693,17 +693,17 @@ void TestSistemi::quoteUnaColonna()
 
 void TestSistemi::quoteComeIlConteggio_data()
 {
-    QTest::addColumn<QList<TColonna>>("colonne");
+    QTest::addColumn<QList<Sestina>>("colonne");
     QTest::addColumn<bool>("superstar");
     QTest::newRow("coppie sovrapposte") << Coppie << false;
     QTest::newRow("coppie e SuperStar") << Coppie << true;
     QTest::newRow("integrale di 8") << Integrale(DaUnoA(8)) << false;
     QTest::newRow("due fissi") << Integrale({3, 14, 25, 36, 47, 58, 69}, {1, 90}) << true;
-    QTest::newRow("colonna ripetuta") << QList<TColonna>{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}}
+    QTest::newRow("colonna ripetuta") << QList<Sestina>{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}}
                                       << false;
     QTest::newRow("cinque con lo stesso sesto")
-        << QList<TColonna>{{1, 2, 3, 4, 5, 9}, {1, 2, 3, 4, 6, 9}, {1, 2, 3, 5, 6, 9}, {2, 3, 4, 5, 6, 10}} << false;
-    QTest::newRow("lontane") << QList<TColonna>{{1, 2, 3, 4, 5, 6}, {40, 50, 60, 70, 80, 90}} << false;
+        << QList<Sestina>{{1, 2, 3, 4, 5, 9}, {1, 2, 3, 4, 6, 9}, {1, 2, 3, 5, 6, 9}, {2, 3, 4, 5, 6, 10}} << false;
+    QTest::newRow("lontane") << QList<Sestina>{{1, 2, 3, 4, 5, 6}, {40, 50, 60, 70, 80, 90}} << false;
     // A reduced system on ten numbers with one fixed in every column.
     Parametri p;
     p.numeri = {4, 8, 15, 16, 23, 42, 51, 67, 73, 88};
@@ -716,7 +716,7 @@ void TestSistemi::quoteComeIlConteggio_data()
     QTest::newRow("ridotto con un fisso") << Costruisci(p).colonne << true;
     // Random columns on twelve numbers, a few of them alike.
     QRandomGenerator casuale(21);
-    QList<TColonna> casuali;
+    QList<Sestina> casuali;
     while (casuali.size() < 40) {
         QList<qint32> presi;
         while (presi.size() < 6) {
@@ -725,7 +725,7 @@ void TestSistemi::quoteComeIlConteggio_data()
                 presi.append(x);
         }
         std::sort(presi.begin(), presi.end());
-        TColonna c{};
+        Sestina c{};
         std::copy(presi.begin(), presi.end(), c.begin());
         casuali.append(c);
     }
@@ -734,7 +734,7 @@ void TestSistemi::quoteComeIlConteggio_data()
 
 void TestSistemi::quoteComeIlConteggio()
 {
-    QFETCH(QList<TColonna>, colonne);
+    QFETCH(QList<Sestina>, colonne);
     QFETCH(bool, superstar);
     const Probabilita calcolate = ProbabilitaColonne(colonne, superstar);
     const Probabilita contate = QuoteContate(colonne);
@@ -754,11 +754,11 @@ void TestSistemi::quoteMonteCarlo()
 {
     // A million draws checked by the ticket check, against the exact odds:
     // each share within five standard errors.
-    const QList<TColonna> colonne = Coppie;
+    const QList<Sestina> colonne = Coppie;
     const qint32 superstar = 17;
     const Probabilita esatte = ProbabilitaColonne(colonne, true);
     QList<TGiocata> giocate;
-    for (const TColonna &c : colonne) {
+    for (const Sestina &c : colonne) {
         TGiocata g;
         std::copy(c.begin(), c.end(), g.Numeri.begin());
         g.Superstar = superstar;
