@@ -118,14 +118,16 @@ QString Uso()
         "      jolly, superstar, concorso, ignora\n"
         "  sistema --numeri 3,7,12,… [--fissi …] (--integrale | --garanzia 4se6)\n"
         "          [--somma A-B] [--pari A-B] [--consecutivi K] [--decina K]\n"
-        "          [--insieme 3,7] [--separati 3,7] [--tempo S] [--seme S]\n"
-        "          [--superstar] [--formato testo|csv|json]\n"
+        "          [--insieme 3,7] [--separati 3,7] [--variante N] [--tempo S]\n"
+        "          [--superstar] [--numeri-superstar N,…] [--formato testo|csv|json]\n"
         "      un sistema integrale o ridotto (garanzia t se m, 2 ≤ t ≤ m ≤ 6), con le\n"
         "      condizioni sulle colonne se date (decine 1-10, 11-20, …; --insieme e\n"
         "      --separati si ripetono); stampa le colonne, il costo, la garanzia con\n"
-        "      la sua verifica, il limite inferiore e le probabilità esatte. La ricerca\n"
-        "      dura al più --tempo secondi (10); con lo stesso --seme (o GRANSORTE_SEED)\n"
-        "      dà lo stesso sistema quando finisce prima del tempo\n"
+        "      la sua verifica, il limite inferiore e le probabilità esatte. Gli\n"
+        "      stessi numeri e parametri danno lo stesso sistema; --variante (1) ne\n"
+        "      dà un altro con la stessa garanzia. --tempo (10 secondi) è il massimo\n"
+        "      per tutto il comando. Il SuperStar: --numeri-superstar N per tutte le\n"
+        "      colonne, N,M,… uno per colonna a turno; con --superstar solo, a caso\n"
         "\n"
         "Opzioni:\n"
         "  --storico FILE   il file dello storico (predefinito: DatiGransorte.csv\n"
@@ -283,8 +285,8 @@ QStringList OpzioniAmmesse(const QStringList &posizionali)
         return {QStringLiteral("formato"), QStringLiteral("numeri"), QStringLiteral("fissi"), QStringLiteral("integrale"),
                 QStringLiteral("garanzia"), QStringLiteral("somma"), QStringLiteral("pari"),
                 QStringLiteral("consecutivi"), QStringLiteral("decina"), QStringLiteral("insieme"),
-                QStringLiteral("separati"), QStringLiteral("tempo"), QStringLiteral("seme"),
-                QStringLiteral("superstar")};
+                QStringLiteral("separati"), QStringLiteral("tempo"), QStringLiteral("variante"),
+                QStringLiteral("superstar"), QStringLiteral("numeri-superstar")};
     if (comando == u"verifica-biglietti")
         return ammesse << QStringLiteral("data") << QStringLiteral("concorso") << QStringLiteral("anno")
                        << QStringLiteral("dal") << QStringLiteral("al") << QStringLiteral("riepilogo");
@@ -333,7 +335,9 @@ int Esegui(const QStringList &argomenti, QTextStream &out, QTextStream &err)
                        {QStringLiteral("insieme"), {}, QStringLiteral("N,N,…")},
                        {QStringLiteral("separati"), {}, QStringLiteral("N,N,…")},
                        {QStringLiteral("tempo"), {}, QStringLiteral("S")},
-                       {QStringLiteral("superstar"), {}}});
+                       {QStringLiteral("variante"), {}, QStringLiteral("N")},
+                       {QStringLiteral("superstar"), {}},
+                       {QStringLiteral("numeri-superstar"), {}, QStringLiteral("N,N,…")}});
     if (!parser.parse(argomenti))
         return Sbagliato(err, parser.errorText());
     if (parser.isSet(aiuto)) {

@@ -13,7 +13,8 @@ namespace Sistemi {
 
 using namespace Combinatoria;
 
-ProvaGaranzia VerificaGaranzia(const QList<Sestina> &colonne, const QList<qint32> &numeri, int t, int m)
+ProvaGaranzia VerificaGaranzia(const QList<Sestina> &colonne, const QList<qint32> &numeri, int t, int m,
+                               const Rilevante &rilevante, const Arresto &arresto)
 {
     ProvaGaranzia prova;
     prova.garantiti = t;
@@ -62,7 +63,15 @@ ProvaGaranzia VerificaGaranzia(const QList<Sestina> &colonne, const QList<qint32
     }
 
     bool trovataMancante = false;
+    if (rilevante)
+        prova.condizionata = ProvaGaranzia::Condizionata::Verificata;
+    quint32 contati = 0;
     for (quint64 insieme = BitBassi(m); !(insieme >> v); insieme = SuccessivoStessiBit(insieme)) {
+        if ((++contati & 0xffff) == 0 && arresto.Scaduta()) {
+            prova.interrotta = true;
+            prova.eseguita = false;
+            return prova;
+        }
         int punti[6];
         int n = 0;
         for (quint64 s = insieme; s; s &= s - 1)
@@ -80,12 +89,31 @@ ProvaGaranzia VerificaGaranzia(const QList<Sestina> &colonne, const QList<qint32
         ++prova.casi;
         if (soddisfatto) {
             ++prova.soddisfatti;
-        } else if (!trovataMancante) {
+            continue;
+        }
+        const bool chiedi = prova.condizionata == ProvaGaranzia::Condizionata::Verificata
+                            || prova.condizionata == ProvaGaranzia::Condizionata::Indecisa;
+        if (trovataMancante && !chiedi)
+            continue;
+        QList<qint32> sottoinsieme;
+        for (int j = 0; j < n; ++j)
+            sottoinsieme.append(ordinati[punti[j]]);
+        if (!trovataMancante) {
             trovataMancante = true;
-            for (int j = 0; j < n; ++j)
-                prova.mancante.append(ordinati[punti[j]]);
+            prova.mancante = sottoinsieme;
+        }
+        if (chiedi) {
+            const std::optional<bool> puo = rilevante(sottoinsieme);
+            if (!puo) {
+                prova.condizionata = ProvaGaranzia::Condizionata::Indecisa;
+            } else if (*puo) {
+                prova.condizionata = ProvaGaranzia::Condizionata::NonVerificata;
+                prova.mancanteCondizionata = sottoinsieme;
+            }
         }
     }
+    if (prova.soddisfatti == prova.casi)
+        prova.condizionata = ProvaGaranzia::Condizionata::NonChiesta;
     return prova;
 }
 

@@ -14,5 +14,7 @@ qint64 LimiteSchonheim(int v, int k, int t);
 // most one block can meet in t or more points. For m = t the larger of this
 // and Schönheim's.
 qint64 LimiteInferiore(const ProblemaCopertura &p);
+// The counting bound when only `bersagli` of the m-subsets are to be met.
+qint64 LimiteInferiore(const ProblemaCopertura &p, qint64 bersagli);
 
 } // namespace Sistemi

@@ -89,9 +89,9 @@ class Ricerca
 {
 public:
     Ricerca(const std::vector<qint32> &misuraT, const std::vector<qint32> &misuraB,
-            const std::vector<std::vector<qint32>> &righe, const OpzioniOrbite &opzioni)
+            const std::vector<std::vector<qint32>> &righe, const OpzioniOrbite &opzioni, double scossa)
         : m_misuraT(misuraT), m_misuraB(misuraB), m_righe(righe), m_opzioni(opzioni),
-          m_casuale(opzioni.seme)
+          m_casuale(opzioni.seme), m_scossa(scossa)
     {
         const std::size_t nt = m_misuraT.size();
         const std::size_t nb = m_misuraB.size();
@@ -148,6 +148,7 @@ private:
     std::vector<std::vector<qint32>> m_colonne; // for each t-orbit, the block orbits meeting it
     const OpzioniOrbite &m_opzioni;
     Generatore m_casuale;
+    const double m_scossa;
     qint64 m_lavoro = 0;
 
     std::vector<qint32> m_conteggi;
@@ -192,7 +193,8 @@ private:
                     if (m_conteggi[std::size_t(r)] == 0)
                         nuove += m_misuraT[std::size_t(r)];
                 m_lavoro += qint64(m_righe[j].size());
-                const double punteggio = double(nuove) / m_misuraB[j];
+                const double punteggio =
+                    double(nuove) / m_misuraB[j] * (m_scossa > 0 ? 1.0 + m_scossa * m_casuale.Reale() : 1.0);
                 if (nuove > 0 && punteggio > meglio) {
                     meglio = punteggio;
                     scelta = qint32(j);
@@ -419,7 +421,7 @@ std::vector<quint64> CoperturaPerOrbite(int v, int k, int t, const Gruppo &grupp
     for (int corsa = 0; corsa < std::max(1, opzioni.corse); ++corsa) {
         OpzioniOrbite o = opzioni;
         o.seme = opzioni.seme + quint64(corsa) * 0x9e3779b97f4a7c15ull;
-        Ricerca ricerca(ot.misura, ob.misura, righe, o);
+        Ricerca ricerca(ot.misura, ob.misura, righe, o, corsa == 0 ? 0.0 : opzioni.scossa);
         ricerca.Corri();
         if (!ricerca.Migliori().empty() && (misura < 0 || ricerca.MisuraMigliore() < misura)) {
             misura = ricerca.MisuraMigliore();
