@@ -58,38 +58,64 @@ Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
     return std::move(esito).Valore();
 }
 
+double Binomiale(int n, int k)
+{
+    double r = 1;
+    for (int i = 1; i <= k; ++i)
+        r = r * (n - k + i) / i;
+    return k < 0 || k > n ? 0.0 : r;
+}
+
+// The columns over their own numbers: those numbers in order of first
+// appearance, and each column as a mask of them.
+struct Maschere
+{
+    QList<qint32> numeri;
+    std::vector<quint64> colonne;
+};
+
+Maschere ComeMaschere(const QList<Sestina> &colonne)
+{
+    Maschere m;
+    for (const Sestina &c : colonne)
+        for (const qint32 x : c)
+            if (!m.numeri.contains(x))
+                m.numeri.append(x);
+    for (const Sestina &c : colonne) {
+        quint64 maschera = 0;
+        for (const qint32 x : c)
+            maschera |= quint64(1) << m.numeri.indexOf(x);
+        m.colonne.push_back(maschera);
+    }
+    return m;
+}
+
+// The numbers 1..90 not among these.
+QList<qint32> Altri(const QList<qint32> &numeri)
+{
+    QList<qint32> altri;
+    for (qint32 n = 1; n <= 90; ++n)
+        if (!numeri.contains(n))
+            altri.append(n);
+    return altri;
+}
+
 // The odds by the plainest count, apart from the library's: every share S of
 // the system's numbers that six drawn numbers can have, every column against
 // S, and every Jolly one by one among the system's numbers left out of S (the
 // others as one lot). The chance that some column wins each category.
 std::array<double, NumeroVoci> QuoteContate(const QList<Sestina> &colonne)
 {
-    QList<qint32> numeri;
-    for (const Sestina &c : colonne)
-        for (const qint32 x : c)
-            if (!numeri.contains(x))
-                numeri.append(x);
-    const int u = int(numeri.size());
-    const auto binomiale = [](int n, int k) {
-        double r = 1;
-        for (int i = 1; i <= k; ++i)
-            r = r * (n - k + i) / i;
-        return k < 0 || k > n ? 0.0 : r;
-    };
-    std::vector<quint64> maschere;
-    for (const Sestina &c : colonne) {
-        quint64 m = 0;
-        for (const qint32 x : c)
-            m |= quint64(1) << numeri.indexOf(x);
-        maschere.push_back(m);
-    }
+    const Maschere m = ComeMaschere(colonne);
+    const int u = int(m.numeri.size());
+    const std::vector<quint64> &maschere = m.colonne;
     std::array<double, NumeroVoci> almenoUna{};
     std::array<double, NumeroVoci> attese{};
     for (quint64 s = 0; s < (quint64(1) << u); ++s) {
         const int k = std::popcount(s);
         if (k > 6)
             continue;
-        const double peso = binomiale(90 - u, 6 - k) / 622614630.0;
+        const double peso = Binomiale(90 - u, 6 - k) / 622614630.0;
         std::array<int, 7> perPunti{};
         std::set<int> mancanti; // the numbers the fives miss
         for (const quint64 m : maschere) {
@@ -154,35 +180,19 @@ std::pair<Voce, bool> CategoriaDiRango(int rango)
 // played (the others as one lot), every column against them.
 std::map<std::pair<Voce, bool>, double> MiglioriContate(const QList<Sestina> &colonne, const QList<qint32> &superstar)
 {
-    QList<qint32> numeri;
-    for (const Sestina &c : colonne)
-        for (const qint32 x : c)
-            if (!numeri.contains(x))
-                numeri.append(x);
+    const Maschere m = ComeMaschere(colonne);
+    const int u = int(m.numeri.size());
+    const std::vector<quint64> &maschere = m.colonne;
     QList<qint32> giocati;
     for (const qint32 x : superstar)
         if (!giocati.contains(x))
             giocati.append(x);
-    const int u = int(numeri.size());
-    const auto binomiale = [](int n, int k) {
-        double r = 1;
-        for (int i = 1; i <= k; ++i)
-            r = r * (n - k + i) / i;
-        return k < 0 || k > n ? 0.0 : r;
-    };
-    std::vector<quint64> maschere;
-    for (const Sestina &c : colonne) {
-        quint64 m = 0;
-        for (const qint32 x : c)
-            m |= quint64(1) << numeri.indexOf(x);
-        maschere.push_back(m);
-    }
     std::map<std::pair<Voce, bool>, double> migliori;
     for (quint64 s = 0; s < (quint64(1) << u); ++s) {
         const int k = std::popcount(s);
         if (k > 6)
             continue;
-        const double peso = binomiale(90 - u, 6 - k) / 622614630.0;
+        const double peso = Binomiale(90 - u, 6 - k) / 622614630.0;
         // The Jolly: y among the system's numbers outside S, or -1 for the others.
         for (int y = -1; y < u; ++y) {
             if (y >= 0 && (s >> y & 1))
@@ -546,10 +556,7 @@ void TestSistemi::completabile()
     // The pruned search against every completion from 1..90, one by one.
     QFETCH(QList<qint32>, numeri);
     QFETCH(Filtri, filtri);
-    QList<qint32> candidati;
-    for (qint32 n = 1; n <= 90; ++n)
-        if (!numeri.contains(n))
-            candidati.append(n);
+    const QList<qint32> candidati = Altri(numeri);
     const int mancano = 6 - int(numeri.size());
     bool esiste = false;
     std::array<int, 6> scelta{};
@@ -653,12 +660,8 @@ void TestSistemi::condizioniNellaRicerca()
                                 })));
         if (migliore >= t)
             continue;
-        QList<qint32> altri;
-        for (qint32 n = 1; n <= 90; ++n)
-            if (!sottoinsieme.contains(n))
-                altri.append(n);
         QVERIFY(!garantito);
-        QVERIFY2(!Completabile(sottoinsieme, altri, filtri, 100'000'000).value(),
+        QVERIFY2(!Completabile(sottoinsieme, Altri(sottoinsieme), filtri, 100'000'000).value(),
                  qPrintable(QStringLiteral("%1 non ha %2 numeri in nessuna colonna").arg(Elenco(sottoinsieme)).arg(t)));
     }
 }
