@@ -2,11 +2,15 @@
 // Times of the analyses on a large generated history (and on 5,000 draws):
 // their logic, then their windows opened and painted. bench_analisi [draws]
 #include "analysis/controllo.h"
+#include "analysis/forme.h"
+#include "analysis/ritardiambi.h"
 #include "core/esporta.h"
 #include "analysis/periodo.h"
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/gestorestorico.h"
 #include "history/caricacsv.h"
@@ -132,6 +136,10 @@ void Misura1(const TEstrazioni &storia, const std::shared_ptr<const LogCaricamen
     Riga("Controllo storico: controlli + tabella", Cronometra([&] {
              return TabellaControllo(ControllaStorico(storia, righe));
          }), limite);
+    Riga("Forme delle estrazioni: cinque forme + bande", Cronometra([&] { return CalcolaForme(tutte); }), limite);
+    Riga("Ambi ritardatari: 4.005 ambi + tabella", Cronometra([&] {
+             return TabellaRitardiAmbi(CalcolaRitardiAmbi(tutte));
+         }), limite);
     const Tabella ritardi = TabellaRitardi(CalcolaRitardiFrequenze(tutte, Estratto::Numeri));
     Riga("Esporta: CSV dei ritardi (90 righe)", Cronometra([&] { return Esporta::Csv(ritardi); }), limite);
     const Tabella storiaUno = TabellaStoriaNumero(CalcolaStoriaNumero(tutte, 1));
@@ -164,6 +172,8 @@ void MisuraFinestre(const TEstrazioni &storia, const std::shared_ptr<const LogCa
     Apertura<FinestraUniformita>("Test di uniformità", storia, log, limite);
     Apertura<FinestraStoriaNumero>("Storia di un numero", storia, log, limite);
     Apertura<FinestraControllo>("Controllo storico", storia, log, limite);
+    Apertura<FinestraForme>("Forme delle estrazioni", storia, log, limite);
+    Apertura<FinestraAmbi>("Ambi ritardatari", storia, log, limite);
 }
 
 } // namespace

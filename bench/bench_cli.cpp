@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gransorte-cli against its own logic: `report ambi` on a history file of a
 // million draws (and of 5,000), as a process, beside the same work done in
-// this process.
+// this process; then `report forme` and `report ambi-ritardi` the same way,
+// with their ratio to `report ambi` measured in the same run.
 //
 //   bench_cli [CLI]                 the figures, 1,000,000 and 5,000 draws
 //   bench_cli --scrivi FILE [N]     only writes the history file of N draws
 //                                   (1,000,000), for perf and /usr/bin/time
+#include "analysis/forme.h"
+#include "analysis/ritardiambi.h"
 #include "history/caricacsv.h"
 #include "history/logcaricamento.h"
 #include "stats/ambi.h"
@@ -94,6 +97,40 @@ double CaricoMedio()
     return getloadavg(carico, 1) == 1 ? carico[0] : -1;
 }
 
+// Medians of the program's runs as a whole process.
+struct Processo
+{
+    bool riuscito = false;
+    double parete = 0; // ms
+    double cpu = 0;    // ms, user + system
+    double picco = 0;  // MiB
+    qsizetype righe = 0;
+};
+
+Processo MisuraProcesso(const QString &cli, const QStringList &argomenti, const QString &storico)
+{
+    Processo risultato;
+    std::array<double, Ripetizioni> parete, cpu, picco;
+    for (int volta = 0; volta < Ripetizioni; ++volta) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--figlio"), cli} + argomenti + QStringList{QStringLiteral("--storico"), storico});
+        p.waitForFinished(-1);
+        risultato.righe = p.readAllStandardOutput().count('\n');
+        const QList<QByteArray> cifre = p.readAllStandardError().trimmed().split(' ');
+        if (cifre.size() != 3)
+            return risultato;
+        parete[size_t(volta)] = cifre[0].toDouble();
+        cpu[size_t(volta)] = cifre[1].toDouble();
+        picco[size_t(volta)] = cifre[2].toDouble() / 1024;
+    }
+    risultato.riuscito = true;
+    risultato.parete = Mediana(parete);
+    risultato.cpu = Mediana(cpu);
+    risultato.picco = Mediana(picco);
+    return risultato;
+}
+
 void Misura(const QString &cli, const QString &cartella, int estrazioni)
 {
     const QString storico = cartella + QStringLiteral("/DatiGransorte-%1.csv").arg(estrazioni);
@@ -125,25 +162,13 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
             out << riga << '\n';
     });
 
-    qsizetype righe = 0;
-    std::array<double, Ripetizioni> parete, cpu, picco;
-    for (int volta = 0; volta < Ripetizioni; ++volta) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--figlio"), cli, QStringLiteral("report"), QStringLiteral("ambi"),
-                 QStringLiteral("--storico"), storico});
-        p.waitForFinished(-1);
-        righe = p.readAllStandardOutput().count('\n');
-        const QList<QByteArray> cifre = p.readAllStandardError().trimmed().split(' ');
-        if (cifre.size() != 3) {
-            std::printf("gransorte-cli did not run\n");
-            return;
-        }
-        parete[size_t(volta)] = cifre[0].toDouble();
-        cpu[size_t(volta)] = cifre[1].toDouble();
-        picco[size_t(volta)] = cifre[2].toDouble() / 1024;
+    const Processo ambi = MisuraProcesso(cli, {QStringLiteral("report"), QStringLiteral("ambi")}, storico);
+    if (!ambi.riuscito) {
+        std::printf("gransorte-cli did not run\n");
+        return;
     }
-    const double processo = Mediana(parete);
+    const qsizetype righe = ambi.righe;
+    const double processo = ambi.parete;
 
     std::printf("report ambi on %d draws (%lld lines), medians of %d runs, ms, load average %.2f\n", estrazioni,
                 static_cast<long long>(righe), Ripetizioni, CaricoMedio());
@@ -152,8 +177,8 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
     std::printf("%-52s %10.1f\n", "loader with its log (CaricaStorico)", caricaLog);
     std::printf("%-52s %10.1f\n", "in process: load the file + report + text", inProcesso);
     std::printf("%-52s %10.1f\n", "gransorte-cli report ambi (whole process), wall", processo);
-    std::printf("%-52s %10.1f\n", "gransorte-cli report ambi, user + system CPU", Mediana(cpu));
-    std::printf("%-52s %10.1f\n", "gransorte-cli peak memory (ru_maxrss), MiB", Mediana(picco));
+    std::printf("%-52s %10.1f\n", "gransorte-cli report ambi, user + system CPU", ambi.cpu);
+    std::printf("%-52s %10.1f\n", "gransorte-cli peak memory (ru_maxrss), MiB", ambi.picco);
     // The goal is for the large history: on a small one the process's own
     // start, some 10 ms, is most of the time.
     if (estrazioni >= 1000000)
@@ -161,6 +186,30 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
                     processo <= 2 * inProcesso ? "ok" : "OLTRE");
     else
         std::printf("%-52s %10.2f\n", "process / in process", processo / inProcesso);
+
+    // The shapes and the pairs' delays, against `report ambi` of this run.
+    const double forme = Mediana([&] { CalcolaForme({tutte.constData(), size_t(tutte.size())}); });
+    const double ritardiAmbi = Mediana([&] { CalcolaRitardiAmbi({tutte.constData(), size_t(tutte.size())}); });
+    std::printf("\nreport forme and ambi-ritardi on %d draws, medians of %d runs, ms, load average %.2f\n",
+                estrazioni, Ripetizioni, CaricoMedio());
+    std::printf("%-52s %10.1f\n", "shapes logic alone (CalcolaForme, with the bands)", forme);
+    std::printf("%-52s %10.1f\n", "pairs logic alone (CalcolaRitardiAmbi)", ritardiAmbi);
+    for (const char *nome : {"forme", "ambi-ritardi"})
+        for (const char *formato : {"testo", "json"}) {
+            const Processo p = MisuraProcesso(
+                cli, {QStringLiteral("report"), QLatin1String(nome), QStringLiteral("--formato"), QLatin1String(formato)},
+                storico);
+            if (!p.riuscito) {
+                std::printf("gransorte-cli report %s did not run\n", nome);
+                continue;
+            }
+            const QByteArray titolo = QByteArray("report ") + nome + " --formato " + formato;
+            std::printf("%-52s %10.1f\n", (titolo + ", wall").constData(), p.parete);
+            std::printf("%-52s %10.1f\n", (titolo + ", user + system CPU").constData(), p.cpu);
+            std::printf("%-52s %10.1f\n", (titolo + ", peak MiB").constData(), p.picco);
+            std::printf("%-52s %10.2f  %s\n", (titolo + ", wall / report ambi").constData(), p.parete / processo,
+                        estrazioni < 1000000 ? "" : p.parete <= 300 ? "goal 300 ms: ok" : "goal 300 ms: OLTRE");
+        }
 }
 
 } // namespace

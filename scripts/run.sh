@@ -10,7 +10,8 @@ build=$(realpath -m -- "${GRANSORTE_BUILD:-$radice/build}")
 lavoro=$(realpath -m -- "${GRANSORTE_RUN_DIR:-$radice/run}")
 export GRANSORTE_BUILD=$build
 "$radice/scripts/setup.sh"
-"$radice/scripts/build.sh"
+# The window and the command line only: the tests and benchmarks are built by test.sh.
+"$radice/scripts/build.sh" gransorte gransorte-cli
 
 mkdir -p "$lavoro"
 [ -e "$lavoro/DatiGransorte.csv" ] || cp "$radice/data/DatiGransorte.csv" "$lavoro/"

@@ -45,10 +45,7 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> tutte, Est
     r.intervalloAtteso = 1.0 / p;
     r.banda = Probabilita::Banda95(r.estrazioni, p);
 
-    std::array<qsizetype, NumeroMassimo + 1> primo;
-    std::array<qsizetype, NumeroMassimo + 1> ultimo;
-    primo.fill(-1);
-    ultimo.fill(-1);
+    std::array<ContatoreRitardo, NumeroMassimo + 1> contatori{};
     for (int n = 1; n <= NumeroMassimo; ++n)
         r.numeri[n - 1].numero = n;
 
@@ -57,18 +54,7 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> tutte, Est
             ++r.ignorati;
             return;
         }
-        if (ultimo[numero] == i)
-            return; // the same number twice in one draw counts once
-        RitardoNumero &rn = r.numeri[numero - 1];
-        const auto assenza = static_cast<qint32>(i - ultimo[numero] - 1);
-        if (assenza >= rn.ritardoMassimo) {
-            rn.ritardoMassimo = assenza;
-            rn.fineMassimo = i;
-        }
-        if (primo[numero] < 0)
-            primo[numero] = i;
-        ultimo[numero] = i;
-        ++rn.frequenza;
+        contatori[numero].Uscita(i);
     };
 
     for (qsizetype i = 0; i < r.estrazioni; ++i) {
@@ -86,19 +72,20 @@ RitardiFrequenze CalcolaRitardiFrequenze(std::span<const TEstrazione> tutte, Est
     }
 
     for (int n = 1; n <= NumeroMassimo; ++n) {
+        ContatoreRitardo &c = contatori[n];
+        c.Chiudi(r.estrazioni);
         RitardoNumero &rn = r.numeri[n - 1];
-        rn.ritardoAttuale = static_cast<qint32>(r.estrazioni - 1 - ultimo[n]);
-        if (rn.ritardoAttuale >= rn.ritardoMassimo) {
-            rn.ritardoMassimo = rn.ritardoAttuale;
-            rn.fineMassimo = -1;
-        }
+        rn.frequenza = c.frequenza;
+        rn.ritardoAttuale = c.ritardoAttuale;
+        rn.ritardoMassimo = c.ritardoMassimo;
+        rn.fineMassimo = c.fineMassimo;
         if (rn.fineMassimo >= 0) {
             const TEstrazione &fine = estrazione(rn.fineMassimo);
             rn.dataFineMassimo = fine.Data;
             rn.concorsoFineMassimo = fine.Concorso;
         }
         rn.intervalloMedio = rn.frequenza >= 2
-                                 ? static_cast<double>(ultimo[n] - primo[n]) / (rn.frequenza - 1)
+                                 ? static_cast<double>(c.ultimo - c.primo) / (rn.frequenza - 1)
                                  : std::numeric_limits<double>::quiet_NaN();
     }
     return r;

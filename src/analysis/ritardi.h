@@ -29,6 +29,48 @@ struct RegolaEstratto
 const RegolaEstratto &Regola(Estratto estratto);
 
 
+// The delays of one thing (a number, a pair) over a run of draws, fed the
+// index of every draw that holds it, in order, then closed after the last.
+// The longest delay is the longest run of draws without it, the run before
+// its first appearance and the current one included.
+struct ContatoreRitardo
+{
+    qsizetype primo = -1;
+    qsizetype ultimo = -1;
+    qint32 frequenza = 0;
+    qint32 ritardoAttuale = 0;
+    qint32 ritardoMassimo = 0;
+    // The draw that ended the longest run (the latest of equal runs); -1
+    // when the longest run is the current one.
+    qsizetype fineMassimo = -1;
+
+    // Draw i holds it; the same draw twice counts once.
+    void Uscita(qsizetype i)
+    {
+        if (ultimo == i)
+            return;
+        const auto assenza = static_cast<qint32>(i - ultimo - 1);
+        if (assenza >= ritardoMassimo) {
+            ritardoMassimo = assenza;
+            fineMassimo = i;
+        }
+        if (primo < 0)
+            primo = i;
+        ultimo = i;
+        ++frequenza;
+    }
+
+    // After the last of `estrazioni` draws: the current run, which wins ties.
+    void Chiudi(qsizetype estrazioni)
+    {
+        ritardoAttuale = static_cast<qint32>(estrazioni - 1 - ultimo);
+        if (ritardoAttuale >= ritardoMassimo) {
+            ritardoMassimo = ritardoAttuale;
+            fineMassimo = -1;
+        }
+    }
+};
+
 // Delays and frequency of one number over a run of draws.
 struct RitardoNumero
 {

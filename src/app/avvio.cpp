@@ -2,10 +2,10 @@
 #include "app/avvio.h"
 
 #include "app/dialoghi/dialoghi.h"
-#include "app/gestorestorico.h"
 #include "core/errori.h"
 #include "core/esporta.h"
 #include "core/licenza.h"
+#include "history/filestorico.h"
 #include "history/importa.h"
 #include "core/testo.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString Storico = GestoreStorico::NomeFile();
+const QString Storico = FileStorico::NomeFile();
 
 // A million rejected lines do not fit a box: past the few a box holds, it
 // shows the counts and the first lines, and offers the whole list to read or

@@ -9,11 +9,6 @@
 #include <QDate>
 #include <QThread>
 
-QString GestoreStorico::NomeFile()
-{
-    return QStringLiteral("DatiGransorte.csv");
-}
-
 GestoreStorico::GestoreStorico(QObject *genitore)
     : QObject(genitore), m_righe(std::make_unique<TListaRighe>())
 {
@@ -61,9 +56,16 @@ void GestoreStorico::Imposta(TEstrazioni estrazioni, Log log)
     Notifica();
 }
 
+FileStorico GestoreStorico::File() const
+{
+    FileStorico file(m_percorso);
+    file.ImpostaPrimaDelCommit(m_primaDelCommit);
+    return file;
+}
+
 QString GestoreStorico::AggiungiEstrazione(const QString &riga)
 {
-    return ::AggiungiEstrazione(*m_righe, m_percorso, riga);
+    return *AggiungiEstrazioneAnnullabile(*m_righe, File(), riga);
 }
 
 namespace {
@@ -86,11 +88,11 @@ void GestoreStorico::AvviaAggiunta(const QString &riga)
     auto esito = std::make_shared<EsitoAggiunta>();
     esito->lista = std::move(*m_righe);
     m_annullato = std::make_shared<std::atomic_bool>(false);
-    m_lavoro = QThread::create([esito, percorso = m_percorso, riga, annullato = m_annullato,
-                                prima = m_primaDelCommit] {
+    FileStorico file = File();
+    file.ImpostaAnnullato([annullato = m_annullato] { return annullato->load(); });
+    m_lavoro = QThread::create([esito, file = std::move(file), riga] {
         try {
-            esito->messaggio = AggiungiEstrazioneAnnullabile(
-                esito->lista, percorso, riga, [annullato] { return annullato->load(); }, prima);
+            esito->messaggio = AggiungiEstrazioneAnnullabile(esito->lista, file, riga);
         } catch (...) {
             esito->errore = std::current_exception();
         }

@@ -3,6 +3,7 @@
 
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
+#include "history/filestorico.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,6 @@
 
 class LogCaricamento;
 class QThread;
-class TListaRighe;
 
 // The history the program works on: the file's path, the draws, the loader's
 // log, the generator tables and the file's lines for the new draw's save.
@@ -28,9 +28,6 @@ class GestoreStorico : public QObject
 public:
     // The loader's log, shared with the windows that show it; never null.
     using Log = std::shared_ptr<const LogCaricamento>;
-
-    // The one name of the history file, beside the program.
-    static QString NomeFile();
 
     explicit GestoreStorico(QObject *genitore = nullptr);
     ~GestoreStorico() override;
@@ -72,7 +69,10 @@ signals:
 private:
     void Notifica();
 
-    QString m_percorso = NomeFile();
+    // The history file's writer, with the tests' step before the commit.
+    FileStorico File() const;
+
+    QString m_percorso = FileStorico::NomeFile();
     TEstrazioni m_estrazioni;
     Log m_log = VuotoLog();
     static Log VuotoLog();

@@ -2,6 +2,7 @@
 // The analyses and the strategy check on the command line: the same
 // computations, tables and sentences as their windows.
 #include "cli/comune.h"
+#include "cli/elenco.h"
 #include "core/esito.h"
 
 #include "analysis/controllo.h"
@@ -83,9 +84,11 @@ Esito<QList<Estratto>> LeggiEstratti(const QCommandLineParser &parser, bool tutt
     return Fallimento{QStringLiteral("--estratto vuole numeri, jolly o superstar, non «%1».").arg(nome)};
 }
 
+} // namespace
+
 // The title line, the sentence, a blank line, the table.
 void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
-                           const Tabella &tabella, QJsonObject extra = {})
+                           const Tabella &tabella, QJsonObject extra)
 {
     switch (c.formato) {
     case Formato::Testo:
@@ -105,13 +108,6 @@ void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString
     }
 }
 
-struct Analisi
-{
-    TEstrazioni storia;
-    Selezione selezione;
-};
-
-// The history and the period chosen; the exit code when either fails.
 std::variant<Analisi, int> Prepara(const Contesto &c)
 {
     std::optional<TEstrazioni> storia = CaricaStoricoScelto(c);
@@ -127,6 +123,8 @@ std::variant<Analisi, int> Prepara(const Contesto &c)
     }
     return Analisi{*storia, std::move(selezione).Valore()};
 }
+
+namespace {
 
 // The same with what --estratto names: all three or the numbers when it is not given.
 std::variant<std::pair<QList<Estratto>, Analisi>, int> PreparaEstratti(const Contesto &c, bool tutti)
@@ -146,7 +144,9 @@ void NotaIgnorati(const Contesto &c, qint64 ignorati)
         c.err << nota << '\n';
 }
 
-int Ritardi(const Contesto &c)
+} // namespace
+
+int ReportRitardi(const Contesto &c)
 {
     const auto preparata = PreparaEstratti(c, false);
     if (preparata.index() == 1)
@@ -166,7 +166,7 @@ int Ritardi(const Contesto &c)
     return Successo;
 }
 
-int Uniformita(const Contesto &c)
+int ReportUniformita(const Contesto &c)
 {
     const auto preparata = PreparaEstratti(c, true);
     if (preparata.index() == 1)
@@ -208,10 +208,8 @@ int Uniformita(const Contesto &c)
     return Successo;
 }
 
-int StoriaDelNumero(const Contesto &c)
+int ReportStoriaNumero(const Contesto &c)
 {
-    if (c.posizionali.size() != 3)
-        return Sbagliato(c.err, QStringLiteral("storia-numero vuole il numero, da 1 a 90."));
     bool ok = false;
     const int numero = c.posizionali[2].toInt(&ok);
     if (!ok || numero < 1 || numero > NumeroMassimo)
@@ -228,7 +226,7 @@ int StoriaDelNumero(const Contesto &c)
     return Successo;
 }
 
-int ControlloDelloStorico(const Contesto &c)
+int ReportControlloStorico(const Contesto &c)
 {
     LogCaricamento log;
     const std::optional<TEstrazioni> storia = CaricaStoricoScelto(c, &log);
@@ -239,6 +237,8 @@ int ControlloDelloStorico(const Contesto &c)
                           TabellaControllo(controllo));
     return Successo;
 }
+
+namespace {
 
 // "Verifica strategie: 42%" on a terminal, rewritten in place.
 class Avanzamento
@@ -265,7 +265,9 @@ private:
     int m_ultimo = -1;
 };
 
-int Backtest(const Contesto &c)
+} // namespace
+
+int ReportBacktest(const Contesto &c)
 {
     int giocate = GiocatePredefinite;
     if (c.parser.isSet(QStringLiteral("giocate"))) {
@@ -318,44 +320,6 @@ int Backtest(const Contesto &c)
         break;
     }
     return Successo;
-}
-
-struct ReportAnalisiDef
-{
-    const char *nome;
-    const char *descrizione;
-    int (*esegui)(const Contesto &);
-};
-
-const ReportAnalisiDef Definizioni[] = {
-    {"ritardi", "Ritardi e frequenze", Ritardi},
-    {"uniformita", "Test di uniformità", Uniformita},
-    {"storia-numero", "Storia di un numero (report storia-numero N)", StoriaDelNumero},
-    {"controllo-storico", "Controllo storico", ControlloDelloStorico},
-    {"backtest", "Verifica strategie", Backtest},
-};
-
-} // namespace
-
-QList<std::pair<QString, QString>> ReportAnalisi()
-{
-    QList<std::pair<QString, QString>> elenco;
-    for (const ReportAnalisiDef &d : Definizioni)
-        elenco.append({QString::fromUtf8(d.nome), QString::fromUtf8(d.descrizione)});
-    return elenco;
-}
-
-std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c)
-{
-    for (const ReportAnalisiDef &d : Definizioni) {
-        if (nome != QLatin1String(d.nome))
-            continue;
-        // Only a number's history takes a value after its name.
-        if (c.posizionali.size() > 2 && d.esegui != StoriaDelNumero)
-            return Sbagliato(c.err, QStringLiteral("report vuole un solo NOME."));
-        return d.esegui(c);
-    }
-    return std::nullopt;
 }
 
 } // namespace Cli

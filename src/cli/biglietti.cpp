@@ -2,6 +2,7 @@
 // verifica-biglietti: the plays of a file or of standard input against one
 // draw or a period, checked and reported as "Verifica biglietti" does.
 #include "cli/comune.h"
+#include "cli/elenco.h"
 #include "core/esito.h"
 
 #include "history/data.h"
@@ -98,8 +99,6 @@ Esito<SceltaEstrazioni> LeggiScelta(const Contesto &c, const TEstrazioni &estraz
 
 int ComandoVerificaBiglietti(const Contesto &c)
 {
-    if (c.posizionali.size() > 2)
-        return Sbagliato(c.err, QStringLiteral("verifica-biglietti vuole al più un FILE."));
     const std::optional<TEstrazioni> estrazioni = CaricaStoricoScelto(c);
     if (!estrazioni)
         return DatiErrati;

@@ -6,6 +6,7 @@
 #include "core/tabella.h"
 #include "core/testo.h"
 #include "history/caricacsv.h"
+#include "history/filestorico.h"
 #include "history/logcaricamento.h"
 
 #include <QCommandLineParser>
@@ -74,8 +75,7 @@ int Sbagliato(QTextStream &err, const QString &messaggio)
 
 QString StoricoScelto(const QCommandLineParser &parser)
 {
-    return parser.isSet(QStringLiteral("storico")) ? parser.value(QStringLiteral("storico"))
-                                                   : QStringLiteral("DatiGransorte.csv");
+    return parser.isSet(QStringLiteral("storico")) ? parser.value(QStringLiteral("storico")) : FileStorico::NomeFile();
 }
 
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/periodo.h"
 #include "cli/comandi.h"
 #include "history/estrazione.h"
 
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 
 class LogCaricamento;
 class QCommandLineParser;
@@ -56,11 +58,18 @@ void ScriviJson(const QJsonObject &documento, QTextStream &out);
 // "Ritardo attuale" gives "ritardo_attuale", "Gradi di libertà" "gradi_di_liberta".
 QString Chiave(const QString &titolo);
 
-// The report commands of the analyses, and their names and descriptions for the help.
-QList<std::pair<QString, QString>> ReportAnalisi();
-std::optional<int> EseguiReportAnalisi(const QString &nome, const Contesto &c);
+// The history and the period chosen with --dal/--al or --ultime; the exit
+// code, with the message written, when either fails.
+struct Analisi
+{
+    TEstrazioni storia;
+    Selezione selezione;
+};
+std::variant<Analisi, int> Prepara(const Contesto &c);
 
-int ComandoVerificaBiglietti(const Contesto &c);
-int ComandoSistema(const Contesto &c);
+// The title line, the sentence, a blank line and the table as text; csv the
+// table; json the title, the sentence and the rows, with `extra` beside them.
+void ScriviTabellaConTesto(const Contesto &c, const QString &nome, const QString &titolo, const QString &riepilogo,
+                           const Tabella &tabella, QJsonObject extra = {});
 
 } // namespace Cli

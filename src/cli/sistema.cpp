@@ -2,6 +2,7 @@
 // sistema: an integral, reduced or conditioned system of the numbers given,
 // with its cost, its proven guarantee, the bound and the exact odds.
 #include "cli/comune.h"
+#include "cli/elenco.h"
 
 #include "core/impostazioni.h"
 #include "sistemi/sistemi.h"
@@ -125,8 +126,6 @@ QJsonArray Numeri(const QList<qint32> &numeri)
 
 int ComandoSistema(const Contesto &c)
 {
-    if (c.posizionali.size() != 1)
-        return Sbagliato(c.err, QStringLiteral("sistema non vuole altri argomenti oltre alle opzioni."));
     const auto letti = LeggiParametri(c.parser);
     if (!letti)
         return Sbagliato(c.err, letti.Messaggio());

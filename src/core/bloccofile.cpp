@@ -50,7 +50,7 @@ ImprontaFile Impronta(bool esiste, QByteArrayView byte)
     return impronta;
 }
 
-std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile &letta)
+std::optional<QString> FileCambiato(const QString &percorso, bool esisteva, QByteArrayView letti)
 {
     const QString cambiato =
         QStringLiteral("il file %1 è stato cambiato da un altro programma mentre lo si aggiornava: "
@@ -59,11 +59,13 @@ std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile 
     QFileInfo info(percorso);
     info.setCaching(false);
     if (!info.exists())
-        return letta.esiste ? std::optional<QString>(cambiato) : std::nullopt;
-    if (!letta.esiste || info.size() != letta.dimensione)
+        return esisteva ? std::optional<QString>(cambiato) : std::nullopt;
+    if (!esisteva || info.size() != letti.size())
         return cambiato;
+    // The bytes themselves, not a hash of them: the writer holds them anyway,
+    // and comparing costs a fraction of hashing a large history twice.
     try {
-        if (Impronta(true, LeggiFile(percorso)).hash != letta.hash)
+        if (QByteArrayView(LeggiFile(percorso)) != letti)
             return cambiato;
     } catch (const Errore &errore) {
         return errore.messaggio();

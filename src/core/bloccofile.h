@@ -33,17 +33,21 @@ private:
     std::unique_ptr<QLockFile> m_blocco;
 };
 
-// A file as a writer read it, to tell before the commit whether someone
-// that ignores the lock (an editor, a spreadsheet) changed it meanwhile.
+// The message for the user when the file at percorso is no longer the one
+// a writer read (esisteva: whether there was a regular file; letti: its
+// bytes), so that someone who ignores the lock (an editor, a spreadsheet)
+// and saved meanwhile is not overwritten. Reads the file again to compare.
+std::optional<QString> FileCambiato(const QString &percorso, bool esisteva, QByteArrayView letti);
+
+// A print of a file's content, kept instead of the bytes to tell much later
+// whether the file is still the one a writer wrote.
 struct ImprontaFile
 {
     bool esiste = false;
     qint64 dimensione = 0;
     QByteArray hash;
+
+    bool operator==(const ImprontaFile &) const = default;
 };
 
 ImprontaFile Impronta(bool esiste, QByteArrayView byte);
-
-// The message for the user when the file at percorso is no longer the one
-// read; reads it again to compare.
-std::optional<QString> FileCambiato(const QString &percorso, const ImprontaFile &letta);

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/importa.h"
 
-#include "core/bloccofile.h"
 #include "core/errori.h"
 #include "core/gioco.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
 #include "history/logcaricamento.h"
-#include "history/nuovaestrazione.h"
+#include "history/filestorico.h"
 #include "core/testo.h"
 
 #include <QHash>
@@ -582,41 +581,14 @@ QString TEsito::ElencoScartate() const
     return testo;
 }
 
-Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
-                               const QString &storico, int annoCorrente,
-                               const std::function<void()> &primaDelCommit)
+namespace {
+
+// The history lines of the archive's draws that the history read does not
+// hold, in date order; the draws already there are counted in esito, and a
+// draw whose place in the year passes MassimoConcorso is rejected there.
+QStringList RigheNuove(TLettura &lettura, const LetturaStorico &letto, TEsito &esito, int annoCorrente)
 {
-    TEsito esito;
-    if (!mappatura.Completa())
-        return Fallimento{QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
-                                         "ciascuno in una sola colonna.")};
-    Esito<TLettura> letta = Leggi(archivio, mappatura, annoCorrente);
-    if (!letta)
-        return Fallimento{letta.Messaggio()};
-    TLettura &lettura = letta.Valore();
-    esito.scartate = lettura.scartate;
-    if (lettura.estrazioni.isEmpty()) {
-        // Why each line was passed over tells what the mapping got wrong.
-        if (esito.scartate.isEmpty())
-            return Fallimento{NonArchivio()};
-        return Fallimento{NonArchivio() + u'\n' + PrimeScartate(esito.scartate, RigheNelRiepilogo)};
-    }
-
-    // Another writer may save between the read and the commit: the lock
-    // keeps out ours, the check before the commit any other.
-    BloccoFile blocco(storico);
-    if (const Esito<void> preso = blocco.Prendi(); !preso)
-        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + preso.Messaggio()};
-    TLetturaStorico letto;
-    try {
-        letto = LeggiStoricoDaRiscrivere(storico);
-    } catch (const Errore &errore) {
-        return Fallimento{errore.messaggio()};
-    }
-
     // Read as the loader reads it: only the draws it accepts count as present.
-    // A history that cannot be read is told like any other failure here:
-    // this function reports by its result and never throws.
     TEstrazioni presenti;
     QString log;
     if (letto.esiste)
@@ -640,7 +612,7 @@ Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappat
         nuove.append(i);
     }
     if (nuove.isEmpty())
-        return esito;
+        return {};
 
     for (QList<QDate> &date : dateAnno)
         std::sort(date.begin(), date.end());
@@ -668,25 +640,53 @@ Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappat
     }
     std::stable_sort(esito.scartate.begin(), esito.scartate.end(),
                      [](const TScarto &a, const TScarto &b) { return a.riga < b.riga; });
-    if (righe.isEmpty())
-        return esito;
+    return righe;
+}
 
-    TListaRighe lista;
-    if (letto.esiste)
-        lista = DecodificaRighe(letto.byte);
-    const auto prima = [&] {
-        if (primaDelCommit)
-            primaDelCommit();
-        if (std::optional<QString> cambiato = FileCambiato(storico, letto.impronta))
-            throw Errore(*cambiato);
-    };
-    try {
-        if (const Esito<void> salvato = AccodaRighe(lista, storico, righe, prima); !salvato)
-            return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + salvato.Messaggio()};
-    } catch (const Errore &errore) {
-        return Fallimento{QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio()};
+} // namespace
+
+Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+                               const QString &storico, int annoCorrente,
+                               const std::function<void()> &primaDelCommit)
+{
+    TEsito esito;
+    if (!mappatura.Completa())
+        return Fallimento{QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
+                                         "ciascuno in una sola colonna.")};
+    Esito<TLettura> letta = Leggi(archivio, mappatura, annoCorrente);
+    if (!letta)
+        return Fallimento{letta.Messaggio()};
+    TLettura &lettura = letta.Valore();
+    esito.scartate = lettura.scartate;
+    if (lettura.estrazioni.isEmpty()) {
+        // Why each line was passed over tells what the mapping got wrong.
+        if (esito.scartate.isEmpty())
+            return Fallimento{NonArchivio()};
+        return Fallimento{NonArchivio() + u'\n' + PrimeScartate(esito.scartate, RigheNelRiepilogo)};
     }
-    esito.aggiunte = int(righe.size());
+
+    // The draws missing from the history are decided on the file as its
+    // writer reads it, under the lock.
+    qsizetype aggiunte = 0;
+    const auto nuove = [&](const LetturaStorico &letto) {
+        const QStringList righe = RigheNuove(lettura, letto, esito, annoCorrente);
+        aggiunte = righe.size();
+        return righe;
+    };
+    FileStorico file(storico);
+    file.ImpostaPrimaDelCommit(primaDelCommit);
+    Esito<bool> scritte = false;
+    // A history that cannot be read is told like any other failure here:
+    // this function reports by its result and never throws.
+    try {
+        scritte = file.Accoda(nuove);
+    } catch (const Errore &errore) {
+        return Fallimento{errore.messaggio()};
+    }
+    if (!scritte)
+        return Fallimento{scritte.Messaggio()};
+    if (*scritte)
+        esito.aggiunte = int(aggiunte);
     return esito;
 }
 

@@ -107,8 +107,8 @@ QString RigaStorico(const TEstrazione &estrazione);
 
 // Adds to the history file storico the draws of the archive that it does not
 // hold yet (same date, same six numbers in any order), after its lines and in
-// date order, through the same atomic rewrite as the new-draw entry, under
-// the history's lock and only if nobody changed the file meanwhile. A draw
+// date order, through the history file's one writer (FileStorico::Accoda,
+// as the new-draw entry), deciding on the file it reads under the lock. A draw
 // without a contest number takes its place among the year's draws (refused
 // past 999). Nothing is written when the archive holds no draw or nothing is
 // new. It never throws: an archive with no draw, or a history that cannot be

@@ -2,59 +2,16 @@
 #include "history/nuovaestrazione.h"
 
 #include "core/conversioni.h"
-#include "core/errori.h"
-#include "core/errorifile.h"
-#include "core/salvafile.h"
 #include "core/gioco.h"
 #include "core/testo.h"
 #include "history/data.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
-
-constexpr char MarcaUtf8[] = "\xEF\xBB\xBF";
-constexpr char MarcaUtf16LE[] = "\xFF\xFE";
-constexpr char MarcaUtf16BE[] = "\xFE\xFF";
-
-QByteArrayView Marca(TListaRighe::Codifica codifica)
-{
-    switch (codifica) {
-    case TListaRighe::Codifica::Utf8:
-        return MarcaUtf8;
-    case TListaRighe::Codifica::Utf16LE:
-        return MarcaUtf16LE;
-    case TListaRighe::Codifica::Utf16BE:
-        return MarcaUtf16BE;
-    case TListaRighe::Codifica::Ansi:
-        break;
-    }
-    return {};
-}
-
-QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica)
-{
-    switch (codifica) {
-    case TListaRighe::Codifica::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case TListaRighe::Codifica::Utf16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
-    }
-}
-
-// A second mark right after the first is text of the first line and must
-// come back on save: hence ConvertInitialBom.
-constexpr auto FlagConversione =
-    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // The date and the six numbers, sorted, of a history line; none for a line
 // the loader would refuse.
@@ -145,11 +102,6 @@ TDoppione CercaDoppione(const TListaRighe &righe, const QString &nuovaRiga, int 
     return CercaDoppioneIn(righe.Conta(), [&righe](qsizetype i) { return righe.Riga(i); }, nuovaRiga, annoCorrente);
 }
 
-QString IntestazioneStorico()
-{
-    return QStringLiteral("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso");
-}
-
 TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
                                          const std::array<QString, 9> &valori,
                                          int annoCorrente)
@@ -194,306 +146,21 @@ TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
     return VerificaNuovaEstrazione(data, valori, QDate::currentDate().year());
 }
 
-TListaRighe::TListaRighe(const QStringList &righe, Codifica c) : codifica(c)
-{
-    for (const QString &riga : righe)
-        Aggiungi(riga);
-}
-
-void TListaRighe::Dividi(QByteArray testo, Forma forma)
-{
-    m_testo = std::move(testo);
-    m_forma = forma;
-    m_righe.clear();
-    const auto Scorri = [this](const auto *dati, qsizetype n, qsizetype unita) {
-        qsizetype inizio = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (dati[i] != '\r' && dati[i] != '\n')
-                continue;
-            m_righe.push_back({inizio * unita, i * unita});
-            if (dati[i] == '\r' && i + 1 < n && dati[i + 1] == '\n')
-                ++i;
-            inizio = i + 1;
-        }
-        if (inizio < n)
-            m_righe.push_back({inizio * unita, n * unita});
-    };
-    if (m_forma == Forma::Utf16) {
-        Scorri(reinterpret_cast<const char16_t *>(m_testo.constData()), m_testo.size() / 2, 2);
-    } else {
-        // Mostly about 40 bytes a line: room made once.
-        m_righe.reserve(size_t(m_testo.size() / 32 + 1));
-        Scorri(m_testo.constData(), m_testo.size(), 1);
-    }
-}
-
-QByteArrayView TListaRighe::Byte(qsizetype indice) const
-{
-    const Tratto t = m_righe[size_t(indice)];
-    return QByteArrayView(m_testo).sliced(t.inizio, t.fine - t.inizio);
-}
-
-QString TListaRighe::Riga(qsizetype indice) const
-{
-    const QByteArrayView byte = Byte(indice);
-    switch (m_forma) {
-    case Forma::Ansi:
-        return DecodificaAnsi(byte);
-    case Forma::Utf8:
-        return QString::fromUtf8(byte);
-    case Forma::Utf16:
-        break;
-    }
-    return QString(reinterpret_cast<const QChar *>(byte.data()), byte.size() / 2);
-}
-
-QStringList TListaRighe::Righe() const
-{
-    QStringList righe;
-    righe.reserve(Conta());
-    for (qsizetype i = 0; i < Conta(); ++i)
-        righe.append(Riga(i));
-    return righe;
-}
-
-void TListaRighe::InUtf16()
-{
-    QString testo;
-    std::vector<Tratto> righe;
-    righe.reserve(m_righe.size());
-    for (qsizetype i = 0; i < Conta(); ++i) {
-        const qsizetype inizio = testo.size();
-        testo += Riga(i);
-        righe.push_back({inizio * 2, testo.size() * 2});
-    }
-    m_testo = QByteArray(reinterpret_cast<const char *>(testo.utf16()), testo.size() * 2);
-    m_righe = std::move(righe);
-    m_forma = Forma::Utf16;
-}
-
-void TListaRighe::Aggiungi(QStringView riga)
-{
-    // A line that the bytes cannot hold as it is turns the list to UTF-16,
-    // so it keeps its text until the save encodes it.
-    QByteArray byte;
-    if (m_forma == Forma::Ansi) {
-        byte = CodificaAnsi(riga);
-        if (DecodificaAnsi(byte) != riga)
-            InUtf16();
-    } else if (m_forma == Forma::Utf8) {
-        byte = riga.toUtf8();
-        if (QString::fromUtf8(byte) != riga)
-            InUtf16();
-    }
-    if (m_forma == Forma::Utf16)
-        byte = QByteArray(reinterpret_cast<const char *>(riga.utf16()), riga.size() * 2);
-    const qsizetype inizio = m_testo.size();
-    m_testo += byte;
-    m_righe.push_back({inizio, m_testo.size()});
-}
-
-void TListaRighe::Tronca(qsizetype conta)
-{
-    if (conta >= Conta())
-        return;
-    m_righe.resize(size_t(conta));
-    m_testo.truncate(m_righe.empty() ? 0 : m_righe.back().fine);
-}
-
-bool operator==(const TListaRighe &a, const TListaRighe &b)
-{
-    if (a.codifica != b.codifica || a.Conta() != b.Conta())
-        return false;
-    for (qsizetype i = 0; i < a.Conta(); ++i) {
-        const bool uguali = a.m_forma == b.m_forma ? a.Byte(i) == b.Byte(i) : a.Riga(i) == b.Riga(i);
-        if (!uguali)
-            return false;
-    }
-    return true;
-}
-
-// The text after the mark; corpo has been checked to encode back the same.
-TListaRighe DecodificaCorpo(QByteArray corpo, TListaRighe::Codifica codifica)
-{
-    TListaRighe lista;
-    lista.codifica = codifica;
-    switch (codifica) {
-    case TListaRighe::Codifica::Ansi:
-        lista.Dividi(std::move(corpo), TListaRighe::Forma::Ansi);
-        break;
-    case TListaRighe::Codifica::Utf8:
-        lista.Dividi(std::move(corpo), TListaRighe::Forma::Utf8);
-        break;
-    case TListaRighe::Codifica::Utf16LE:
-    case TListaRighe::Codifica::Utf16BE: {
-        QStringDecoder decodifica(Convertitore(codifica), FlagConversione);
-        const QString testo = decodifica.decode(corpo);
-        lista.Dividi(QByteArray(reinterpret_cast<const char *>(testo.utf16()), testo.size() * 2),
-                     TListaRighe::Forma::Utf16);
-        break;
-    }
-    }
-    return lista;
-}
-
-namespace {
-
-// The encoding of a file's bytes, from its byte-order mark; bytes that break
-// their mark's encoding are read as ANSI, which gives them back unchanged.
-TListaRighe::Codifica CodificaDi(QByteArrayView byte)
-{
-    for (const auto codifica : {TListaRighe::Codifica::Utf8, TListaRighe::Codifica::Utf16LE,
-                                TListaRighe::Codifica::Utf16BE}) {
-        const QByteArrayView marca = Marca(codifica);
-        if (!byte.startsWith(marca))
-            continue;
-        const QByteArrayView corpo = byte.sliced(marca.size());
-        QStringDecoder decodifica(Convertitore(codifica), FlagConversione);
-        const QString testo = decodifica.decode(corpo);
-        // The decoder does not flag everything it replaces (an odd last byte
-        // of UTF-16): only text that encodes back to the same bytes is kept.
-        QStringEncoder ritorno(Convertitore(codifica), FlagConversione);
-        if (decodifica.hasError() || QByteArrayView(QByteArray(ritorno.encode(testo))) != corpo)
-            break;
-        return codifica;
-    }
-    return TListaRighe::Codifica::Ansi;
-}
-
-TListaRighe Decodifica(QByteArray byte)
-{
-    const TListaRighe::Codifica codifica = CodificaDi(byte);
-    const qsizetype marca = Marca(codifica).size();
-    // The common file, ANSI, keeps the bytes read without a copy.
-    return DecodificaCorpo(marca == 0 ? std::move(byte) : byte.sliced(marca), codifica);
-}
-
-} // namespace
-
-TListaRighe DecodificaRighe(QByteArrayView byte)
-{
-    return Decodifica(byte.toByteArray());
-}
-
-QByteArray CodificaRighe(const TListaRighe &lista)
-{
-    const bool stessaForma = (lista.codifica == TListaRighe::Codifica::Ansi && lista.m_forma == TListaRighe::Forma::Ansi)
-        || (lista.codifica == TListaRighe::Codifica::Utf8 && lista.m_forma == TListaRighe::Forma::Utf8);
-    if (stessaForma) {
-        // The lines' own bytes, each followed by CR LF.
-        qsizetype lunghezza = Marca(lista.codifica).size();
-        for (const TListaRighe::Tratto &t : lista.m_righe)
-            lunghezza += t.fine - t.inizio + 2;
-        QByteArray byte;
-        byte.reserve(lunghezza);
-        byte += Marca(lista.codifica);
-        for (qsizetype i = 0; i < lista.Conta(); ++i) {
-            byte += lista.Byte(i);
-            byte += "\r\n";
-        }
-        return byte;
-    }
-    qsizetype lunghezza = 0;
-    for (qsizetype i = 0; i < lista.Conta(); ++i)
-        lunghezza += lista.Byte(i).size() + 2;
-    QString testo;
-    testo.reserve(lunghezza);
-    for (qsizetype i = 0; i < lista.Conta(); ++i) {
-        testo += lista.Riga(i);
-        testo += u"\r\n";
-    }
-    if (lista.codifica == TListaRighe::Codifica::Ansi)
-        return CodificaAnsi(testo);
-    QStringEncoder codifica(Convertitore(lista.codifica), QStringConverter::Flag::Stateless);
-    return Marca(lista.codifica).toByteArray() + codifica.encode(testo);
-}
-
-bool CaricaRighe(const QString &nomeFile, TListaRighe &lista)
-{
-    if (!QFileInfo(nomeFile).isFile())
-        return false;
-    lista = Decodifica(LeggiFile(nomeFile));
-    return true;
-}
-
-Esito<void> SalvaRighe(const QString &nomeFile, const TListaRighe &lista,
-                       const std::function<void()> &primaDelCommit)
-{
-    return ScriviFileIntero(nomeFile, CodificaRighe(lista), primaDelCommit);
-}
-
-Esito<void> AccodaRighe(TListaRighe &lista, const QString &nomeFile, const QStringList &righe,
-                        const std::function<void()> &primaDelCommit)
-{
-    // The lines go on the list itself, taken back if the save fails: a copy
-    // of a million lines would double what the save holds.
-    const qsizetype prima = lista.Conta();
-    if (lista.isEmpty())
-        lista.Aggiungi(IntestazioneStorico());
-    for (const QString &riga : righe)
-        lista.Aggiungi(riga);
-    Esito<void> salvato;
-    try {
-        salvato = SalvaRighe(nomeFile, lista, primaDelCommit);
-    } catch (...) {
-        lista.Tronca(prima);
-        throw;
-    }
-    if (!salvato)
-        lista.Tronca(prima);
-    return salvato;
-}
-
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
                            const std::function<void()> &primaDelCommit)
 {
-    return *AggiungiEstrazioneAnnullabile(lista, nomeFile, riga, {}, primaDelCommit);
+    FileStorico file(nomeFile);
+    file.ImpostaPrimaDelCommit(primaDelCommit);
+    return *AggiungiEstrazioneAnnullabile(lista, file, riga);
 }
 
-std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const QString &nomeFile,
-                                                     const QString &riga,
-                                                     const std::function<bool()> &annullato,
-                                                     const std::function<void()> &primaDelCommit)
+std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const FileStorico &file,
+                                                     const QString &riga)
 {
-    // Leaves the save from inside it, so that QSaveFile drops what it wrote.
-    struct Annullato
-    {
-    };
-    // Another writer may save between this read and the commit: the lock
-    // keeps out ours, the check before the commit any other.
-    BloccoFile blocco(nomeFile);
-    if (const Esito<void> preso = blocco.Prendi(); !preso)
-        return QStringLiteral("Errore durante il salvataggio: ") + preso.Messaggio();
-    const TLetturaStorico letto = LeggiStoricoDaRiscrivere(nomeFile);
-    if (letto.esiste)
-        lista = DecodificaRighe(letto.byte);
-    if (annullato && annullato())
+    const Esito<bool> scritta = file.Accoda(lista, {riga});
+    if (!scritta)
+        return scritta.Messaggio();
+    if (!*scritta)
         return std::nullopt;
-    try {
-        const auto prima = [&] {
-            if (primaDelCommit)
-                primaDelCommit();
-            if (annullato && annullato())
-                throw Annullato{};
-            if (std::optional<QString> cambiato = FileCambiato(nomeFile, letto.impronta))
-                throw Errore(*cambiato);
-        };
-        if (const Esito<void> salvato = AccodaRighe(lista, nomeFile, {riga}, prima); !salvato)
-            return QStringLiteral("Errore durante il salvataggio: ") + salvato.Messaggio();
-    } catch (const Annullato &) {
-        return std::nullopt;
-    } catch (const Errore &errore) {
-        return QStringLiteral("Errore durante il salvataggio: ") + errore.messaggio();
-    }
     return QStringLiteral("Estrazione salvata con successo!");
-}
-
-TLetturaStorico LeggiStoricoDaRiscrivere(const QString &nomeFile)
-{
-    TLetturaStorico letto;
-    letto.esiste = QFileInfo(nomeFile).isFile();
-    if (letto.esiste)
-        letto.byte = LeggiFile(nomeFile);
-    letto.impronta = Impronta(letto.esiste, letto.byte);
-    return letto;
 }

@@ -17,18 +17,15 @@ namespace {
 constexpr int NonEstratti = 84; // the Jolly's urn: the 90 numbers less the six drawn
 const double Estrazioni = Cd(90, 6);
 
-// The categories of the numbers from "punti 2" to "punti 6", in their rank.
-constexpr std::array<Voce, 6> VociNumeri = {Voce::Punti2, Voce::Punti3,     Voce::Punti4,
-                                            Voce::Punti5, Voce::Punti5Piu1, Voce::Punti6};
 
 // What the draws add up to: the chance that some column wins each category
 // of the numbers, that the best numbers' category of the system is each
 // one, and that it is each one with the SuperStar of a column at that level.
 struct Somme
 {
-    std::array<double, NumeroVoci> qualche{};
-    std::array<double, NumeroVoci> migliore{};
-    std::array<double, NumeroVoci> migliorConSuperstar{};
+    std::array<double, NumeroCategorie> qualche{};
+    std::array<double, NumeroCategorie> migliore{};
+    std::array<double, NumeroCategorie> migliorConSuperstar{};
     bool perGruppi = false; // migliorConSuperstar computed; else one SuperStar plays on every column
 
     // One draw's situation of weight `peso`: the columns at each number of
@@ -37,29 +34,30 @@ struct Somme
     void Aggiungi(double peso, const std::array<double, 7> &colonne, qint64 mancantiDistinti)
     {
         bool vince = false;
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)})
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)})
             if (colonne[std::size_t(punti)] > 0) {
                 qualche[std::size_t(voce)] += peso;
                 vince = true;
             }
         if (colonne[5] > 0) {
             vince = true;
-            qualche[std::size_t(Voce::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
-            qualche[std::size_t(Voce::Punti5)] +=
+            qualche[std::size_t(Categoria::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
+            qualche[std::size_t(Categoria::Punti5)] +=
                 peso * (mancantiDistinti >= 2 ? 1.0 : double(NonEstratti - 1) / NonEstratti);
         }
         if (vince)
-            qualche[std::size_t(Voce::AlmenoUna)] += peso;
+            qualche[std::size_t(Categoria::AlmenoUna)] += peso;
         int massimo = 0;
         for (int punti = 2; punti <= 6; ++punti)
             if (colonne[std::size_t(punti)] > 0)
                 massimo = punti;
         if (massimo == 5) {
-            migliore[std::size_t(Voce::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
-            migliore[std::size_t(Voce::Punti5)] += peso * double(NonEstratti - mancantiDistinti) / NonEstratti;
+            migliore[std::size_t(Categoria::Punti5Piu1)] += peso * double(mancantiDistinti) / NonEstratti;
+            migliore[std::size_t(Categoria::Punti5)] += peso * double(NonEstratti - mancantiDistinti) / NonEstratti;
         } else if (massimo >= 2) {
-            migliore[std::size_t(massimo == 6 ? Voce::Punti6 : Voce(massimo - 2))] += peso;
+            migliore[std::size_t(massimo == 6 ? Categoria::Punti6 : Categoria(int(Categoria::Punti2) + massimo - 2))] +=
+                peso;
         }
     }
 };
@@ -96,25 +94,25 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, int superstarDiversi)
     const double n = double(colonne);
 
     double vincita = 0.0; // P(the system's best numbers' category is at least punti 2)
-    for (const Voce v : VociNumeri)
+    for (const Categoria v : CategoriePunti)
         vincita += somme.migliore[std::size_t(v)];
     const double nessuna = std::max(0.0, 1.0 - vincita);
 
     // One column's categories in rank order, with their chances.
     struct Categoria
     {
-        Voce voce;
+        Categoria categoria;
         bool conSuperstar;
         double perColonna;
     };
     std::vector<Categoria> ordine;
     double vinceColonna = 0.0;
     double nessunaColonna = 1.0;
-    for (const Voce v : VociNumeri)
+    for (const Categoria v : CategoriePunti)
         nessunaColonna -= ProbabilitaColonna(v);
     if (superstar)
-        ordine.push_back({Voce::Superstar, true, nessunaColonna * ss});
-    for (const Voce v : VociNumeri) {
+        ordine.push_back({Categoria::Superstar, true, nessunaColonna * ss});
+    for (const Categoria v : CategoriePunti) {
         const double pv = ProbabilitaColonna(v);
         ordine.push_back({v, false, superstar ? pv * (1 - ss) : pv});
         if (superstar)
@@ -128,31 +126,31 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, int superstarDiversi)
         casuale[i] = MiglioreCasuale({ordine[i].perColonna, sopra}, colonne);
         sopra += ordine[i].perColonna;
     }
-    const auto casualeDi = [&](Voce v, bool conSuperstar) {
+    const auto casualeDi = [&](Categoria v, bool conSuperstar) {
         for (std::size_t i = 0; i < ordine.size(); ++i)
-            if (ordine[i].voce == v && ordine[i].conSuperstar == conSuperstar)
+            if (ordine[i].categoria == v && ordine[i].conSuperstar == conSuperstar)
                 return std::pair(casuale[i], ordine[i].perColonna);
         return std::pair(0.0, 0.0);
     };
 
-    const auto conSuperstarDi = [&](Voce v) {
+    const auto conSuperstarDi = [&](Categoria v) {
         if (!superstar)
             return 0.0;
         return somme.perGruppi ? somme.migliorConSuperstar[std::size_t(v)] : somme.migliore[std::size_t(v)] * ss;
     };
-    for (const Voce v : VociNumeri) {
+    for (const Categoria v : CategoriePunti) {
         const auto [c, perColonna] = casualeDi(v, false);
         p.voci.append({v, false, std::max(0.0, somme.migliore[std::size_t(v)] - conSuperstarDi(v)), c, n * perColonna});
     }
     if (superstar) {
-        const auto [c, perColonna] = casualeDi(Voce::Superstar, true);
-        p.voci.append({Voce::Superstar, true, nessuna * double(superstarDiversi) * ss, c, n * perColonna});
-        for (const Voce v : VociNumeri) {
+        const auto [c, perColonna] = casualeDi(Categoria::Superstar, true);
+        p.voci.append({Categoria::Superstar, true, nessuna * double(superstarDiversi) * ss, c, n * perColonna});
+        for (const Categoria v : CategoriePunti) {
             const auto [cs, perColonnaSs] = casualeDi(v, true);
             p.voci.append({v, true, conSuperstarDi(v), cs, n * perColonnaSs});
         }
     }
-    QuotaVoce almeno{Voce::AlmenoUna, false, 0.0, 0.0, n * vinceColonna};
+    QuotaVoce almeno{Categoria::AlmenoUna, false, 0.0, 0.0, n * vinceColonna};
     for (const QuotaVoce &q : p.voci)
         almeno.sistema += q.sistema;
     almeno.casuale = -std::expm1(n * std::log1p(-vinceColonna));
@@ -166,55 +164,36 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, int superstarDiversi)
 
 } // namespace
 
-QString TestoVoce(Voce voce)
+QString TestoRiga(const QuotaVoce &quota)
 {
-    switch (voce) {
-    case Voce::Punti2:
-        return QStringLiteral("punti 2");
-    case Voce::Punti3:
-        return QStringLiteral("punti 3");
-    case Voce::Punti4:
-        return QStringLiteral("punti 4");
-    case Voce::Punti5:
-        return QStringLiteral("punti 5");
-    case Voce::Punti5Piu1:
-        return QStringLiteral("punti 5+1");
-    case Voce::Punti6:
-        return QStringLiteral("punti 6");
-    case Voce::Superstar:
-        return QStringLiteral("SuperStar");
-    case Voce::AlmenoUna:
-        return QStringLiteral("almeno una vincita");
-    }
-    return QString();
-}
-
-QString TestoCategoria(const QuotaVoce &quota)
-{
-    if (quota.voce == Voce::Superstar)
+    if (quota.categoria == Categoria::Superstar)
         return QStringLiteral("solo SuperStar");
     if (quota.conSuperstar)
-        return TestoVoce(quota.voce) + QStringLiteral(" e SuperStar");
-    return TestoVoce(quota.voce);
+        return TestoCategoria(quota.categoria) + QStringLiteral(" e SuperStar");
+    return TestoCategoria(quota.categoria);
 }
 
-double ProbabilitaColonna(Voce voce)
+double ProbabilitaColonna(Categoria voce)
 {
     const auto esatti = [](int j) { return Cd(6, j) * Cd(84, 6 - j) / Estrazioni; };
     switch (voce) {
-    case Voce::Punti2:
-    case Voce::Punti3:
-    case Voce::Punti4:
-        return esatti(int(voce) + 2);
-    case Voce::Punti5:
+    case Categoria::Nessuna:
+        break;
+    case Categoria::Punti2:
+        return esatti(2);
+    case Categoria::Punti3:
+        return esatti(3);
+    case Categoria::Punti4:
+        return esatti(4);
+    case Categoria::Punti5:
         return esatti(5) * (NonEstratti - 1) / NonEstratti;
-    case Voce::Punti5Piu1:
+    case Categoria::Punti5Piu1:
         return esatti(5) / NonEstratti;
-    case Voce::Punti6:
+    case Categoria::Punti6:
         return esatti(6);
-    case Voce::Superstar:
+    case Categoria::Superstar:
         return 1.0 / 90;
-    case Voce::AlmenoUna:
+    case Categoria::AlmenoUna:
         return esatti(2) + esatti(3) + esatti(4) + esatti(5) + esatti(6);
     }
     return 0.0;
@@ -328,7 +307,7 @@ Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, const QList<qint32
     // Per size k of the drawn numbers' share S of the system's numbers: how
     // many S win each category, and for the fives the distinct numbers
     // their columns miss (the Jolly turns the five missing it into a 5+1).
-    std::array<std::array<qint64, NumeroVoci>, 7> vinte{};
+    std::array<std::array<qint64, NumeroCategorie>, 7> vinte{};
     std::array<qint64, 7> mancantiDistinti{};
     std::array<qint64, 7> cinqueConUnMancante{};
     // The same for the best category: the S whose best is 2, 3, 4, 6 and 5
@@ -382,9 +361,9 @@ Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, const QList<qint32
         if (massimo == 0)
             return;
         auto &v = vinte[std::size_t(k)];
-        ++v[std::size_t(Voce::AlmenoUna)];
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)})
+        ++v[std::size_t(Categoria::AlmenoUna)];
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)})
             v[std::size_t(voce)] += esatte[std::size_t(punti)] > 0;
         ++migliori[std::size_t(k)][std::size_t(massimo)];
         if (perGruppi && massimo <= 4)
@@ -415,7 +394,7 @@ Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, const QList<qint32
             const int distinti = std::popcount(fuori & ~s);
             mancantiDistinti[std::size_t(k)] += distinti;
             cinqueConUnMancante[std::size_t(k)] += distinti == 1;
-            ++v[std::size_t(Voce::Punti5)];
+            ++v[std::size_t(Categoria::Punti5)];
             if (massimo == 5) {
                 distintiMigliori5[std::size_t(k)] += distinti;
                 if (perGruppi) {
@@ -519,26 +498,27 @@ Probabilita ProbabilitaColonne(const QList<Sestina> &colonne, const QList<qint32
     for (int k = 2; k <= 6; ++k) {
         const double peso = Cd(90 - u, 6 - k) / Estrazioni;
         const auto &v = vinte[std::size_t(k)];
-        for (const Voce voce : {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti6, Voce::AlmenoUna})
+        for (const Categoria voce :
+             {Categoria::Punti2, Categoria::Punti3, Categoria::Punti4, Categoria::Punti6, Categoria::AlmenoUna})
             somme.qualche[std::size_t(voce)] += peso * double(v[std::size_t(voce)]);
-        somme.qualche[std::size_t(Voce::Punti5Piu1)] += peso * double(mancantiDistinti[std::size_t(k)]) / NonEstratti;
-        somme.qualche[std::size_t(Voce::Punti5)] +=
-            peso * (double(v[std::size_t(Voce::Punti5)] - cinqueConUnMancante[std::size_t(k)])
+        somme.qualche[std::size_t(Categoria::Punti5Piu1)] += peso * double(mancantiDistinti[std::size_t(k)]) / NonEstratti;
+        somme.qualche[std::size_t(Categoria::Punti5)] +=
+            peso * (double(v[std::size_t(Categoria::Punti5)] - cinqueConUnMancante[std::size_t(k)])
                     + double(cinqueConUnMancante[std::size_t(k)]) * (NonEstratti - 1) / NonEstratti);
 
         const auto &m = migliori[std::size_t(k)];
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)}) {
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)}) {
             somme.migliore[std::size_t(voce)] += peso * double(m[std::size_t(punti)]);
             somme.migliorConSuperstar[std::size_t(voce)] +=
                 peso * double(gruppiMigliori[std::size_t(k)][std::size_t(punti)]) * perSuperstar;
         }
-        somme.migliore[std::size_t(Voce::Punti5Piu1)] += peso * double(distintiMigliori5[std::size_t(k)]) / NonEstratti;
-        somme.migliore[std::size_t(Voce::Punti5)] +=
+        somme.migliore[std::size_t(Categoria::Punti5Piu1)] += peso * double(distintiMigliori5[std::size_t(k)]) / NonEstratti;
+        somme.migliore[std::size_t(Categoria::Punti5)] +=
             peso * double(m[5] * NonEstratti - distintiMigliori5[std::size_t(k)]) / NonEstratti;
-        somme.migliorConSuperstar[std::size_t(Voce::Punti5)] +=
+        somme.migliorConSuperstar[std::size_t(Categoria::Punti5)] +=
             peso * double(gruppiCinque[std::size_t(k)]) / NonEstratti * perSuperstar;
-        somme.migliorConSuperstar[std::size_t(Voce::Punti5Piu1)] +=
+        somme.migliorConSuperstar[std::size_t(Categoria::Punti5Piu1)] +=
             peso * double(gruppiPiuUno[std::size_t(k)]) / NonEstratti * perSuperstar;
     }
     return Risultato(somme, n, gruppi);

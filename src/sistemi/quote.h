@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/categoria.h"
 #include "sistemi/arresto.h"
 #include "sistemi/garanzia.h"
 
@@ -14,19 +15,13 @@
 // other 84, the SuperStar one of 90 drawn apart.
 namespace Sistemi {
 
-enum class Voce { Punti2, Punti3, Punti4, Punti5, Punti5Piu1, Punti6, Superstar, AlmenoUna };
-inline constexpr int NumeroVoci = 8;
-
-// "punti 2" … "punti 6", "punti 5+1", "SuperStar", "almeno una vincita".
-QString TestoVoce(Voce voce);
-
 // One row of the odds: a category a draw can give the system as its best
 // win. The categories rank "punti 2" < "punti 2 e SuperStar" < "punti 3" <
 // … < "punti 6 e SuperStar"; the SuperStar with fewer than two numbers
-// ("solo SuperStar", Voce::Superstar) ranks below "punti 2".
+// ("solo SuperStar", Categoria::Superstar) ranks below "punti 2".
 struct QuotaVoce
 {
-    Voce voce = Voce::Punti2;   // the numbers matched; AlmenoUna: any win
+    Categoria categoria = Categoria::Punti2; // the numbers matched; AlmenoUna: any win
     bool conSuperstar = false;  // and the SuperStar of the same column
     double sistema = 0.0;       // P(the system's best win in a draw is this category)
     double casuale = 0.0;       // the same for as many random columns, each with a SuperStar of its own
@@ -34,7 +29,7 @@ struct QuotaVoce
 };
 
 // "punti 3", "punti 3 e SuperStar", "solo SuperStar", "almeno una vincita".
-QString TestoCategoria(const QuotaVoce &quota);
+QString TestoRiga(const QuotaVoce &quota);
 
 struct Probabilita
 {
@@ -47,15 +42,15 @@ struct Probabilita
     // last add up to the last.
     QList<QuotaVoce> voci;
     // The chance that at least one column wins each category of the numbers
-    // (index Voce; AlmenoUna: any of them), the SuperStar aside: rows that
+    // (index Categoria; AlmenoUna: any of them), the SuperStar aside: rows that
     // overlap, kept for what they tell of the columns one by one.
-    std::array<double, NumeroVoci> qualcheColonna{};
+    std::array<double, NumeroCategorie> qualcheColonna{};
 };
 
 // The chance that one column wins each category of the numbers (the
 // SuperStar excluded): hypergeometric over how many of the six drawn
 // numbers fall in it.
-double ProbabilitaColonna(Voce voce);
+double ProbabilitaColonna(Categoria voce);
 
 // The most distinct SuperStar numbers whose odds are enumerated.
 inline constexpr int MassimoSuperstarDiversi = 64;

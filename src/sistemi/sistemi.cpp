@@ -853,7 +853,7 @@ Tabella TabellaProbabilita(const Sistema &s)
     t.colonne[5].forma = Colonna::Forma::Cifre;
     const auto unoSu = [](double p) { return p > 0 ? QVariant(1.0 / p) : QVariant(); };
     for (const QuotaVoce &q : s.probabilita.voci)
-        t.righe.append({TestoCategoria(q), q.sistema, unoSu(q.sistema), q.casuale, unoSu(q.casuale), q.colonneAttese});
+        t.righe.append({TestoRiga(q), q.sistema, unoSu(q.sistema), q.casuale, unoSu(q.casuale), q.colonneAttese});
     return t;
 }
 

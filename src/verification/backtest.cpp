@@ -45,35 +45,6 @@ std::array<double, MassimoIndovinati + 1> DistribuzioneCaso()
     return p;
 }
 
-QList<ClasseChiQuadro> RaggruppaClassi(const std::array<qint64, MassimoIndovinati + 1> &osservati,
-                                       const std::array<double, MassimoIndovinati + 1> &attesi)
-{
-    constexpr double MinimoAtteso = 5;
-    QList<ClasseChiQuadro> classi;
-    ClasseChiQuadro aperta{MassimoIndovinati, MassimoIndovinati, 0, 0};
-    for (int k = MassimoIndovinati; k >= 0; --k) {
-        aperta.Da = k;
-        aperta.Osservati += osservati[k];
-        aperta.Attesi += attesi[k];
-        if (aperta.Attesi >= MinimoAtteso) {
-            classi.prepend(aperta);
-            aperta = {k - 1, k - 1, 0, 0};
-        }
-    }
-    // What is left at the common end joins its neighbour, or stands alone.
-    if (aperta.A >= 0) {
-        if (classi.isEmpty()) {
-            classi.prepend(aperta);
-        } else {
-            ClasseChiQuadro &vicina = classi.first();
-            vicina.Da = aperta.Da;
-            vicina.Osservati += aperta.Osservati;
-            vicina.Attesi += aperta.Attesi;
-        }
-    }
-    return classi;
-}
-
 void AccumuloIndovinati::AggiungiEstrazione(const std::array<qint64, MassimoIndovinati + 1> &perIndovinati)
 {
     for (int j = 0; j < Classi; ++j) {

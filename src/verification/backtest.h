@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/chiquadro.h"
 #include "history/estrazione.h"
 
 #include <QList>
@@ -36,19 +37,6 @@ inline constexpr double Alfa = 0.05;
 
 // P(k) for k = 0..6 numbers matched by a random play: C(6,k)·C(84,6-k)/C(90,6).
 std::array<double, MassimoIndovinati + 1> DistribuzioneCaso();
-
-// A class of the chi-square test: from Da to A numbers matched, both included.
-struct ClasseChiQuadro
-{
-    int Da = 0;
-    int A = 0;
-    qint64 Osservati = 0;
-    double Attesi = 0;
-};
-
-// Adjacent counts pooled from the rare end so that every class expects at least 5.
-QList<ClasseChiQuadro> RaggruppaClassi(const std::array<qint64, MassimoIndovinati + 1> &osservati,
-                                       const std::array<double, MassimoIndovinati + 1> &attesi);
 
 enum class TGiudizio { DatiInsufficienti, Compatibile, Meglio, Peggio, Diverso };
 

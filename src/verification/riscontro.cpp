@@ -5,27 +5,6 @@
 
 #include <algorithm>
 
-QString TestoCategoria(TCategoria categoria)
-{
-    switch (categoria) {
-    case TCategoria::Nessuna:
-        break;
-    case TCategoria::Punti2:
-        return QStringLiteral("punti 2");
-    case TCategoria::Punti3:
-        return QStringLiteral("punti 3");
-    case TCategoria::Punti4:
-        return QStringLiteral("punti 4");
-    case TCategoria::Punti5:
-        return QStringLiteral("punti 5");
-    case TCategoria::Punti5Piu1:
-        return QStringLiteral("punti 5+1");
-    case TCategoria::Punti6:
-        return QStringLiteral("punti 6");
-    }
-    return QString();
-}
-
 Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
 {
     Riscontro r;
@@ -38,21 +17,21 @@ Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
     }
     switch (r.Indovinati.size()) {
     case 6:
-        r.Categoria = TCategoria::Punti6;
+        r.Categoria = Categoria::Punti6;
         break;
     case 5:
         // The Jolly only lifts a five: it is the sixth number of the play.
         r.Jolly = mancato == estrazione.Jolly;
-        r.Categoria = r.Jolly ? TCategoria::Punti5Piu1 : TCategoria::Punti5;
+        r.Categoria = r.Jolly ? Categoria::Punti5Piu1 : Categoria::Punti5;
         break;
     case 4:
-        r.Categoria = TCategoria::Punti4;
+        r.Categoria = Categoria::Punti4;
         break;
     case 3:
-        r.Categoria = TCategoria::Punti3;
+        r.Categoria = Categoria::Punti3;
         break;
     case 2:
-        r.Categoria = TCategoria::Punti2;
+        r.Categoria = Categoria::Punti2;
         break;
     default:
         break;
@@ -64,14 +43,14 @@ Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione)
 qint64 Conteggio::Vincite() const
 {
     qint64 totale = 0;
-    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
-        totale += PerCategoria[c];
+    for (const Categoria c : CategoriePunti)
+        totale += PerCategoria[std::size_t(c)];
     return totale;
 }
 
 void Conteggio::Aggiungi(const Riscontro &riscontro)
 {
-    ++PerCategoria[int(riscontro.Categoria)];
+    ++PerCategoria[std::size_t(riscontro.Categoria)];
     if (riscontro.Superstar)
         ++Superstar;
     ++Controlli;

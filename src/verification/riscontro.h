@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/categoria.h"
 #include "history/estrazione.h"
 #include "verification/giocate.h"
 
@@ -10,18 +11,11 @@
 #include <array>
 #include <span>
 
-// The prize categories, lowest first; Nessuna is fewer than two numbers.
-enum class TCategoria { Nessuna, Punti2, Punti3, Punti4, Punti5, Punti5Piu1, Punti6 };
-inline constexpr int NumeroCategorie = 7;
-
-// "punti 2" ... "punti 5+1", "punti 6"; empty for Nessuna.
-QString TestoCategoria(TCategoria categoria);
-
 // One play against one draw.
 struct Riscontro
 {
     QList<qint32> Indovinati; // the play's numbers among the draw's six, in the play's order
-    TCategoria Categoria = TCategoria::Nessuna;
+    ::Categoria Categoria = ::Categoria::Nessuna; // Nessuna to punti 6
     bool Jolly = false;      // five matched and the sixth is the Jolly
     bool Superstar = false;  // the play has a SuperStar and it is the draw's
 };
@@ -31,7 +25,7 @@ Riscontro Controlla(const TGiocata &giocata, const TEstrazione &estrazione);
 // How often a play (or all of them) reached each category over some draws.
 struct Conteggio
 {
-    std::array<qint64, NumeroCategorie> PerCategoria{}; // indexed by TCategoria
+    std::array<qint64, int(Categoria::Punti6) + 1> PerCategoria{}; // indexed by Categoria
     qint64 Superstar = 0;
     qint64 Controlli = 0; // plays times draws checked
 

@@ -236,7 +236,7 @@ Tabella TabellaConfronti(const EsitoBacktest &esito)
 
 bool Vincente(const Riscontro &r)
 {
-    return r.Categoria != TCategoria::Nessuna || r.Superstar;
+    return r.Categoria != Categoria::Nessuna || r.Superstar;
 }
 
 Tabella TabellaRiscontri(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
@@ -270,16 +270,16 @@ Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &
 {
     Tabella t;
     t.colonne = {Testo(QStringLiteral("Riga")), Testo(QStringLiteral("Giocata")), Numero(QStringLiteral("Estrazioni"))};
-    for (int c = int(TCategoria::Punti2); c < NumeroCategorie; ++c)
-        t.colonne << Numero(TestoCategoria(TCategoria(c)));
-    t.colonne << Numero(QStringLiteral("SuperStar"));
+    for (const Categoria c : CategoriePunti)
+        t.colonne << Numero(TestoCategoria(c));
+    t.colonne << Numero(TestoCategoria(Categoria::Superstar));
     if (giocate.isEmpty())
         return t;
     // Each play meets every draw once: the total's column is the draws, not plays × draws.
     const qint64 estrazioni = periodo.PerGiocata.isEmpty() ? 0 : periodo.PerGiocata.constFirst().Controlli;
     const auto riga = [estrazioni](QVariant numero, QVariant giocata, const Conteggio &c, bool totale = false) {
         QList<QVariant> celle{std::move(numero), std::move(giocata), totale ? estrazioni : c.Controlli};
-        for (int k = int(TCategoria::Punti2); k < NumeroCategorie; ++k)
+        for (const Categoria k : CategoriePunti)
             celle << c.PerCategoria[size_t(k)];
         return celle << c.Superstar;
     };

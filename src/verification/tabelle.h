@@ -45,7 +45,7 @@ struct ColonneConteggi
 {
     enum Colonna { Riga, Giocata, Controlli, PrimaCategoria };
     // One column per category from "punti 2" to "punti 6", then the SuperStar.
-    static constexpr int Superstar = PrimaCategoria + NumeroCategorie - 1;
+    static constexpr int Superstar = PrimaCategoria + int(CategoriePunti.size());
     static constexpr int NumeroColonne = Superstar + 1;
 };
 Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo);

@@ -52,7 +52,7 @@ QByteArray StoricoLungo(int estrazioni, const std::array<qint32, 6> &numeri)
     storia.reserve(estrazioni);
     for (int k = 1; k <= estrazioni; ++k)
         storia.append(Estrazione(numeri, 20, 7, k));
-    return FileStorico(storia);
+    return ByteStorico(storia);
 }
 
 QStringList Colonna(const QAbstractItemModel *modello, int colonna)

@@ -4,6 +4,9 @@
 #include "common/controlliprova.h"
 #include "analysis/ritardi.h"
 #include "analysis/uniformita.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
+#include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/principale/memorighe.h"
 #include "app/principale/principale.h"
@@ -17,7 +20,9 @@
 #include <QComboBox>
 #include "app/strumenti/campodata.h"
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -37,7 +42,7 @@ namespace {
 
 // The logic tests' six draws of March 2025 as a file: 1 is drawn four
 // times, 3 three times; with 6 draws the 95% band is 0..2.
-const QByteArray FileMarzo = FileStorico(Marzo());
+const QByteArray FileMarzo = ByteStorico(Marzo());
 
 // The window started on a history through the shared fixture, with the
 // menu's actions and windows at hand.
@@ -89,6 +94,11 @@ private slots:
     void uniformita();
     void storiaNumero();
     void controllo();
+    void forme();
+    void formeNelSistema_data();
+    void formeNelSistema();
+    void ambi();
+    void entranoInUnoSchermoPiccolo();
     void ricarica();
     void ricaricaLogLungo();
     void importa();
@@ -308,6 +318,203 @@ void TestFinestreAnalisi::controllo()
     auto *ritardi = p.finestra<FinestraRitardi>(u"AzioneRitardi"_s);
     QCOMPARE(Figlio<QLabel>(ritardi, u"Nota"_s)->text(),
              u"1 valore fuori da 1..90 non è stato contato (vedi \"Controllo storico\")."_s);
+}
+
+void TestFinestreAnalisi::forme()
+{
+    Programma p;
+    QVERIFY(p.Avvia());
+    auto *f = p.finestra<FinestraForme>(u"AzioneForme"_s);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->windowTitle(), u"Forme delle estrazioni — tutto lo storico (6 estrazioni)"_s);
+    auto *tabella = Figlio<QTableView>(f, u"TabellaForma"_s);
+    QAbstractItemModelTester tester(tabella->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // The sums of the six draws: 21, 61, 71, 89, 139 and 161, one each.
+    QCOMPARE(f->FormaScelta(), Forma::Somma);
+    QCOMPARE(tabella->model()->rowCount(), 505);
+    QCOMPARE(Cella(tabella, 0, ColFormaValore), u"21"_s);
+    QCOMPARE(Cella(tabella, 0, ColFormaEstrazioni), u"1"_s);
+    QCOMPARE(Cella(tabella, 0, ColFormaFuoriBanda), u"sopra"_s);
+    QCOMPARE(Cella(tabella, 1, ColFormaEstrazioni), u"0"_s);
+    auto *vista = Figlio<QChartView>(f, u"GraficoForme"_s);
+    QCOMPARE(vista->chart()->series().size(), 3); // band, bars, expected line
+    QStackedBarSeries *barre = nullptr;
+    for (QAbstractSeries *serie : vista->chart()->series())
+        if (auto *b = qobject_cast<QStackedBarSeries *>(serie))
+            barre = b;
+    QVERIFY(barre);
+    // Bar i is the value i: the sum 21 is the 22nd, and far above its band.
+    QCOMPARE(barre->barSets().at(0)->count(), 526);
+    QCOMPARE(barre->barSets().at(1)->at(21), 1.0);
+    QCOMPARE(barre->barSets().at(0)->at(21), 0.0);
+    emit barre->hovered(true, 61, barre->barSets().at(1));
+    QVERIFY(Figlio<QLabel>(f, u"DettaglioBarra"_s)->text().startsWith(u"Somma dei sei 61: 1 estrazioni, attese 0,"_s));
+    QVERIFY(Figlio<QLabel>(f, u"TestForma"_s)->text().contains(u"Troppe poche estrazioni"_s));
+    QCOMPARE(Figlio<QLabel>(f, u"ProbabilitaIntervallo"_s)->text(),
+             u"La somma tra 230 e 320 esce nel 52,8% delle estrazioni."_s);
+
+    // Even numbers: five draws with three, one with one.
+    f->ImpostaForma(Forma::Pari);
+    QCOMPARE(tabella->model()->rowCount(), 7);
+    QCOMPARE(Cella(tabella, 3, ColFormaEstrazioni), u"5"_s);
+    QCOMPARE(Cella(tabella, 1, ColFormaEstrazioni), u"1"_s);
+    QCOMPARE(Figlio<QSpinBox>(f, u"IntervalloDa"_s)->value(), 2);
+    QCOMPARE(Figlio<QSpinBox>(f, u"IntervalloA"_s)->value(), 4);
+    // Rows selected are the range; its chance is that of the counts C(45,e)·C(45,6−e).
+    tabella->selectionModel()->select(tabella->model()->index(0, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tabella->selectionModel()->select(tabella->model()->index(1, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(Figlio<QSpinBox>(f, u"IntervalloDa"_s)->value(), 0);
+    QCOMPARE(Figlio<QSpinBox>(f, u"IntervalloA"_s)->value(), 1);
+    QCOMPARE(Figlio<QLabel>(f, u"ProbabilitaIntervallo"_s)->text(),
+             u"Da 0 a 1 numeri pari escono nel 10,1% delle estrazioni."_s);
+    // An end moved past the other drags it along.
+    Figlio<QSpinBox>(f, u"IntervalloDa"_s)->setValue(5);
+    QCOMPARE(Figlio<QSpinBox>(f, u"IntervalloA"_s)->value(), 5);
+
+    // The low numbers have no condition in Sistemi.
+    f->ImpostaForma(Forma::Bassi);
+    QVERIFY(!Figlio<QPushButton>(f, u"ButtonUsaNelSistema"_s)->isEnabled());
+    QVERIFY(Figlio<QLabel>(f, u"ProbabilitaIntervallo"_s)->text().endsWith(
+        u"Sistemi non ha una condizione sui numeri bassi."_s));
+
+    // The table of the shape in view is exported.
+    p.finti.nomiFile = {p.cartella.percorso(u"forme.csv"_s)};
+    Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();
+    const QByteArray csv = p.cartella.leggi(u"forme.csv"_s);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFValore;Estrazioni;Attese;Probabilità;Banda min;Banda max;Fuori banda\r\n"));
+    QCOMPARE(csv.count("\r\n"), 8);
+    QCOMPARE(f->NomeFileEsportazione(), u"forme_bassi.csv"_s);
+}
+
+void TestFinestreAnalisi::formeNelSistema_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<int>("da");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<QString>("campo");   // the Sistemi field that takes it; empty: none does
+    QTest::addColumn<QString>("valore");
+    QTest::newRow("sum") << int(Forma::Somma) << 230 << 320 << u"EditSomma"_s << u"230-320"_s;
+    QTest::newRow("even") << int(Forma::Pari) << 2 << 4 << u"EditPari"_s << u"2-4"_s;
+    QTest::newRow("even, one value") << int(Forma::Pari) << 3 << 3 << u"EditPari"_s << u"3-3"_s;
+    // No neighbours: at most one number in a row; six decades: one in each.
+    QTest::newRow("no neighbours") << int(Forma::Consecutivi) << 0 << 0 << u"SpinConsecutivi"_s << u"1"_s;
+    QTest::newRow("six decades") << int(Forma::Decine) << 6 << 6 << u"SpinDecina"_s << u"1"_s;
+    QTest::newRow("some neighbours") << int(Forma::Consecutivi) << 0 << 1 << QString() << QString();
+    QTest::newRow("five decades") << int(Forma::Decine) << 5 << 6 << QString() << QString();
+    QTest::newRow("low") << int(Forma::Bassi) << 3 << 3 << QString() << QString();
+}
+
+void TestFinestreAnalisi::formeNelSistema()
+{
+    QFETCH(int, forma);
+    QFETCH(int, da);
+    QFETCH(int, a);
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    Programma p;
+    QVERIFY(p.Avvia());
+    auto *f = p.finestra<FinestraForme>(u"AzioneForme"_s);
+    f->ImpostaForma(Forma(forma));
+    f->ImpostaIntervallo(da, a);
+    auto *usa = Figlio<QPushButton>(f, u"ButtonUsaNelSistema"_s);
+    QCOMPARE(usa->isEnabled(), !campo.isEmpty());
+    QCOMPARE(FinestraForme::CondizioneSistema(Forma(forma), da, a).has_value(), !campo.isEmpty());
+    if (campo.isEmpty())
+        return;
+    usa->click();
+    auto *sistemi = p.w->findChild<FinestraSistemi *>();
+    QVERIFY(sistemi && sistemi->isVisible());
+    QWidget *w = Figlio<QWidget>(sistemi, campo);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        QCOMPARE(e->text(), valore);
+    else
+        QCOMPARE(qobject_cast<QSpinBox *>(w)->value(), valore.toInt());
+    // The condition is the one the columns are filtered by.
+    Figlio<QLineEdit>(sistemi, u"EditNumeri"_s)->setText(u"1 2 3 4 5 6 7 8 9 10 11 12"_s);
+    const Esito<Sistemi::Parametri> parametri = sistemi->Parametri();
+    QVERIFY2(parametri.Riuscito(), qPrintable(parametri.Messaggio()));
+    const Sistemi::Filtri attesi = *FinestraForme::CondizioneSistema(Forma(forma), da, a);
+    QCOMPARE(parametri->filtri.somma, attesi.somma);
+    QCOMPARE(parametri->filtri.pari, attesi.pari);
+    QCOMPARE(parametri->filtri.consecutivi, attesi.consecutivi);
+    QCOMPARE(parametri->filtri.decina, attesi.decina);
+
+    auto *nota = Figlio<QLabel>(sistemi, u"LabelNotaCondizione"_s);
+    QVERIFY(nota->isVisible());
+    QCOMPARE(nota->text(), FinestraForme::NotaCondizione(Forma(forma), da, a));
+    QVERIFY(nota->text().contains(u"Una condizione cambia quali estrazioni il sistema copre, non la resa per euro "
+                                  "giocato"_s));
+    if (forma == int(Forma::Somma))
+        QVERIFY(nota->text().contains(u"la somma tra 230 e 320 esce nel 52,8% delle estrazioni"_s));
+    // A condition changed by hand is no longer the one the note speaks of.
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Backspace);
+    } else {
+        qobject_cast<QSpinBox *>(w)->setValue(3);
+    }
+    QVERIFY(!nota->isVisible());
+}
+
+void TestFinestreAnalisi::ambi()
+{
+    Programma p;
+    QVERIFY(p.Avvia());
+    auto *f = p.finestra<FinestraAmbi>(u"AzioneAmbi"_s);
+    QCOMPARE(f->windowTitle(), u"Ambi ritardatari — tutto lo storico (6 estrazioni)"_s);
+    auto *tabella = Figlio<QTableView>(f, u"TabellaAmbi"_s);
+    QAbstractItemModelTester tester(tabella->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(tabella->model()->rowCount(), 4005);
+    // The most delayed first: pairs never drawn, 6 draws.
+    QCOMPARE(Cella(tabella, 0, ColAmboRitardoAttuale), u"6"_s);
+    QVERIFY(Figlio<QLabel>(f, u"SpiegazioneAmbi"_s)->text().contains(u"un ambo in ritardo non ha più probabilità"_s));
+    QVERIFY(Figlio<QLabel>(f, u"RiepilogoAmbi"_s)->text().contains(u"frequenza attesa 0,02"_s));
+
+    // Only the pairs with 1: 89 of them; 1 3 came out in draws 0 and 3.
+    Figlio<QSpinBox>(f, u"FiltroNumero"_s)->setValue(1);
+    QCOMPARE(tabella->model()->rowCount(), 89);
+    tabella->sortByColumn(ColAmboFrequenza, Qt::DescendingOrder);
+    QCOMPARE(Cella(tabella, 0, ColAmboPrimo), u"1"_s);
+    QCOMPARE(Cella(tabella, 0, ColAmboSecondo), u"3"_s);
+    QCOMPARE(Cella(tabella, 0, ColAmboFrequenza), u"2"_s);
+    QCOMPARE(Cella(tabella, 0, ColAmboRitardoAttuale), u"2"_s);
+    QCOMPARE(Cella(tabella, 0, ColAmboRitardoMassimo), u"2"_s);
+    for (int r = 0; r < tabella->model()->rowCount(); ++r)
+        QVERIFY(Cella(tabella, r, ColAmboPrimo) == u"1"_s || Cella(tabella, r, ColAmboSecondo) == u"1"_s);
+
+    // The export writes the rows in view, in the view's order.
+    p.finti.nomiFile = {p.cartella.percorso(u"ambi.csv"_s)};
+    Figlio<QPushButton>(f, u"ButtonEsporta"_s)->click();
+    const QByteArray csv = p.cartella.leggi(u"ambi.csv"_s);
+    QCOMPARE(csv.count("\r\n"), 90);
+    QVERIFY(csv.contains("Numero 1;Numero 2;Frequenza;Attese;Ritardo attuale;Ritardo massimo;Rapporto\r\n1;3;2;"));
+    QCOMPARE(f->NomeFileEsportazione(), u"ambi_ritardatari_1.csv"_s);
+
+    Figlio<QSpinBox>(f, u"FiltroNumero"_s)->setValue(0);
+    QCOMPARE(tabella->model()->rowCount(), 4005);
+}
+
+void TestFinestreAnalisi::entranoInUnoSchermoPiccolo()
+{
+    // 1280x720 logical pixels (1920x1080 at 150%), less the title bar and a panel.
+    const QSize schermo(1280, 720 - 60);
+    Programma p;
+    QVERIFY(p.Avvia());
+    auto *forme = p.finestra<FinestraForme>(u"AzioneForme"_s);
+    auto *ambi = p.finestra<FinestraAmbi>(u"AzioneAmbi"_s);
+    Figlio<QPushButton>(forme, u"ButtonUsaNelSistema"_s)->click();
+    auto *sistemi = p.w->findChild<FinestraSistemi *>();
+    QVERIFY(Figlio<QLabel>(sistemi, u"LabelNotaCondizione"_s)->isVisible());
+    for (QWidget *f : {static_cast<QWidget *>(forme), static_cast<QWidget *>(ambi), static_cast<QWidget *>(sistemi)}) {
+        const QSize minimo = f->minimumSizeHint().expandedTo(f->minimumSize());
+        QVERIFY2(minimo.width() <= schermo.width() && minimo.height() <= schermo.height(),
+                 qPrintable(u"%1: %2x%3"_s.arg(f->objectName()).arg(minimo.width()).arg(minimo.height())));
+    }
+    for (QWidget *f : {static_cast<QWidget *>(forme), static_cast<QWidget *>(ambi)})
+        QVERIFY(f->width() <= schermo.width() && f->height() <= schermo.height());
 }
 
 void TestFinestreAnalisi::ricarica()

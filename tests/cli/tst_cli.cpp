@@ -7,6 +7,8 @@
 #include "analysis/uniformita.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestraverificastrategie.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/principale/listbox.h"
 #include "app/principale/principale.h"
@@ -153,7 +155,7 @@ QByteArray StoricoLungo()
         e.Concorso = i + 1;
         storico.append(e);
     }
-    return FileStorico(storico);
+    return ByteStorico(storico);
 }
 
 const QByteArray Giocate = "9 8 11 12 27 17 SS 65\n"
@@ -179,8 +181,15 @@ private slots:
     void verificaBigliettiComeLaFinestra();
     void backtestComeLaFinestra();
     void formatiDelleAnalisi();
+    void formeEAmbiRitardi();
+    void formeEAmbiComeLaFinestra();
     void codiciDiUscita_data();
     void codiciDiUscita();
+    void aiuto();
+    void erroriDUso_data();
+    void erroriDUso();
+    void opzioniDiOgniComando_data();
+    void opzioniDiOgniComando();
     void mediaInterrottaComeLaFinestra();
 };
 
@@ -513,6 +522,108 @@ void TestCli::formatiDelleAnalisi()
     QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0"));
 }
 
+void TestCli::formeEAmbiRitardi()
+{
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
+
+    // The last two draws: 1 2 6 13 14 27 (sum 63, 3 even, 6 low, 2 neighbours,
+    // 3 decades) and 2 7 8 13 14 22 (66, 4, 6, 2, 3).
+    const Uscita forme = Cli({"report", "forme", "--ultime", "2", "--formato", "json"});
+    QCOMPARE(forme.codice, 0);
+    QCOMPARE(forme.err, QString());
+    const QJsonObject documento = QJsonDocument::fromJson(forme.out.toUtf8()).object();
+    QCOMPARE(documento.value(u"titolo").toString(), QStringLiteral("Forme delle estrazioni — ultime 2 estrazioni"));
+    const QJsonArray righe = documento.value(u"righe").toArray();
+    // Every value of every shape: 505 sums, 7, 7, 6 and 6.
+    QCOMPARE(righe.size(), 531);
+    QMap<QString, qint64> perForma;
+    QStringList osservate;
+    for (const QJsonValue &v : righe) {
+        const QJsonObject r = v.toObject();
+        QCOMPARE(r.keys(), QStringList({"attese", "estrazioni", "forma", "probabilita", "valore"}));
+        QCOMPARE(r.value(u"attese").toDouble(), 2 * r.value(u"probabilita").toDouble());
+        perForma[r.value(u"forma").toString()] += r.value(u"estrazioni").toInteger();
+        if (r.value(u"estrazioni").toInteger() > 0)
+            osservate << QStringLiteral("%1 %2 %3").arg(r.value(u"forma").toString()).arg(r.value(u"valore").toInt())
+                                                   .arg(r.value(u"estrazioni").toInteger());
+    }
+    QCOMPARE(perForma.keys(), QStringList({"bassi", "consecutivi", "decine", "pari", "somma"}));
+    for (const qint64 n : perForma)
+        QCOMPARE(n, 2);
+    QCOMPARE(osservate, QStringList({"somma 63 1", "somma 66 1", "pari 3 1", "pari 4 1", "bassi 6 2",
+                                     "consecutivi 2 2", "decine 3 2"}));
+    // 1 in 622,614,630 draws has the sum 21.
+    QCOMPARE(righe.first().toObject().value(u"probabilita").toDouble(), 1.0 / 622'614'630);
+    QCOMPARE(documento.value(u"test").toArray().size(), 5);
+
+    const QStringList csv = Righe(Cli({"report", "forme", "--formato", "csv"}).out);
+    QCOMPARE(csv.first(), QStringLiteral("forma;valore;estrazioni;attese;probabilita"));
+    QCOMPARE(csv.size(), 532);
+    // C(45,6)/C(90,6) = 8,145,060/622,614,630 of the draws have six low numbers.
+    QVERIFY(csv.contains(QStringLiteral("bassi;6;14;0.183148346514;0.013082024751")));
+
+    // 1 and 2 together only on 26/01, the 13th of the 14 draws: the 12 before
+    // it are its longest delay.
+    const Uscita ambi = Cli({"report", "ambi-ritardi", "--formato", "json"});
+    QCOMPARE(ambi.codice, 0);
+    const QJsonObject ritardi = QJsonDocument::fromJson(ambi.out.toUtf8()).object();
+    const QJsonArray coppie = ritardi.value(u"righe").toArray();
+    QCOMPARE(coppie.size(), 4005);
+    const QJsonObject primo = coppie.first().toObject();
+    QCOMPARE(primo.keys(), QStringList({"ambo", "attese", "frequenza", "rapporto", "ritardo_attuale", "ritardo_massimo"}));
+    QCOMPARE(primo.value(u"ambo").toArray(), QJsonArray({1, 2}));
+    QCOMPARE(primo.value(u"frequenza").toInt(), 1);
+    QCOMPARE(primo.value(u"ritardo_attuale").toInt(), 1);
+    QCOMPARE(primo.value(u"ritardo_massimo").toInt(), 12);
+    QCOMPARE(primo.value(u"attese").toDouble(), 14.0 / 267);
+    QCOMPARE(primo.value(u"rapporto").toDouble(), 1.0 / 12);
+    QCOMPARE(coppie.last().toObject().value(u"ambo").toArray(), QJsonArray({89, 90}));
+    QCOMPARE(ritardi.value(u"ritardo_piu_lungo").toInt(), 14);
+    QVERIFY(ritardi.value(u"riepilogo").toString().contains(u"non ha più probabilità di uscire"));
+
+    const QStringList csvAmbi = Righe(Cli({"report", "ambi-ritardi", "--formato", "csv", "--dal", "20/01/2025"}).out);
+    QCOMPARE(csvAmbi.first(), QStringLiteral("numero_1;numero_2;frequenza;attese;ritardo_attuale;ritardo_massimo;rapporto"));
+    QCOMPARE(csvAmbi.size(), 4006);
+    // From 20/01 (five draws) 1 and 2 come together only in the fourth.
+    QCOMPARE(csvAmbi.at(1), QStringLiteral("1;2;1;0.0187265917603;1;3;0.333333333333"));
+}
+
+void TestCli::formeEAmbiComeLaFinestra()
+{
+    FinestraProva p;
+    QVERIFY(p.Avvia(Fixture(QStringLiteral("dati/storico.csv"))));
+    auto *forme = Apri<FinestraForme>(p, QStringLiteral("AzioneForme"));
+    forme->ImpostaPeriodo({Periodo::Tipo::Ultime, 10, {}, {}});
+    forme->ImpostaForma(Forma::Pari);
+    const QStringList pari = RigheVista(Figlio<QTableView>(forme, QStringLiteral("TabellaForma")));
+
+    const Uscita esito = Cli({"report", "forme", "--ultime", "10"});
+    QCOMPARE(esito.codice, 0);
+    const QStringList righe = Righe(esito.out);
+    QCOMPARE(righe.first(), forme->windowTitle());
+    QCOMPARE(righe.at(1), Figlio<QLabel>(forme, QStringLiteral("RiepilogoForme"))->text());
+    // Each shape: its name and meaning, a blank line, the table, the test.
+    const QString titolo = NomeForma(Forma::Pari) + QStringLiteral(". ") + SpiegazioneForma(Forma::Pari);
+    const qsizetype inizio = righe.indexOf(titolo);
+    QVERIFY(inizio > 0);
+    QCOMPARE(Semplificate(righe.mid(inizio + 2, pari.size())), pari);
+    QCOMPARE(righe.at(inizio + 2 + pari.size()), Figlio<QLabel>(forme, QStringLiteral("TestForma"))->text());
+
+    auto *ambi = Apri<FinestraAmbi>(p, QStringLiteral("AzioneAmbi"));
+    ambi->ImpostaPeriodo({Periodo::Tipo::Date, 0, QDate(2025, 1, 10), QDate(2025, 1, 28)});
+    auto *vista = Figlio<QTableView>(ambi, QStringLiteral("TabellaAmbi"));
+    vista->sortByColumn(-1, Qt::AscendingOrder); // the model's order, as the command line writes it
+    const QStringList attese = RigheVista(vista);
+    const Uscita testo = Cli({"report", "ambi-ritardi", "--dal", "10/01/2025", "--al", "28/01/2025"});
+    QCOMPARE(testo.codice, 0);
+    const QStringList righeAmbi = Righe(testo.out);
+    QCOMPARE(righeAmbi.first(), ambi->windowTitle());
+    QCOMPARE(righeAmbi.at(1), Figlio<QLabel>(ambi, QStringLiteral("RiepilogoAmbi"))->text() + u' '
+                                  + Figlio<QLabel>(ambi, QStringLiteral("SpiegazioneAmbi"))->text());
+    QCOMPARE(Semplificate(righeAmbi.mid(righeAmbi.size() - attese.size())), attese);
+}
+
 void TestCli::codiciDiUscita_data()
 {
     QTest::addColumn<QStringList>("argomenti");
@@ -537,6 +648,12 @@ void TestCli::codiciDiUscita_data()
     QTest::newRow("periodo vuoto") << QStringList{"report", "ritardi", "--dal", "01/01/2030"} << 1;
     QTest::newRow("periodo rovesciato") << QStringList{"report", "ritardi", "--dal", "20/01/2025", "--al", "10/01/2025"} << 1;
     QTest::newRow("ritardi con un numero") << QStringList{"report", "ritardi", "5"} << 2;
+    QTest::newRow("forme con un numero") << QStringList{"report", "forme", "5"} << 2;
+    QTest::newRow("forme di un estratto") << QStringList{"report", "forme", "--estratto", "jolly"} << 2;
+    QTest::newRow("forme, periodo vuoto") << QStringList{"report", "forme", "--dal", "01/01/2030"} << 1;
+    QTest::newRow("forme, ultime 3") << QStringList{"report", "forme", "--ultime", "3"} << 0;
+    QTest::newRow("ambi-ritardi, ultime e date") << QStringList{"report", "ambi-ritardi", "--ultime", "3", "--dal", "01/01/2025"} << 2;
+    QTest::newRow("ambi-ritardi dal 10/01") << QStringList{"report", "ambi-ritardi", "--dal", "10/01/2025"} << 0;
     QTest::newRow("storia senza numero") << QStringList{"report", "storia-numero"} << 2;
     QTest::newRow("storia del 91") << QStringList{"report", "storia-numero", "91"} << 2;
     QTest::newRow("giocate per estrazione zero") << QStringList{"report", "backtest", "--giocate", "0"} << 2;
@@ -571,13 +688,162 @@ void TestCli::codiciDiUscita()
         QCOMPARE(esito.err, QStringLiteral("Range check error\n"));
 }
 
+// The help as the manual pages describe it, to the byte.
+void TestCli::aiuto()
+{
+    const QString atteso = QString::fromUtf8(Fixture(QStringLiteral("dati/aiuto.txt")));
+    for (const QString &opzione : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Uscita esito = Cli({opzione});
+        QCOMPARE(esito.codice, 0);
+        QCOMPARE(esito.err, QString());
+        QCOMPARE(esito.out, atteso);
+    }
+    // Asked beside a command, or even a wrong one, it is still the help.
+    QCOMPARE(Cli({QStringLiteral("report"), QStringLiteral("--help")}).out, atteso);
+    QCOMPARE(Cli({QStringLiteral("stampa"), QStringLiteral("-h")}).out, atteso);
+}
+
+// Every usage mistake is told before any file is read, in the order the
+// checks come: the command, the option for it, the format, the words after it.
+void TestCli::erroriDUso_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("nessun comando") << QStringList{} << "manca il comando.";
+    QTest::newRow("comando sconosciuto") << QStringList{"stampa", "--ultime", "3"} << "comando sconosciuto: stampa";
+    QTest::newRow("un report come comando") << QStringList{"frequenti"} << "comando sconosciuto: frequenti";
+    QTest::newRow("report senza nome") << QStringList{"report", "--ultime", "3"} << "report vuole un NOME.";
+    QTest::newRow("report sconosciuto") << QStringList{"report", "terni", "--ultime", "3"}
+                                        << "report sconosciuto: terni";
+    QTest::newRow("un comando come report") << QStringList{"report", "importa"} << "report sconosciuto: importa";
+    QTest::newRow("opzione di nessuno") << QStringList{"report", "ambi", "--colore"} << "Unknown option 'colore'.";
+    QTest::newRow("opzione senza valore") << QStringList{"report", "ambi", "--storico"}
+                                          << "Missing value after '--storico'.";
+    QTest::newRow("interruttore con un valore") << QStringList{"importa", "a.csv", "--anteprima=si"}
+                                                << "Unexpected value after '--anteprima'.";
+    QTest::newRow("sistema: interruttore con un valore") << QStringList{"sistema", "--superstar=x"}
+                                                         << "Unexpected value after '--superstar'.";
+    QTest::newRow("periodo ai report della scheda") << QStringList{"report", "ambi", "--ultime", "3"}
+                                                    << "--ultime non vale per report ambi.";
+    QTest::newRow("periodo al controllo") << QStringList{"report", "controllo-storico", "--dal", "01/01/2025"}
+                                          << "--dal non vale per report controllo-storico.";
+    QTest::newRow("periodo al backtest") << QStringList{"report", "backtest", "--ultime", "5"}
+                                         << "--ultime non vale per report backtest.";
+    QTest::newRow("estratto alla storia") << QStringList{"report", "storia-numero", "5", "--estratto", "jolly"}
+                                          << "--estratto non vale per report storia-numero.";
+    QTest::newRow("estratto alle forme") << QStringList{"report", "forme", "--estratto", "jolly"}
+                                         << "--estratto non vale per report forme.";
+    QTest::newRow("seme agli ambi") << QStringList{"report", "ambi-ritardi", "--seme", "3"}
+                                    << "--seme non vale per report ambi-ritardi.";
+    QTest::newRow("forme con una parola in più") << QStringList{"report", "forme", "somma"}
+                                                 << "report vuole un solo NOME.";
+    QTest::newRow("giocate ai ritardi") << QStringList{"report", "ritardi", "--giocate", "3"}
+                                        << "--giocate non vale per report ritardi.";
+    QTest::newRow("seme all'uniformità") << QStringList{"report", "uniformita", "--seme", "3"}
+                                         << "--seme non vale per report uniformita.";
+    QTest::newRow("ultime ai biglietti") << QStringList{"verifica-biglietti", "g.txt", "--ultime", "3"}
+                                         << "--ultime non vale per verifica-biglietti.";
+    QTest::newRow("formato all'importazione") << QStringList{"importa", "a.csv", "--formato", "json"}
+                                              << "--formato non vale per importa.";
+    QTest::newRow("storico al sistema") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7", "--storico", "x.csv"}
+                                        << "--storico non vale per sistema.";
+    QTest::newRow("numeri a un report") << QStringList{"report", "frequenti", "--numeri", "1,2"}
+                                        << "--numeri non vale per report frequenti.";
+    QTest::newRow("opzione prima del numero di parole") << QStringList{"report", "ambi", "x", "--ultime", "3"}
+                                                        << "--ultime non vale per report ambi.";
+    QTest::newRow("formato sconosciuto") << QStringList{"report", "ambi", "--formato", "xml"}
+                                         << "formato sconosciuto: xml";
+    QTest::newRow("formato prima del numero di parole") << QStringList{"sistema", "x", "--formato", "pdf"}
+                                                        << "formato sconosciuto: pdf";
+    QTest::newRow("report con una parola in più") << QStringList{"report", "frequenti", "extra"}
+                                                  << "report vuole un solo NOME.";
+    QTest::newRow("analisi con una parola in più") << QStringList{"report", "ritardi", "5"}
+                                                   << "report vuole un solo NOME.";
+    QTest::newRow("storia senza numero") << QStringList{"report", "storia-numero"}
+                                         << "storia-numero vuole il numero, da 1 a 90.";
+    QTest::newRow("storia di due numeri") << QStringList{"report", "storia-numero", "5", "6"}
+                                          << "storia-numero vuole il numero, da 1 a 90.";
+    QTest::newRow("biglietti: due file") << QStringList{"verifica-biglietti", "a.txt", "b.txt"}
+                                         << "verifica-biglietti vuole al più un FILE.";
+    QTest::newRow("importa senza file") << QStringList{"importa"} << "importa vuole un solo FILE.";
+    QTest::newRow("importa due file") << QStringList{"importa", "a.csv", "b.csv"} << "importa vuole un solo FILE.";
+    QTest::newRow("sistema con una parola") << QStringList{"sistema", "x"}
+                                            << "sistema non vuole altri argomenti oltre alle opzioni.";
+}
+
+void TestCli::erroriDUso()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, messaggio);
+    // No history, plays or archive here: a mistake that read one would say so instead.
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.attiva());
+    const Uscita esito = Cli(argomenti);
+    QCOMPARE(esito.err, QStringLiteral("gransorte-cli: %1\nProvare «gransorte-cli --help».\n").arg(messaggio));
+    QCOMPARE(esito.codice, 2);
+    QCOMPARE(esito.out, QString());
+}
+
+// Each command takes every option it names in the help, together.
+void TestCli::opzioniDiOgniComando_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::newRow("report della scheda") << QStringList{"report", "frequenti", "--storico", "DatiGransorte.csv",
+                                                        "--formato", "csv"};
+    QTest::newRow("ritardi") << QStringList{"report", "ritardi", "--storico", "DatiGransorte.csv", "--formato",
+                                            "json", "--ultime", "5", "--estratto", "jolly"};
+    QTest::newRow("uniformita") << QStringList{"report", "uniformita", "--formato", "csv", "--dal", "02/01/2025",
+                                               "--al", "20/01/2025", "--estratto", "superstar"};
+    QTest::newRow("storia-numero per date") << QStringList{"report", "storia-numero", "16", "--storico",
+                                                           "DatiGransorte.csv", "--formato", "json", "--dal",
+                                                           "02/01/2025", "--al", "20/01/2025"};
+    QTest::newRow("storia-numero per ultime") << QStringList{"report", "storia-numero", "16", "--ultime", "5"};
+    QTest::newRow("controllo-storico") << QStringList{"report", "controllo-storico", "--storico",
+                                                      "DatiGransorte.csv", "--formato", "csv"};
+    QTest::newRow("backtest") << QStringList{"report", "backtest", "--storico", "DatiGransorte.csv", "--formato",
+                                             "json", "--giocate", "1", "--seme", "3"};
+    QTest::newRow("forme") << QStringList{"report", "forme", "--storico", "DatiGransorte.csv", "--formato", "json",
+                                          "--dal", "02/01/2025", "--al", "20/01/2025"};
+    QTest::newRow("ambi-ritardi") << QStringList{"report", "ambi-ritardi", "--storico", "DatiGransorte.csv",
+                                                 "--formato", "csv", "--ultime", "5"};
+    QTest::newRow("biglietti per concorso") << QStringList{"verifica-biglietti", "giocate.txt", "--storico",
+                                                           "DatiGransorte.csv", "--formato", "csv", "--concorso",
+                                                           "3", "--anno", "2025", "--riepilogo"};
+    QTest::newRow("biglietti per data") << QStringList{"verifica-biglietti", "giocate.txt", "--data", "06/01/2025"};
+    QTest::newRow("biglietti per periodo") << QStringList{"verifica-biglietti", "giocate.txt", "--dal",
+                                                          "02/01/2025", "--al", "20/01/2025"};
+    QTest::newRow("importa") << QStringList{"importa", "archivio.txt", "--storico", "DatiGransorte.csv",
+                                            "--separatore", "tab", "--intestazione", "no", "--colonne",
+                                            "concorso,data,n1,n2,n3,n4,n5,n6", "--anteprima"};
+    QTest::newRow("sistema integrale") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--fissi", "90",
+                                                      "--integrale", "--somma", "21-525", "--pari", "0-6",
+                                                      "--consecutivi", "5", "--decina", "5", "--insieme", "1,2",
+                                                      "--separati", "3,4", "--seme", "1", "--superstar",
+                                                      "--formato", "json"};
+    QTest::newRow("sistema ridotto") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--garanzia", "3se6",
+                                                    "--tempo", "5", "--seme", "1"};
+}
+
+void TestCli::opzioniDiOgniComando()
+{
+    QFETCH(QStringList, argomenti);
+    CartellaDiLavoro cartella;
+    QVERIFY(cartella.scrivi(Storico, Fixture(QStringLiteral("dati/storico.csv"))));
+    QVERIFY(cartella.scrivi(QStringLiteral("giocate.txt"), "9 8 11 12 27 17 SS 65\n"));
+    QVERIFY(cartella.scrivi(QStringLiteral("archivio.txt"), "1\t2025-03-01\t1\t2\t3\t4\t5\t6\n"));
+    const Uscita esito = Cli(argomenti, {}, {{QStringLiteral("GRANSORTE_SEED"), QString()}});
+    QCOMPARE(esito.err, QString());
+    QCOMPARE(esito.codice, 0);
+    QVERIFY(!esito.out.isEmpty());
+}
+
 GRANSORTE_TEST_FINESTRA(TestCli)
 // A sum out of range: the lines before it as the window lists them, then the
 // window's error on the standard error and a failing exit.
 void TestCli::mediaInterrottaComeLaFinestra()
 {
     CartellaDiLavoro cartella;
-    QVERIFY(cartella.scrivi(Storico, FileStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
+    QVERIFY(cartella.scrivi(Storico, ByteStorico({Estrazione({1, 2, 3, 4, 5, 6}, 20, 7, 1),
                                                   Estrazione({7, 8, 9, 10, 11, 12}, 20, 7, 2),
                                                   Estrazione({2147483647, 1, 0, 0, 0, 0}, 20, 7, 3),
                                                   Estrazione({1, 1, 1, 1, 1, 1}, 20, 7, 4)})));

@@ -66,7 +66,7 @@ QByteArray StoricoDi(int n)
             numeri[size_t(k)] = 1 + (i * 7 + k * 13) % 90;
         storia.append(Datata(Estrazione(numeri, 1, 2), QDate(2025, 1, 1).addDays(i / 3), i % 900 + 1));
     }
-    return FileStorico(storia);
+    return ByteStorico(storia);
 }
 
 bool Sparso(const QString &percorso, qint64 dimensione)

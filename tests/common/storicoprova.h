@@ -44,7 +44,7 @@ inline QByteArray RigaStorico(const TEstrazione &e)
 }
 
 // A history file: the header, then a line per draw in the order given.
-inline QByteArray FileStorico(const TEstrazioni &estrazioni)
+inline QByteArray ByteStorico(const TEstrazioni &estrazioni)
 {
     QByteArray file = RigaIntestazione;
     file.reserve(file.size() + estrazioni.size() * 40);

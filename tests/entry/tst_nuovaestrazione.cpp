@@ -368,7 +368,7 @@ void TestNuovaEstrazione::fileDopoIlSalvataggio()
 
     // What is in the list now is what the next load gives back.
     TListaRighe riletta;
-    QVERIFY(CaricaRighe(NomeFile, riletta));
+    QVERIFY(FileStorico(NomeFile).Carica(riletta));
     QCOMPARE(riletta, lista);
 }
 
@@ -378,9 +378,11 @@ void TestNuovaEstrazione::rigaFuoriDallaCodifica()
 {
     CARTELLA_DI_LAVORO(cartella);
     QVERIFY(cartella.scrivi(NomeFile, QByteArray("H\r\ncaff\xE8\n")));
+    const FileStorico file(NomeFile);
     TListaRighe lista;
-    QVERIFY(CaricaRighe(NomeFile, lista));
-    QVERIFY(AccodaRighe(lista, NomeFile, {QStringLiteral("a \u263A")}));
+    QVERIFY(file.Carica(lista));
+    const Esito<bool> scritta = file.Accoda(lista, {QStringLiteral("a \u263A")});
+    QVERIFY(scritta && *scritta);
     QCOMPARE(cartella.leggi(NomeFile), QByteArray("H\r\ncaff\xE8\r\na ?\r\n"));
     QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
     QCOMPARE(lista, TListaRighe(QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
@@ -388,7 +390,7 @@ void TestNuovaEstrazione::rigaFuoriDallaCodifica()
     // A failed save takes the line back off the list.
     QVERIFY(QFile::remove(NomeFile));
     QVERIFY(QDir().mkdir(NomeFile));
-    QVERIFY(!AccodaRighe(lista, NomeFile, {QStringLiteral("b")}));
+    QVERIFY(!file.Accoda(lista, {QStringLiteral("b")}));
     QCOMPARE(lista.Righe(), (QStringList{QStringLiteral("H"), QStringLiteral("caffè"), QStringLiteral("a \u263A")}));
 }
 

@@ -18,7 +18,7 @@
 
 #include "history/caricacsv.h"
 #include "history/importa.h"
-#include "history/nuovaestrazione.h"
+#include "history/filestorico.h"
 
 #include <QFile>
 
@@ -270,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
 
     // What the importer wrote, imported into an empty history, gives the same draws.
     const QStringList scritte = DecodificaRighe(nuovo).Righe().last(esito.aggiunte);
-    const QByteArray copia = (IntestazioneStorico() + u'\n' + scritte.join(u'\n') + u'\n').toUtf8();
+    const QByteArray copia = (FileStorico::Intestazione() + u'\n' + scritte.join(u'\n') + u'\n').toUtf8();
     const QString nomeCopia = FileDiLavoro(QStringLiteral("Copia.csv"));
     QFile::remove(nomeCopia);
     const Esito<Importa::TEsito> riletto = Importa::ImportaInStorico(copia, nomeCopia, AnnoCorrente);

@@ -3,7 +3,7 @@
 
 // The lines of a history file as bytes, in the file's own encoding: what the
 // rewrite harnesses compare before and after a save.
-#include "history/nuovaestrazione.h"
+#include "history/listarighe.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -50,6 +50,17 @@ QList<Sestina> Integrale(const QList<qint32> &numeri, const QList<qint32> &fissi
     return SviluppaIntegrale(p);
 }
 
+// The row of one category, with the SuperStar or without.
+const QuotaVoce &Quota(const Probabilita &p, Categoria categoria, bool conSuperstar = false)
+{
+    const auto riga = std::find_if(p.voci.begin(), p.voci.end(), [&](const QuotaVoce &q) {
+        return q.categoria == categoria && q.conSuperstar == conSuperstar;
+    });
+    if (riga == p.voci.end())
+        qFatal("no row for %s", qPrintable(TestoCategoria(categoria)));
+    return *riga;
+}
+
 Sistema Costruisci(const Parametri &p, const Controllo &controllo = {})
 {
     Esito<Sistema> esito = CostruisciSistema(p, controllo);
@@ -104,13 +115,13 @@ QList<qint32> Altri(const QList<qint32> &numeri)
 // the system's numbers that six drawn numbers can have, every column against
 // S, and every Jolly one by one among the system's numbers left out of S (the
 // others as one lot). The chance that some column wins each category.
-std::array<double, NumeroVoci> QuoteContate(const QList<Sestina> &colonne)
+std::array<double, NumeroCategorie> QuoteContate(const QList<Sestina> &colonne)
 {
     const Maschere m = ComeMaschere(colonne);
     const int u = int(m.numeri.size());
     const std::vector<quint64> &maschere = m.colonne;
-    std::array<double, NumeroVoci> almenoUna{};
-    std::array<double, NumeroVoci> attese{};
+    std::array<double, NumeroCategorie> almenoUna{};
+    std::array<double, NumeroCategorie> attese{};
     for (quint64 s = 0; s < (quint64(1) << u); ++s) {
         const int k = std::popcount(s);
         if (k > 6)
@@ -124,19 +135,19 @@ std::array<double, NumeroVoci> QuoteContate(const QList<Sestina> &colonne)
             if (punti == 5)
                 mancanti.insert(std::countr_zero(m & ~s));
         }
-        for (const auto &[voce, punti] : {std::pair(Voce::Punti2, 2), std::pair(Voce::Punti3, 3),
-                                          std::pair(Voce::Punti4, 4), std::pair(Voce::Punti6, 6)}) {
+        for (const auto &[voce, punti] : {std::pair(Categoria::Punti2, 2), std::pair(Categoria::Punti3, 3),
+                                          std::pair(Categoria::Punti4, 4), std::pair(Categoria::Punti6, 6)}) {
             almenoUna[std::size_t(voce)] += perPunti[std::size_t(punti)] > 0 ? peso : 0.0;
             attese[std::size_t(voce)] += peso * perPunti[std::size_t(punti)];
         }
         bool qualcuna = false;
         for (int punti = 2; punti <= 6; ++punti) {
             qualcuna = qualcuna || perPunti[std::size_t(punti)] > 0;
-            attese[std::size_t(Voce::AlmenoUna)] += peso * perPunti[std::size_t(punti)];
+            attese[std::size_t(Categoria::AlmenoUna)] += peso * perPunti[std::size_t(punti)];
         }
-        almenoUna[std::size_t(Voce::AlmenoUna)] += qualcuna ? peso : 0.0;
-        attese[std::size_t(Voce::Punti5)] += peso * perPunti[5] * 83.0 / 84;
-        attese[std::size_t(Voce::Punti5Piu1)] += peso * perPunti[5] / 84.0;
+        almenoUna[std::size_t(Categoria::AlmenoUna)] += qualcuna ? peso : 0.0;
+        attese[std::size_t(Categoria::Punti5)] += peso * perPunti[5] * 83.0 / 84;
+        attese[std::size_t(Categoria::Punti5Piu1)] += peso * perPunti[5] / 84.0;
         if (perPunti[5] == 0)
             continue;
         // The Jolly: one of the 84 numbers not drawn, u - k of them in the system.
@@ -145,10 +156,10 @@ std::array<double, NumeroVoci> QuoteContate(const QList<Sestina> &colonne)
                 continue;
             const bool piuUno = mancanti.count(y) > 0;
             const bool cinque = mancanti.size() > (piuUno ? 1u : 0u);
-            almenoUna[std::size_t(Voce::Punti5Piu1)] += piuUno ? peso / 84 : 0.0;
-            almenoUna[std::size_t(Voce::Punti5)] += cinque ? peso / 84 : 0.0;
+            almenoUna[std::size_t(Categoria::Punti5Piu1)] += piuUno ? peso / 84 : 0.0;
+            almenoUna[std::size_t(Categoria::Punti5)] += cinque ? peso / 84 : 0.0;
         }
-        almenoUna[std::size_t(Voce::Punti5)] += peso * (84 - (u - k)) / 84;
+        almenoUna[std::size_t(Categoria::Punti5)] += peso * (84 - (u - k)) / 84;
     }
     Q_UNUSED(attese);
     return almenoUna;
@@ -165,20 +176,19 @@ int RangoCategoria(int punti, bool piuUno, bool superstar)
     return 2 + 2 * livello + (superstar ? 1 : 0);
 }
 
-std::pair<Voce, bool> CategoriaDiRango(int rango)
+std::pair<Categoria, bool> CategoriaDiRango(int rango)
 {
     if (rango == 1)
-        return {Voce::Superstar, true};
+        return {Categoria::Superstar, true};
     const int livello = (rango - 2) / 2;
-    constexpr std::array<Voce, 6> voci = {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti5, Voce::Punti5Piu1, Voce::Punti6};
-    return {voci[std::size_t(livello)], (rango - 2) % 2 == 1};
+    return {CategoriePunti[std::size_t(livello)], (rango - 2) % 2 == 1};
 }
 
 // The best category of a draw by the plainest count: every share S of the
 // system's numbers, every Jolly one by one among the system's numbers left
 // out of S (the others as one lot), every SuperStar one by one among those
 // played (the others as one lot), every column against them.
-std::map<std::pair<Voce, bool>, double> MiglioriContate(const QList<Sestina> &colonne, const QList<qint32> &superstar)
+std::map<std::pair<Categoria, bool>, double> MiglioriContate(const QList<Sestina> &colonne, const QList<qint32> &superstar)
 {
     const Maschere m = ComeMaschere(colonne);
     const int u = int(m.numeri.size());
@@ -187,7 +197,7 @@ std::map<std::pair<Voce, bool>, double> MiglioriContate(const QList<Sestina> &co
     for (const qint32 x : superstar)
         if (!giocati.contains(x))
             giocati.append(x);
-    std::map<std::pair<Voce, bool>, double> migliori;
+    std::map<std::pair<Categoria, bool>, double> migliori;
     for (quint64 s = 0; s < (quint64(1) << u); ++s) {
         const int k = std::popcount(s);
         if (k > 6)
@@ -1117,19 +1127,19 @@ void TestSistemi::quoteIntegraleInFormaChiusa()
     for (qsizetype i = 0; i < chiuse.voci.size(); ++i) {
         const QuotaVoce &a = enumerate.voci[i];
         const QuotaVoce &b = chiuse.voci[i];
-        QCOMPARE(a.voce, b.voce);
+        QCOMPARE(a.categoria, b.categoria);
         QCOMPARE(a.conSuperstar, b.conSuperstar);
-        QVERIFY2(std::abs(a.sistema - b.sistema) <= 1e-12 * std::max(1.0, b.sistema), qPrintable(TestoCategoria(a)));
+        QVERIFY2(std::abs(a.sistema - b.sistema) <= 1e-12 * std::max(1.0, b.sistema), qPrintable(TestoRiga(a)));
         QVERIFY(std::abs(a.colonneAttese - b.colonneAttese) <= 1e-12 * std::max(1.0, b.colonneAttese));
     }
-    for (int v = 0; v < NumeroVoci; ++v)
+    for (int v = 0; v < NumeroCategorie; ++v)
         QVERIFY(std::abs(enumerate.qualcheColonna[std::size_t(v)] - chiuse.qualcheColonna[std::size_t(v)])
                 <= 1e-12 * std::max(1.0, chiuse.qualcheColonna[std::size_t(v)]));
     // Every column wins as often as a random one.
-    for (const Voce v : {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti5, Voce::Punti5Piu1, Voce::Punti6}) {
+    for (const Categoria v : {Categoria::Punti2, Categoria::Punti3, Categoria::Punti4, Categoria::Punti5, Categoria::Punti5Piu1, Categoria::Punti6}) {
         double attese = 0;
         for (const QuotaVoce &q : chiuse.voci)
-            if (q.voce == v)
+            if (q.categoria == v)
                 attese += q.colonneAttese;
         QVERIFY(std::abs(attese - colonne.size() * ProbabilitaColonna(v)) <= 1e-9 * attese);
     }
@@ -1141,16 +1151,15 @@ void TestSistemi::quoteUnaColonna()
     const Probabilita p = ProbabilitaColonne({{5, 12, 33, 47, 61, 90}}, {});
     QCOMPARE(p.voci.size(), 7);
     const double estrazioni = 622614630.0;
-    const QList<std::pair<Voce, double>> attese = {
-        {Voce::Punti6, 1.0 / estrazioni},
-        {Voce::Punti5Piu1, 6.0 / estrazioni},
-        {Voce::Punti5, 6.0 * 83 / estrazioni},
-        {Voce::Punti4, 15.0 * 3486 / estrazioni},
-        {Voce::Punti3, 20.0 * 95284 / estrazioni},
-        {Voce::Punti2, 15.0 * 1929501 / estrazioni}};
+    const QList<std::pair<Categoria, double>> attese = {
+        {Categoria::Punti6, 1.0 / estrazioni},
+        {Categoria::Punti5Piu1, 6.0 / estrazioni},
+        {Categoria::Punti5, 6.0 * 83 / estrazioni},
+        {Categoria::Punti4, 15.0 * 3486 / estrazioni},
+        {Categoria::Punti3, 20.0 * 95284 / estrazioni},
+        {Categoria::Punti2, 15.0 * 1929501 / estrazioni}};
     for (const auto &[voce, valore] : attese) {
-        const QuotaVoce &q = p.voci[int(voce)];
-        QCOMPARE(q.voce, voce);
+        const QuotaVoce &q = Quota(p, voce);
         QVERIFY(std::abs(q.sistema - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.casuale - valore) <= 1e-12 * valore);
         QVERIFY(std::abs(q.colonneAttese - valore) <= 1e-12 * valore);
@@ -1217,28 +1226,28 @@ void TestSistemi::quoteComeIlConteggio()
     QVERIFY(calcolate.calcolate);
 
     // At least one column in each category, as the columns go one by one.
-    const std::array<double, NumeroVoci> qualche = QuoteContate(colonne);
-    for (int v = 0; v < NumeroVoci; ++v) {
-        if (Voce(v) == Voce::Superstar)
+    const std::array<double, NumeroCategorie> qualche = QuoteContate(colonne);
+    for (int v = int(Categoria::Punti2); v < NumeroCategorie; ++v) {
+        if (Categoria(v) == Categoria::Superstar)
             continue;
         const double attesa = qualche[std::size_t(v)];
         QVERIFY2(std::abs(calcolate.qualcheColonna[std::size_t(v)] - attesa) <= 1e-12 * attesa,
-                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoVoce(Voce(v))).arg(calcolate.qualcheColonna[std::size_t(v)]).arg(attesa)));
+                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoCategoria(Categoria(v))).arg(calcolate.qualcheColonna[std::size_t(v)]).arg(attesa)));
     }
 
     // The best category of each draw: every row as the plain count says,
     // the rows adding up to "almeno una vincita".
     const auto migliori = MiglioriContate(colonne, perColonna);
     QCOMPARE(calcolate.voci.size(), perColonna.isEmpty() ? 7 : 14);
-    QCOMPARE(calcolate.voci.last().voce, Voce::AlmenoUna);
+    QCOMPARE(calcolate.voci.last().categoria, Categoria::AlmenoUna);
     double somma = 0;
     double sommaAttese = 0;
     double sommaCasuale = 0;
     for (const QuotaVoce &q : calcolate.voci.mid(0, calcolate.voci.size() - 1)) {
-        const auto trovata = migliori.find({q.voce, q.conSuperstar});
+        const auto trovata = migliori.find({q.categoria, q.conSuperstar});
         const double attesa = trovata == migliori.end() ? 0.0 : trovata->second;
         QVERIFY2(std::abs(q.sistema - attesa) <= 1e-12 * std::max(attesa, 1e-300) + 1e-300,
-                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoCategoria(q)).arg(q.sistema).arg(attesa)));
+                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoRiga(q)).arg(q.sistema).arg(attesa)));
         somma += q.sistema;
         sommaAttese += q.colonneAttese;
         sommaCasuale += q.casuale;
@@ -1248,7 +1257,7 @@ void TestSistemi::quoteComeIlConteggio()
     QVERIFY(std::abs(sommaAttese - almeno.colonneAttese) <= 1e-12 * almeno.colonneAttese);
     QVERIFY(std::abs(sommaCasuale - almeno.casuale) <= 1e-12);
     if (perColonna.isEmpty())
-        QVERIFY(std::abs(almeno.sistema - calcolate.qualcheColonna[std::size_t(Voce::AlmenoUna)]) <= 1e-12);
+        QVERIFY(std::abs(almeno.sistema - calcolate.qualcheColonna[std::size_t(Categoria::AlmenoUna)]) <= 1e-12);
 }
 
 void TestSistemi::quoteColonneACaso()
@@ -1263,12 +1272,12 @@ void TestSistemi::quoteColonneACaso()
     p.numeriSuperstar = {40};
     const Sistema s = Costruisci(p);
     QCOMPARE(s.probabilita.colonne, n);
-    std::vector<std::pair<std::pair<Voce, bool>, long double>> ordine;
+    std::vector<std::pair<std::pair<Categoria, bool>, long double>> ordine;
     long double nessuna = 1;
-    for (const Voce v : {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti5, Voce::Punti5Piu1, Voce::Punti6})
+    for (const Categoria v : {Categoria::Punti2, Categoria::Punti3, Categoria::Punti4, Categoria::Punti5, Categoria::Punti5Piu1, Categoria::Punti6})
         nessuna -= ProbabilitaColonna(v);
-    ordine.push_back({{Voce::Superstar, true}, nessuna / 90});
-    for (const Voce v : {Voce::Punti2, Voce::Punti3, Voce::Punti4, Voce::Punti5, Voce::Punti5Piu1, Voce::Punti6}) {
+    ordine.push_back({{Categoria::Superstar, true}, nessuna / 90});
+    for (const Categoria v : {Categoria::Punti2, Categoria::Punti3, Categoria::Punti4, Categoria::Punti5, Categoria::Punti5Piu1, Categoria::Punti6}) {
         ordine.push_back({{v, false}, (long double)ProbabilitaColonna(v) * 89 / 90});
         ordine.push_back({{v, true}, (long double)ProbabilitaColonna(v) / 90});
     }
@@ -1283,11 +1292,11 @@ void TestSistemi::quoteColonneACaso()
         }
         sotto += perColonna;
         const auto q = std::find_if(s.probabilita.voci.begin(), s.probabilita.voci.end(), [&](const QuotaVoce &x) {
-            return x.voce == categoria.first && x.conSuperstar == categoria.second;
+            return x.categoria == categoria.first && x.conSuperstar == categoria.second;
         });
         QVERIFY(q != s.probabilita.voci.end());
         QVERIFY2(std::abs((long double)q->casuale - attesa) <= 1e-9L * attesa,
-                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoCategoria(*q)).arg(q->casuale).arg(double(attesa))));
+                 qPrintable(QStringLiteral("%1: %2 contro %3").arg(TestoRiga(*q)).arg(q->casuale).arg(double(attesa))));
         QVERIFY(std::abs((long double)q->colonneAttese - n * perColonna) <= 1e-12L * n * perColonna);
     }
 }
@@ -1308,8 +1317,8 @@ void TestSistemi::quoteMonteCarlo()
     }
     QRandomGenerator casuale(20261217);
     const int n = 1'000'000;
-    std::array<qint64, NumeroVoci> qualche{};
-    std::map<std::pair<Voce, bool>, qint64> migliori;
+    std::array<qint64, NumeroCategorie> qualche{};
+    std::map<std::pair<Categoria, bool>, qint64> migliori;
     qint64 vincenti = 0;
     for (int e = 0; e < n; ++e) {
         TEstrazione estrazione;
@@ -1326,50 +1335,41 @@ void TestSistemi::quoteMonteCarlo()
                 estrazione.Jolly = x;
         }
         estrazione.Superstar = qint32(casuale.bounded(90)) + 1;
-        std::array<bool, NumeroVoci> vinta{};
+        std::array<bool, NumeroCategorie> vinta{};
         int migliore = 0;
         for (const TGiocata &g : giocate) {
             const Riscontro r = Controlla(g, estrazione);
-            const std::optional<Voce> voce = [&]() -> std::optional<Voce> {
-                switch (r.Categoria) {
-                case TCategoria::Nessuna: return std::nullopt;
-                case TCategoria::Punti2: return Voce::Punti2;
-                case TCategoria::Punti3: return Voce::Punti3;
-                case TCategoria::Punti4: return Voce::Punti4;
-                case TCategoria::Punti5: return Voce::Punti5;
-                case TCategoria::Punti5Piu1: return Voce::Punti5Piu1;
-                case TCategoria::Punti6: return Voce::Punti6;
-                }
-                return std::nullopt;
-            }();
+            const std::optional<Categoria> voce =
+                r.Categoria == Categoria::Nessuna ? std::nullopt : std::optional<Categoria>(r.Categoria);
             if (voce) {
                 vinta[std::size_t(*voce)] = true;
-                vinta[std::size_t(Voce::AlmenoUna)] = true;
+                vinta[std::size_t(Categoria::AlmenoUna)] = true;
             }
             if (voce || r.Superstar)
                 ++vincenti;
-            const int punti = !voce ? 0 : *voce == Voce::Punti6 ? 6 : *voce == Voce::Punti5Piu1 ? 5 : int(*voce) + 2;
-            migliore = std::max(migliore, RangoCategoria(punti, voce == Voce::Punti5Piu1, r.Superstar));
+            // Categoria counts from Nessuna: punti 2 to 5 are one above their index.
+            const int punti = !voce ? 0 : *voce == Categoria::Punti6 ? 6 : *voce == Categoria::Punti5Piu1 ? 5 : int(*voce) + 1;
+            migliore = std::max(migliore, RangoCategoria(punti, voce == Categoria::Punti5Piu1, r.Superstar));
         }
-        for (int v = 0; v < NumeroVoci; ++v)
+        for (int v = 0; v < NumeroCategorie; ++v)
             qualche[std::size_t(v)] += vinta[std::size_t(v)];
         if (migliore > 0)
             ++migliori[CategoriaDiRango(migliore)];
     }
     QCOMPARE(esatte.voci.size(), 14);
     for (const QuotaVoce &q : esatte.voci) {
-        const qint64 contate = q.voce == Voce::AlmenoUna ? [&] {
+        const qint64 contate = q.categoria == Categoria::AlmenoUna ? [&] {
             qint64 tutte = 0;
             for (const auto &[c, volte] : migliori)
                 tutte += volte;
             return tutte;
-        }() : migliori[{q.voce, q.conSuperstar}];
+        }() : migliori[{q.categoria, q.conSuperstar}];
         const double osservata = double(contate) / n;
         const double errore = std::sqrt(q.sistema * (1 - q.sistema) / n);
         QVERIFY2(std::abs(osservata - q.sistema) <= 5 * errore + 1.0 / n,
-                 qPrintable(QStringLiteral("%1: %2 osservata, %3 esatta").arg(TestoCategoria(q)).arg(osservata).arg(q.sistema)));
+                 qPrintable(QStringLiteral("%1: %2 osservata, %3 esatta").arg(TestoRiga(q)).arg(osservata).arg(q.sistema)));
     }
-    for (const Voce v : {Voce::Punti2, Voce::Punti3, Voce::AlmenoUna}) {
+    for (const Categoria v : {Categoria::Punti2, Categoria::Punti3, Categoria::AlmenoUna}) {
         const double osservata = double(qualche[std::size_t(v)]) / n;
         const double esatta = esatte.qualcheColonna[std::size_t(v)];
         QVERIFY(std::abs(osservata - esatta) <= 5 * std::sqrt(esatta * (1 - esatta) / n) + 1.0 / n);
@@ -1430,7 +1430,7 @@ void TestSistemi::casualeMaiCerta()
     p.numeri = DaUnoA(14);
     const Sistema s = Costruisci(p);
     const QuotaVoce &almeno = s.probabilita.voci.last();
-    QCOMPARE(almeno.voce, Voce::AlmenoUna);
+    QCOMPARE(almeno.categoria, Categoria::AlmenoUna);
     QVERIFY(almeno.casuale < 1.0);
     const Tabella tabella = TabellaProbabilita(s);
     QCOMPARE(TestoCella(almeno.casuale, tabella.colonne[3]), QStringLiteral("> 99,9999999999999 %"));

@@ -24,7 +24,7 @@ QByteArray Storico(const QList<Numeri> &estrazioni)
     TEstrazioni storia;
     for (const Numeri &n : estrazioni)
         storia.append(Estrazione(n, 77, 78, qint32(storia.size()) + 1));
-    return FileStorico(storia);
+    return ByteStorico(storia);
 }
 
 // What the memo shows after the echo of these lines: CR LF ends a paragraph,

@@ -21,7 +21,7 @@
 #include <numeric>
 #include <random>
 
-Q_DECLARE_METATYPE(TCategoria)
+Q_DECLARE_METATYPE(Categoria)
 
 namespace {
 
@@ -130,8 +130,6 @@ private slots:
 
     void distribuzioneCaso();
     void pValoreChiQuadro();
-    void raggruppaClassi_data();
-    void raggruppaClassi();
 
     void oracoloMeglioDelCaso();
     void antiOracoloPeggioDelCaso();
@@ -262,11 +260,11 @@ void TestVerifica::controlla_data()
     QTest::addColumn<QList<qint32>>("giocata");
     QTest::addColumn<int>("superstar");
     QTest::addColumn<QList<qint32>>("indovinati");
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<Categoria>("categoria");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("superstarPreso");
 
-    using C = TCategoria;
+    using C = Categoria;
     QTest::newRow("six, any order") << QList<qint32>{88, 67, 41, 33, 12, 5} << 0
                                     << QList<qint32>{88, 67, 41, 33, 12, 5} << C::Punti6 << "punti 6" << false;
     QTest::newRow("five and the Jolly") << QList<qint32>{5, 12, 33, 41, 67, 20} << 0
@@ -294,7 +292,7 @@ void TestVerifica::controlla()
     QFETCH(QList<qint32>, giocata);
     QFETCH(int, superstar);
     QFETCH(QList<qint32>, indovinati);
-    QFETCH(TCategoria, categoria);
+    QFETCH(Categoria, categoria);
     QFETCH(QString, testo);
     QFETCH(bool, superstarPreso);
 
@@ -305,7 +303,7 @@ void TestVerifica::controlla()
     QCOMPARE(r.Indovinati, indovinati);
     QCOMPARE(r.Categoria, categoria);
     QCOMPARE(TestoCategoria(r.Categoria), testo);
-    QCOMPARE(r.Jolly, categoria == TCategoria::Punti5Piu1);
+    QCOMPARE(r.Jolly, categoria == Categoria::Punti5Piu1);
     QCOMPARE(r.Superstar, superstarPreso);
 }
 
@@ -343,20 +341,20 @@ void TestVerifica::controllaPeriodo()
     QCOMPARE(p.Righe.size(), 6);
     QCOMPARE(p.Righe.at(1).Giocata, 1); // draw by draw, play by play
     QCOMPARE(p.Righe.at(1).Estrazione, 0);
-    QCOMPARE(p.Righe.at(2).Esito.Categoria, TCategoria::Punti5Piu1);
+    QCOMPARE(p.Righe.at(2).Esito.Categoria, Categoria::Punti5Piu1);
 
-    auto conta = [](const Conteggio &c, TCategoria cat) { return c.PerCategoria[int(cat)]; };
+    auto conta = [](const Conteggio &c, Categoria cat) { return c.PerCategoria[std::size_t(cat)]; };
     const Conteggio &prima = p.PerGiocata.at(0);
-    QCOMPARE(conta(prima, TCategoria::Punti6), 1);
-    QCOMPARE(conta(prima, TCategoria::Punti5Piu1), 1);
-    QCOMPARE(conta(prima, TCategoria::Nessuna), 1);
+    QCOMPARE(conta(prima, Categoria::Punti6), 1);
+    QCOMPARE(conta(prima, Categoria::Punti5Piu1), 1);
+    QCOMPARE(conta(prima, Categoria::Nessuna), 1);
     QCOMPARE(prima.Superstar, 2);
     QCOMPARE(prima.Vincite(), 2);
     const Conteggio &seconda = p.PerGiocata.at(1);
-    QCOMPARE(conta(seconda, TCategoria::Punti2), 3);
+    QCOMPARE(conta(seconda, Categoria::Punti2), 3);
     QCOMPARE(seconda.Superstar, 0);
     QCOMPARE(p.Totale.Controlli, 6);
-    QCOMPARE(conta(p.Totale, TCategoria::Punti2), 3);
+    QCOMPARE(conta(p.Totale, Categoria::Punti2), 3);
     QCOMPARE(p.Totale.Vincite(), 5);
 }
 
@@ -398,45 +396,6 @@ void TestVerifica::pValoreChiQuadro()
     QCOMPARE(Probabilita::PValoreChiQuadro(5.991464547107979, 2), 0.05);
     QCOMPARE(Probabilita::PValoreChiQuadro(0, 3), 1.0);
     QVERIFY(Probabilita::PValoreChiQuadro(1e6, 3) < 1e-300);
-}
-
-void TestVerifica::raggruppaClassi_data()
-{
-    QTest::addColumn<qint64>("giocate");
-    QTest::addColumn<QList<int>>("limiti"); // Da, A of each class, lowest first
-
-    QTest::newRow("10 plays: no test") << qint64(10) << QList<int>{0, 6};
-    QTest::newRow("100 plays") << qint64(100) << QList<int>{0, 0, 1, 6};
-    QTest::newRow("18420 plays") << qint64(18420) << QList<int>{0, 0, 1, 1, 2, 2, 3, 6};
-    QTest::newRow("10 million plays") << qint64(10'000'000) << QList<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6};
-}
-
-void TestVerifica::raggruppaClassi()
-{
-    QFETCH(qint64, giocate);
-    QFETCH(QList<int>, limiti);
-
-    const auto p = DistribuzioneCaso();
-    std::array<double, 7> attesi{};
-    std::array<qint64, 7> osservati{};
-    for (int k = 0; k <= 6; ++k) {
-        attesi[size_t(k)] = double(giocate) * p[size_t(k)];
-        osservati[size_t(k)] = k + 1;
-    }
-    const QList<ClasseChiQuadro> classi = RaggruppaClassi(osservati, attesi);
-    QList<int> trovati;
-    double totaleAtteso = 0;
-    qint64 totaleOsservato = 0;
-    for (const ClasseChiQuadro &c : classi) {
-        trovati << c.Da << c.A;
-        totaleAtteso += c.Attesi;
-        totaleOsservato += c.Osservati;
-        if (classi.size() > 1)
-            QVERIFY(c.Attesi >= 5);
-    }
-    QCOMPARE(trovati, limiti);
-    QCOMPARE(totaleOsservato, 28);
-    QCOMPARE(totaleAtteso, double(giocate));
 }
 
 void TestVerifica::oracoloMeglioDelCaso()

@@ -108,7 +108,7 @@ public:
 
     // Menu bar: the history reloaded as at start-up, exports, the analysis
     // windows (created on first use, then shown again), the about box.
-    enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo };
+    enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Forme, Ambi };
     void RicaricaStorico();
     void Esporta();
     void Informazioni();
@@ -167,7 +167,7 @@ private:
     GestoreStorico *m_storico = nullptr;
     qint32 FEstrazioneCount = 0;
     bool m_storicoVuotoDetto = false; // start-up only
-    std::array<FinestraAnalisi *, 5> m_finestreAnalisi{};
+    std::array<FinestraAnalisi *, 7> m_finestreAnalisi{};
     FinestraVerificaBiglietti *m_verificaBiglietti = nullptr;
     FinestraVerificaStrategie *m_verificaStrategie = nullptr;
     FinestraSistemi *m_sistemi = nullptr;

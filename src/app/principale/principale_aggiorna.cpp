@@ -37,7 +37,7 @@ void T_PRINCIPALE::ButtonAggiornaClick()
     }
     // The file, not the draws of start-up: it holds what was saved since.
     TListaRighe presenti;
-    CaricaRighe(m_storico->Percorso(), presenti);
+    FileStorico(m_storico->Percorso()).Carica(presenti);
     const TDoppione doppione = CercaDoppione(presenti, nuova.NuovaEstrazione, QDate::currentDate().year());
     if (doppione.tipo == TDoppione::Tipo::Uguale) {
         m_dialoghi->Messaggio(doppione.Messaggio);

@@ -8,6 +8,9 @@
 #include "core/esporta.h"
 #include "app/avvio.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
+#include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/principale/listbox.h"
 #include "history/logcaricamento.h"
@@ -57,6 +60,8 @@ void T_PRINCIPALE::CreaMenu()
          [this] { ApriAnalisi(Analisi::Uniformita); });
     voce(analisi, "AzioneStoriaNumero", QStringLiteral("&Storia di un numero"), {},
          [this] { ApriAnalisi(Analisi::StoriaNumero); });
+    voce(analisi, "AzioneForme", QStringLiteral("&Forme delle estrazioni"), {}, [this] { ApriAnalisi(Analisi::Forme); });
+    voce(analisi, "AzioneAmbi", QStringLiteral("&Ambi ritardatari"), {}, [this] { ApriAnalisi(Analisi::Ambi); });
     analisi->addSeparator();
     voce(analisi, "AzioneControllo", QStringLiteral("&Controllo storico"), {}, [this] { ApriAnalisi(Analisi::Controllo); });
 
@@ -102,6 +107,18 @@ FinestraAnalisi *T_PRINCIPALE::ApriAnalisi(Analisi analisi)
             break;
         case Analisi::Controllo:
             finestra = new FinestraControllo(m_storico, m_dialoghi, this);
+            break;
+        case Analisi::Forme: {
+            auto *forme = new FinestraForme(m_storico, m_dialoghi, this);
+            connect(forme, &FinestraForme::SistemaRichiesto, this,
+                    [this](const Sistemi::Filtri &condizione, const QString &nota) {
+                        ApriSistemi()->ImpostaCondizione(condizione, nota);
+                    });
+            finestra = forme;
+            break;
+        }
+        case Analisi::Ambi:
+            finestra = new FinestraAmbi(m_storico, m_dialoghi, this);
             break;
         }
         finestra->RileggiStorico();

@@ -5,8 +5,8 @@
 
 #include "core/esporta.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/graficobanda.h"
 
-#include <QAreaSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
@@ -15,24 +15,15 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-const QColor ColoreEntro(70, 110, 190);
-const QColor ColoreFuori(205, 40, 40);
-
-} // namespace
 
 FinestraGrafico::FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QWidget *parent)
     : FinestraAnalisi(QStringLiteral("FinestraGrafico"), QStringLiteral("Grafico frequenze"), storico, dialoghi, true, parent)
@@ -76,77 +67,23 @@ FinestraGrafico::FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QW
 void FinestraGrafico::Aggiorna()
 {
     m_dati = CalcolaRitardiFrequenze(EstrazioniScelte(), Estratto(m_estratto->currentIndex()));
-    QChart *grafico = m_vista->chart();
-    grafico->removeAllSeries();
-    for (QAbstractAxis *asse : grafico->axes())
-        grafico->removeAxis(asse);
-    grafico->setTitle(QStringLiteral("%1: frequenze su %2 estrazioni").arg(Regola(m_dati.estratto).nome).arg(m_dati.estrazioni));
-
-    // Bar i stands for number i; bar 0 stays empty, out of the axis range,
-    // so that the axis reads the numbers themselves.
-    auto *entro = new QBarSet(QStringLiteral("Frequenza"));
-    auto *fuori = new QBarSet(QStringLiteral("Fuori dalla banda del 95%"));
-    entro->setColor(ColoreEntro);
-    fuori->setColor(ColoreFuori);
-    entro->append(0);
-    fuori->append(0);
+    QList<BarraConBanda> barre;
     int quantiFuori = 0;
-    qint32 massimo = 0;
     for (const RitardoNumero &rn : m_dati.numeri) {
         const bool esterno = m_dati.estrazioni > 0 && m_dati.FuoriBanda(rn);
         quantiFuori += esterno;
-        entro->append(esterno ? 0 : rn.frequenza);
-        fuori->append(esterno ? rn.frequenza : 0);
-        massimo = std::max(massimo, rn.frequenza);
+        barre.append({rn.numero, double(rn.frequenza), m_dati.frequenzaAttesa, double(m_dati.banda.minimo),
+                      double(m_dati.banda.massimo), esterno});
     }
-    auto *barre = new QStackedBarSeries;
-    barre->append(entro);
-    barre->append(fuori);
-    barre->setBarWidth(0.8);
-    connect(barre, &QStackedBarSeries::hovered, this,
+    QStackedBarSeries *serie = DisegnaBarreConBanda(
+        m_vista->chart(), barre,
+        {QStringLiteral("%1: frequenze su %2 estrazioni").arg(Regola(m_dati.estratto).nome).arg(m_dati.estrazioni),
+         QStringLiteral("Numero"), QStringLiteral("Frequenza"), QStringLiteral("Frequenza"),
+         QStringLiteral("Fuori dalla banda del 95%"),
+         QStringLiteral("Banda del 95%: %1–%2").arg(m_dati.banda.minimo).arg(m_dati.banda.massimo),
+         QStringLiteral("Attesa: %1").arg(NumeroDecimale(m_dati.frequenzaAttesa, 1)), 10});
+    connect(serie, &QStackedBarSeries::hovered, this,
             [this](bool sopra, int indice, QBarSet *) { Passaggio(sopra, indice); });
-
-    const double attesa = m_dati.frequenzaAttesa;
-    auto *bandaSotto = new QLineSeries;
-    auto *bandaSopra = new QLineSeries;
-    auto *linea = new QLineSeries;
-    linea->setName(QStringLiteral("Attesa: %1").arg(NumeroDecimale(attesa, 1)));
-    for (double x : {0.5, 90.5}) {
-        bandaSotto->append(x, m_dati.banda.minimo);
-        bandaSopra->append(x, m_dati.banda.massimo);
-        linea->append(x, attesa);
-    }
-    auto *banda = new QAreaSeries(bandaSopra, bandaSotto);
-    banda->setName(QStringLiteral("Banda del 95%: %1–%2").arg(m_dati.banda.minimo).arg(m_dati.banda.massimo));
-    banda->setColor(QColor(60, 170, 90, 60));
-    banda->setBorderColor(QColor(60, 170, 90, 140));
-    QPen pennaLinea(QColor(20, 20, 20));
-    pennaLinea.setWidthF(1.5);
-    pennaLinea.setStyle(Qt::DashLine);
-    linea->setPen(pennaLinea);
-
-    grafico->addSeries(banda);
-    grafico->addSeries(barre);
-    grafico->addSeries(linea);
-
-    auto *asseX = new QValueAxis;
-    asseX->setRange(0.5, 90.5);
-    asseX->setTickType(QValueAxis::TicksDynamic);
-    asseX->setTickAnchor(0);
-    asseX->setTickInterval(10);
-    asseX->setLabelFormat(QStringLiteral("%d"));
-    asseX->setTitleText(QStringLiteral("Numero"));
-    auto *asseY = new QValueAxis;
-    asseY->setRange(0, std::max<double>({1.0, massimo * 1.08, m_dati.banda.massimo * 1.08}));
-    asseY->applyNiceNumbers();
-    asseY->setLabelFormat(QStringLiteral("%d"));
-    asseY->setTitleText(QStringLiteral("Frequenza"));
-    grafico->addAxis(asseX, Qt::AlignBottom);
-    grafico->addAxis(asseY, Qt::AlignLeft);
-    for (QAbstractSeries *serie : grafico->series()) {
-        serie->attachAxis(asseX);
-        serie->attachAxis(asseY);
-    }
     m_dettaglio->setText(
         m_dati.estrazioni == 0
             ? QStringLiteral("Nessuna estrazione da mostrare.")

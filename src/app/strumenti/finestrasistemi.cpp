@@ -204,6 +204,11 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     sinistra->addWidget(m_numeri);
     sinistra->addLayout(campi);
     sinistra->addLayout(comandi);
+    m_notaCondizione = new QLabel(this);
+    m_notaCondizione->setObjectName(QStringLiteral("LabelNotaCondizione"));
+    m_notaCondizione->setWordWrap(true);
+    m_notaCondizione->hide();
+    sinistra->addWidget(m_notaCondizione);
     sinistra->addWidget(m_costo);
     sinistra->addWidget(m_stato);
     sinistra->addStretch(1);
@@ -273,9 +278,35 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
     connect(svuota, &QPushButton::clicked, this, &FinestraSistemi::Svuota);
     connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
+    // The note speaks of the condition it came with, not of one typed since.
+    for (QLineEdit *e : {m_somma, m_pari})
+        connect(e, &QLineEdit::textEdited, m_notaCondizione, &QWidget::hide);
+    for (QSpinBox *s : {m_consecutivi, m_decina})
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            if (!m_inAggiornamento)
+                m_notaCondizione->hide();
+        });
 
     AggiornaTipo();
     AggiornaEsporta();
+}
+
+void FinestraSistemi::ImpostaCondizione(const Sistemi::Filtri &condizione, const QString &nota)
+{
+    const auto intervallo = [](const std::pair<int, int> &i) { return QStringLiteral("%1-%2").arg(i.first).arg(i.second); };
+    m_inAggiornamento = true;
+    if (condizione.somma)
+        m_somma->setText(intervallo(*condizione.somma));
+    if (condizione.pari)
+        m_pari->setText(intervallo(*condizione.pari));
+    if (condizione.consecutivi)
+        m_consecutivi->setValue(*condizione.consecutivi);
+    if (condizione.decina)
+        m_decina->setValue(*condizione.decina);
+    m_inAggiornamento = false;
+    m_notaCondizione->setText(nota);
+    m_notaCondizione->setVisible(!nota.isEmpty());
+    AggiornaCosto();
 }
 
 FinestraSistemi::~FinestraSistemi()

@@ -49,6 +49,9 @@ public:
     void CambiaFisso(qint32 n);
     // Asks for the columns to be checked in "Verifica biglietti".
     void Verifica();
+    // Sets the conditions given, leaving the others as they are, and shows
+    // nota under them until one of them is changed.
+    void ImpostaCondizione(const Sistemi::Filtri &condizione, const QString &nota);
     // For tests: run on the worker as the odds start, before they are computed.
     void AllInizioDelleProbabilita(std::function<void()> azione) { m_allInizioProbabilita = std::move(azione); }
     const std::optional<Sistemi::Sistema> &Sistema() const { return m_sistema; }
@@ -115,6 +118,7 @@ private:
     QPushButton *m_salva = nullptr;
     QPushButton *m_verifica = nullptr;
     QLabel *m_stato = nullptr;
+    QLabel *m_notaCondizione = nullptr;
     QLabel *m_nonAggiornato = nullptr;
     QLabel *m_riepilogo = nullptr;
     QLabel *m_nota = nullptr;

@@ -27,25 +27,21 @@
 
 #include <algorithm>
 
-namespace {
-
-QLabel *Testo(QWidget *genitore, const QString &nome)
-{
-    auto *etichetta = new QLabel(genitore);
-    etichetta->setObjectName(nome);
-    etichetta->setWordWrap(true);
-    etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return etichetta;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- base
 
 FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
                                  bool conPeriodo, QWidget *parent)
     : FinestraStrumento(nome, titolo, storico, dialoghi, parent, {.conPeriodo = conPeriodo, .dimensione = {1120, 620}})
 {
+}
+
+QLabel *FinestraAnalisi::Testo(QWidget *genitore, const QString &nome)
+{
+    auto *etichetta = new QLabel(genitore);
+    etichetta->setObjectName(nome);
+    etichetta->setWordWrap(true);
+    etichetta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return etichetta;
 }
 
 void FinestraAnalisi::StoricoCambiato()

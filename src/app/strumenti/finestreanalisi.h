@@ -61,6 +61,8 @@ protected:
     // The note on values outside 1..90 left out of the counts.
     void NotaIgnorati(qint64 ignorati);
     QTableView *NuovaTabella(ModelloTabella *modello, const QString &nome, QWidget *genitore);
+    // A label of text that wraps and can be selected, for sentences and figures.
+    static QLabel *Testo(QWidget *genitore, const QString &nome);
 
 private:
     // Shared with the owner's, so a reload cannot pull them from under a selection.
