@@ -3,8 +3,9 @@
 // Covering Repository, k = 6), lotto designs against the plain greedy
 // cover, and the time of the proof, the odds and an integral system.
 //
-//   bench_sistemi [tempo_ms] [variante]      the whole table
-//   bench_sistemi --riga V T M [tempo_ms] [variante]
+//   bench_sistemi [tempo_ms] [variante] [tetto_ms]   the whole table, the work of
+//                       tempo_ms, the time cap tetto_ms (tempo_ms by default)
+//   bench_sistemi --riga V T M [tempo_ms] [variante] [tetto_ms]
 //   bench_sistemi --varianti [tempo_ms] [da] [a] [tetto_ms]
 //                       the covering designs' sizes, variant by variant: the
 //                       work of tempo_ms, the time cap tetto_ms (tempo_ms by
@@ -63,12 +64,14 @@ Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 variante)
 
 // The size found, for the summary of the covering designs; a star marks a
 // search the time allowed cut short.
-qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante)
+qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
 {
     QElapsedTimer orologio;
     orologio.start();
     const double cpu = CpuSecondi();
-    const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, variante));
+    Parametri p = Ridotto(r.v, r.t, r.m, tettoMs, variante);
+    p.lavoro = LavoroRicerca(tempoMs);
+    const auto esito = CostruisciSistema(p);
     const Sistema &s = *esito;
     // Lotto designs have no published record to compare with.
     const QString record = r.record ? QString::number(r.record) : QString();
@@ -141,8 +144,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() >= 5 && a[1] == u"--riga") {
-        Misura({a[2].toInt(), a[3].toInt(), a[4].toInt(), 0}, a.value(5, QStringLiteral("10000")).toLongLong(),
-               a.value(6, QStringLiteral("1")).toUInt());
+        const qint64 tempoMs = a.value(5, QStringLiteral("10000")).toLongLong();
+        Misura({a[2].toInt(), a[3].toInt(), a[4].toInt(), 0}, tempoMs, a.value(6, QStringLiteral("1")).toUInt(),
+               a.value(7, QString::number(tempoMs)).toLongLong());
         return 0;
     }
     const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
@@ -158,6 +162,7 @@ int main(int argc, char *argv[])
     const bool soloQuote = a.value(1) == u"--quote";
     const qint64 tempoMs = a.value(1, QStringLiteral("10000")).toLongLong();
     const quint32 variante = a.value(2, QStringLiteral("1")).toUInt();
+    const qint64 tettoMs = a.value(3, QString::number(tempoMs)).toLongLong();
 
     std::printf("carico medio all'inizio: %s\n", qPrintable(Carico()));
     const char *intestazione = "| v | garanzia | limite inferiore | prima copertura | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
@@ -167,7 +172,7 @@ int main(int argc, char *argv[])
         double logaritmi = 0;
         int entroDieci = 0;
         for (const Riga &r : coperture) {
-            const double rapporto = double(Misura(r, tempoMs, variante)) / double(r.record);
+            const double rapporto = double(Misura(r, tempoMs, variante, tettoMs)) / double(r.record);
             logaritmi += std::log(rapporto);
             entroDieci += rapporto <= 1.10;
         }
@@ -179,7 +184,7 @@ int main(int argc, char *argv[])
                                {10, 4, 6, 0}, {15, 4, 6, 0}, {20, 4, 6, 0}, {12, 5, 6, 0}, {15, 5, 6, 0}};
     for (const Riga &r : lotto)
         if (!soloQuote)
-            Misura(r, tempoMs, variante);
+            Misura(r, tempoMs, variante, tettoMs);
 
     // The proof on 30 numbers, the odds of 1,000 columns on 30 numbers, an integral of 100,000 columns or so.
     QList<Sestina> colonne;

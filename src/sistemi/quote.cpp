@@ -99,13 +99,13 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, int superstarDiversi)
     const double nessuna = std::max(0.0, 1.0 - vincita);
 
     // One column's categories in rank order, with their chances.
-    struct Categoria
+    struct Gradino
     {
         Categoria categoria;
         bool conSuperstar;
         double perColonna;
     };
-    std::vector<Categoria> ordine;
+    std::vector<Gradino> ordine;
     double vinceColonna = 0.0;
     double nessunaColonna = 1.0;
     for (const Categoria v : CategoriePunti)
@@ -118,7 +118,7 @@ Probabilita Risultato(const Somme &somme, qint64 colonne, int superstarDiversi)
         if (superstar)
             ordine.push_back({v, true, pv * ss});
     }
-    for (const Categoria &c : ordine)
+    for (const Gradino &c : ordine)
         vinceColonna += c.perColonna;
     std::vector<double> casuale(ordine.size());
     double sopra = 0.0;
