@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
+
 #include <QString>
 
 class QObject;
@@ -26,6 +28,17 @@ struct Impostazioni
     // Why a price was refused; empty when both are fine. A refused price
     // leaves no cost to show: what prices plays says this instead.
     QString PrezziRifiutati;
+
+    // The AI service, besides APIKey and APIBaseURL above.
+    QString Modello;                   // GRANSORTE_API_MODEL: the model named in the request
+    // Where APIKey came from (the desktop's keyring is read later, by the
+    // window), and the variable's name when from the environment.
+    enum class OrigineChiave { Nessuna, Ambiente, File };
+    OrigineChiave origineChiave = OrigineChiave::Nessuna;
+    QString variabileChiave;
+    // An address or model from the environment wins over what is saved.
+    bool indirizzoDaAmbiente = false;
+    bool modelloDaAmbiente = false;
 };
 
 // The prices a setting may give, in euro cents: a column from 1 cent to
@@ -37,3 +50,11 @@ Impostazioni LeggiImpostazioni();
 // The program's settings file (~/.config/Gransorte/Gransorte.conf), for these
 // settings and the windows' places alike: the only place that builds one.
 QSettings *NuovoFileImpostazioni(QObject *genitore = nullptr);
+
+// The AI service's settings written back by "Impostazioni > Servizio AI…".
+// The key is never written: it goes to the desktop's keyring, and this only
+// removes the plain-text entry of the file once the keyring holds it.
+Esito<void> SalvaServizioAI(const QString &indirizzo, const QString &modello);
+Esito<void> TogliChiaveDalFile();
+// The settings file's path, as the dialogs name it.
+QString FileImpostazioni();
