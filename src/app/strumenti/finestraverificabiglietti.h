@@ -100,6 +100,7 @@ private:
 
     TEstrazioni m_estrazioni;
     std::function<QStringList()> m_biglietti;
+    class EsecutoreLavoro *m_lavoro = nullptr;
 
     QPlainTextEdit *m_giocate = nullptr;
     QRadioButton *m_perData = nullptr;
