@@ -62,17 +62,31 @@ Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 variante)
     return p;
 }
 
-// The size found, for the summary of the covering designs; a star marks a
-// search the time allowed cut short.
-qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
+struct Costruito
+{
+    Sistema sistema;
+    double pareteSecondi;
+    double cpuSecondi;
+};
+
+// The row's system with the work of tempoMs, under the time cap tettoMs.
+Costruito Costruisci(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
 {
     QElapsedTimer orologio;
     orologio.start();
     const double cpu = CpuSecondi();
     Parametri p = Ridotto(r.v, r.t, r.m, tettoMs, variante);
     p.lavoro = LavoroRicerca(tempoMs);
-    const auto esito = CostruisciSistema(p);
-    const Sistema &s = *esito;
+    auto esito = CostruisciSistema(p);
+    return {std::move(esito).Valore(), orologio.elapsed() / 1000.0, CpuSecondi() - cpu};
+}
+
+// The size found, for the summary of the covering designs; a star marks a
+// search the time allowed cut short.
+qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
+{
+    const Costruito costruito = Costruisci(r, tempoMs, variante, tettoMs);
+    const Sistema &s = costruito.sistema;
     // Lotto designs have no published record to compare with.
     const QString record = r.record ? QString::number(r.record) : QString();
     const QString rapporto = r.record ? QString::number(double(s.colonne.size()) / r.record, 'f', 3) : QString();
@@ -80,7 +94,7 @@ qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
                 qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
                 s.fermataPerTempo ? "*" : "",
                 qPrintable(record), qPrintable(rapporto),
-                orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO",
+                costruito.pareteSecondi, costruito.cpuSecondi, s.Garantito() ? "sì" : "NO",
                 qPrintable(Carico().section(u' ', 0, 0)));
     std::fflush(stdout);
     return s.colonne.size();
@@ -106,18 +120,14 @@ void Varianti(const QList<Riga> &coperture, qint64 tempoMs, quint32 da, quint32 
         double parete = 0;
         double cpu = 0;
         for (quint32 v = da; v <= a; ++v) {
-            QElapsedTimer orologio;
-            orologio.start();
-            const double inizio = CpuSecondi();
-            Parametri p = Ridotto(r.v, r.t, r.m, tettoMs, v);
-            p.lavoro = LavoroRicerca(tempoMs);
-            const auto esito = CostruisciSistema(p);
-            parete += orologio.elapsed() / 1000.0;
-            cpu += CpuSecondi() - inizio;
-            const qint64 n = esito->colonne.size();
+            const Costruito costruito = Costruisci(r, tempoMs, v, tettoMs);
+            const Sistema &s = costruito.sistema;
+            parete += costruito.pareteSecondi;
+            cpu += costruito.cpuSecondi;
+            const qint64 n = s.colonne.size();
             peggiore = std::max(peggiore, n);
             logaritmi[v - da] += std::log(double(n) / double(r.record));
-            std::printf(" %lld%s%s |", qlonglong(n), esito->fermataPerTempo ? "*" : "", esito->Garantito() ? "" : " NO");
+            std::printf(" %lld%s%s |", qlonglong(n), s.fermataPerTempo ? "*" : "", s.Garantito() ? "" : " NO");
             std::fflush(stdout);
         }
         const double rapporto = double(peggiore) / double(r.record);

@@ -845,10 +845,10 @@ void TestCli::opzioniDiOgniComando_data()
     QTest::newRow("sistema integrale") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--fissi", "90",
                                                       "--integrale", "--somma", "21-525", "--pari", "0-6",
                                                       "--consecutivi", "5", "--decina", "5", "--insieme", "1,2",
-                                                      "--separati", "3,4", "--seme", "1", "--superstar",
+                                                      "--separati", "3,4", "--variante", "1", "--superstar",
                                                       "--formato", "json"};
     QTest::newRow("sistema ridotto") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--garanzia", "3se6",
-                                                    "--tempo", "5", "--seme", "1"};
+                                                    "--tempo", "5", "--variante", "1"};
 }
 
 void TestCli::opzioniDiOgniComando()

@@ -296,6 +296,11 @@ FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
     m_lavoro->Ferma();
 }
 
+bool FinestraVerificaBiglietti::InCorso() const
+{
+    return m_lavoro->InCorso();
+}
+
 void FinestraVerificaBiglietti::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a check: the window does not wait for work nobody will see.

@@ -48,6 +48,8 @@ public:
     void ImpostaPrezzi(const PrezziGiocata &prezzi) { m_prezzi = prezzi; }
     // Where the work leaves the window's thread; tests move it.
     void ImpostaSoglia(qint64 controlli) { m_soglia = controlli; }
+    // Whether a check goes on off the window's thread.
+    bool InCorso() const;
 
     // The buttons' work, callable by tests.
     void AggiungiBiglietti();
