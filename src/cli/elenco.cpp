@@ -82,17 +82,19 @@ const QList<Comando> &Comandi()
         {"sistema",
          "  sistema --numeri 3,7,12,… [--fissi …] (--integrale | --garanzia 4se6)\n"
          "          [--somma A-B] [--pari A-B] [--consecutivi K] [--decina K]\n"
-         "          [--insieme 3,7] [--separati 3,7] [--tempo S] [--seme S]\n"
-         "          [--superstar] [--formato testo|csv|json]\n"
+         "          [--insieme 3,7] [--separati 3,7] [--variante N] [--tempo S]\n"
+         "          [--superstar] [--numeri-superstar N,…] [--formato testo|csv|json]\n"
          "      un sistema integrale o ridotto (garanzia t se m, 2 ≤ t ≤ m ≤ 6), con le\n"
          "      condizioni sulle colonne se date (decine 1-10, 11-20, …; --insieme e\n"
          "      --separati si ripetono); stampa le colonne, il costo, la garanzia con\n"
-         "      la sua verifica, il limite inferiore e le probabilità esatte. La ricerca\n"
-         "      dura al più --tempo secondi (10); con lo stesso --seme (o GRANSORTE_SEED)\n"
-         "      dà lo stesso sistema quando finisce prima del tempo\n",
+         "      la sua verifica, il limite inferiore e le probabilità esatte. Gli\n"
+         "      stessi numeri e parametri danno lo stesso sistema; --variante (1) ne\n"
+         "      dà un altro con la stessa garanzia. --tempo (10 secondi) è il massimo\n"
+         "      per tutto il comando. Il SuperStar: --numeri-superstar N per tutte le\n"
+         "      colonne, N,M,… uno per colonna a turno; con --superstar solo, a caso\n",
          {FormatoUscita, {"numeri", "N,N,…"}, {"fissi", "N,N,…"}, {"integrale"}, {"garanzia", "TseM"},
           {"somma", "A-B"}, {"pari", "A-B"}, {"consecutivi", "K"}, {"decina", "K"}, {"insieme", "N,N,…"},
-          {"separati", "N,N,…"}, {"tempo", "S"}, Seme, {"superstar"}},
+          {"separati", "N,N,…"}, {"tempo", "S"}, {"variante", "N"}, {"superstar"}, {"numeri-superstar", "N,N,…"}},
          {0, 0, "sistema non vuole altri argomenti oltre alle opzioni."}, ComandoSistema},
     };
     return comandi;
