@@ -18,6 +18,7 @@ class Dialoghi;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class FinestraSistemi;
+class FinestraCorreggi;
 class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
@@ -118,6 +119,8 @@ public:
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
     FinestraSistemi *ApriSistemi();
+    // Menu "Storico": the correction dialog, modal, gone when closed.
+    FinestraCorreggi *ApriCorreggi();
 
     // A new draw saved into a history of this many draws or more is written
     // by a worker thread, with a progress window that can call it off.
@@ -153,6 +156,7 @@ private:
     void AvviaAggiorna(const QString &riga);
     void AggiornaConcluso(const std::optional<QString> &messaggio, std::exception_ptr errore);
     void FermaAggiorna();
+    void MostraSalvataggio(const QString &messaggio);
 
     // The state and controls that the program's design names keep those names
     // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of
