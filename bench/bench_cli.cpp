@@ -21,11 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "processo.h"
 #include "storiacasuale.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,38 +64,8 @@ double Mediana(const std::function<void()> &lavoro)
     return Mediana(tempi);
 }
 
-// Runs argv[0] with its arguments as a child of this small process, so its
-// peak memory (ru_maxrss) is its own and not that of the benchmark it was
-// forked from; writes "wall_ms cpu_ms peak_KiB" on standard error.
-int Figlio(char *argv[])
-{
-    timespec inizio{}, fine{};
-    clock_gettime(CLOCK_MONOTONIC, &inizio);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(argv[0], argv);
-        _exit(127);
-    }
-    int stato = 0;
-    rusage uso{};
-    if (pid < 0 || wait4(pid, &stato, 0, &uso) != pid)
-        return 1;
-    clock_gettime(CLOCK_MONOTONIC, &fine);
-    const double parete = (fine.tv_sec - inizio.tv_sec) * 1e3 + (fine.tv_nsec - inizio.tv_nsec) / 1e6;
-    const double cpu = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
-                       + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
-    std::fprintf(stderr, "%.3f %.3f %ld\n", parete, cpu, uso.ru_maxrss);
-    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 1;
-}
-
-double CaricoMedio()
-{
-    double carico[1] = {0};
-    return getloadavg(carico, 1) == 1 ? carico[0] : -1;
-}
-
 // Medians of the program's runs as a whole process.
-struct Processo
+struct MedianeProcesso
 {
     bool riuscito = false;
     double parete = 0; // ms
@@ -107,22 +74,18 @@ struct Processo
     qsizetype righe = 0;
 };
 
-Processo MisuraProcesso(const QString &cli, const QStringList &argomenti, const QString &storico)
+MedianeProcesso MisuraProcesso(const QString &cli, const QStringList &argomenti, const QString &storico)
 {
-    Processo risultato;
+    MedianeProcesso risultato;
     std::array<double, Ripetizioni> parete, cpu, picco;
     for (int volta = 0; volta < Ripetizioni; ++volta) {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--figlio"), cli} + argomenti + QStringList{QStringLiteral("--storico"), storico});
-        p.waitForFinished(-1);
-        risultato.righe = p.readAllStandardOutput().count('\n');
-        const QList<QByteArray> cifre = p.readAllStandardError().trimmed().split(' ');
-        if (cifre.size() != 3)
+        const Processo p = Misurato(cli, argomenti + QStringList{QStringLiteral("--storico"), storico});
+        if (!p.riuscito)
             return risultato;
-        parete[size_t(volta)] = cifre[0].toDouble();
-        cpu[size_t(volta)] = cifre[1].toDouble();
-        picco[size_t(volta)] = cifre[2].toDouble() / 1024;
+        risultato.righe = p.righe;
+        parete[size_t(volta)] = p.pareteMs;
+        cpu[size_t(volta)] = p.cpuMs;
+        picco[size_t(volta)] = p.piccoMiB;
     }
     risultato.riuscito = true;
     risultato.parete = Mediana(parete);
@@ -162,7 +125,7 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
             out << riga << '\n';
     });
 
-    const Processo ambi = MisuraProcesso(cli, {QStringLiteral("report"), QStringLiteral("ambi")}, storico);
+    const MedianeProcesso ambi = MisuraProcesso(cli, {QStringLiteral("report"), QStringLiteral("ambi")}, storico);
     if (!ambi.riuscito) {
         std::printf("gransorte-cli did not run\n");
         return;
@@ -196,7 +159,7 @@ void Misura(const QString &cli, const QString &cartella, int estrazioni)
     std::printf("%-52s %10.1f\n", "pairs logic alone (CalcolaRitardiAmbi)", ritardiAmbi);
     for (const char *nome : {"forme", "ambi-ritardi"})
         for (const char *formato : {"testo", "json"}) {
-            const Processo p = MisuraProcesso(
+            const MedianeProcesso p = MisuraProcesso(
                 cli, {QStringLiteral("report"), QLatin1String(nome), QStringLiteral("--formato"), QLatin1String(formato)},
                 storico);
             if (!p.riuscito) {

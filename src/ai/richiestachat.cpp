@@ -1,20 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/richiestachat.h"
 
-#include "ai/rispostahttp.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkProxy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslError>
-#include <QSslSocket>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,9 +14,21 @@ namespace {
 
 const QString PercorsoCompletamenti = QStringLiteral("/v1/chat/completions");
 
-EsitoChat Fallimento(const QString &testo)
+// A text from outside for a box: one line, control characters as blanks,
+// at most massimo characters (a pair of surrogates never split), "…" after a cut.
+QString UnaRigaCorta(const QString &testo, qsizetype massimo)
 {
-    return {QString(), PrefissoErroreRichiesta + testo};
+    QString riga = testo;
+    for (QChar &c : riga)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            c = u' ';
+    riga = riga.trimmed();
+    if (riga.size() <= massimo)
+        return riga;
+    qsizetype taglio = massimo;
+    if (riga.at(taglio - 1).isHighSurrogate())
+        --taglio;
+    return riga.left(taglio) + QChar(0x2026);
 }
 
 // Walks a document that Qt has already accepted as valid JSON, to give a
@@ -183,243 +185,23 @@ bool ScalareJson(const QByteArray &testo)
     return errore.error == QJsonParseError::NoError && avvolto.array().size() == 1;
 }
 
-QString RigaDiStato(int codice, const QByteArray &frase)
+} // namespace
+
+EsitoChat FallimentoChat(const QString &testo)
 {
-    return QStringLiteral("HTTP/1.1 %1 %2").arg(codice).arg(QString::fromUtf8(frase.trimmed())).trimmed();
+    return {QString(), PrefissoErroreRichiesta + testo, false};
 }
 
 bool HaCaratteriDiControllo(const QString &testo)
 {
-    for (const QChar c : testo)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
+    return std::any_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
-
-// The Host field: the name as sent on the wire, the port when not the default.
-QByteArray CampoHost(const QUrl &indirizzo)
-{
-    QByteArray host = indirizzo.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (indirizzo.port() != -1 && indirizzo.port() != 443)
-        host += ':' + QByteArray::number(indirizzo.port());
-    return host;
-}
-
-// The proxy that the system settings name for this address, as Qt's own
-// HTTP client would take it; a plain socket alone would not ask for https.
-QNetworkProxy ProxyPer(const QUrl &indirizzo)
-{
-    for (const QNetworkProxy &proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(indirizzo))) {
-        if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::Socks5Proxy
-            || proxy.type() == QNetworkProxy::HttpProxy)
-            return proxy;
-    }
-    return QNetworkProxy(QNetworkProxy::NoProxy);
-}
-
-// One POST over a socket of our own: Qt's HTTP client bounds the body but
-// not the header, which a server could make endless.
-EsitoChat Scambia(const QUrl &indirizzo, const QSslConfiguration &tls, const QByteArray &corpo,
-                  const ImpostazioniChat &impostazioni)
-{
-    QByteArray percorso = indirizzo.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!percorso.startsWith('/'))
-        percorso.prepend('/');
-    QByteArray agente = "Gransorte";
-    if (!QCoreApplication::applicationVersion().isEmpty())
-        agente += '/' + QCoreApplication::applicationVersion().toLatin1();
-    // One request a connection: the server closes it after the reply.
-    const QByteArray richiesta = "POST " + percorso + " HTTP/1.1\r\n"
-                                 + "Host: " + CampoHost(indirizzo) + "\r\n"
-                                 + "Content-Type: application/json\r\n"
-                                 + "Accept: application/json\r\n"
-                                 // The answer is a few kilobytes of JSON: no compression is offered, so
-                                 // no archive can unfold into gigabytes.
-                                 + "Accept-Encoding: identity\r\n"
-                                 + "Authorization: Bearer " + impostazioni.APIKey.toUtf8() + "\r\n"
-                                 + "User-Agent: " + agente + "\r\n"
-                                 + "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n"
-                                 + "Connection: close\r\n\r\n" + corpo;
-
-    QSslSocket socket;
-    socket.setSslConfiguration(tls);
-    socket.setProxy(ProxyPer(indirizzo));
-    LettoreRispostaHttp lettore(DimensioneMassimaTesta, DimensioneMassimaRisposta);
-
-    enum class Fine { No, Letta, Rifiutata, TempoLimite, TempoMassimo, Socket, Lettore };
-    Fine fine = Fine::No;
-    QString rifiuto;
-    QStringList erroriTls;
-    bool cifrata = false;
-    QEventLoop ciclo;
-    const auto termina = [&](Fine motivo) {
-        if (fine == Fine::No) {
-            fine = motivo;
-            ciclo.quit();
-        }
-    };
-
-    // The idle limit restarts with every byte: a server that drips is held to
-    // an overall deadline, and one that floods to a size.
-    QTimer inattivita;
-    inattivita.setSingleShot(true);
-    QObject::connect(&inattivita, &QTimer::timeout, &ciclo, [&] { termina(Fine::TempoLimite); });
-    QTimer scadenza;
-    scadenza.setSingleShot(true);
-    QObject::connect(&scadenza, &QTimer::timeout, &ciclo, [&] { termina(Fine::TempoMassimo); });
-
-    // A reply that is not a success, or that is compressed, is judged by its
-    // header: its body is never read.
-    const auto giudicaTesta = [&] {
-        const int codice = lettore.Codice();
-        if (codice < 200 || codice > 299) {
-            rifiuto = RigaDiStato(codice, lettore.Frase());
-            termina(Fine::Rifiutata);
-            return;
-        }
-        const QByteArray codifica = lettore.Intestazione("Content-Encoding").trimmed();
-        if (!codifica.isEmpty() && codifica.compare("identity", Qt::CaseInsensitive) != 0) {
-            rifiuto = QStringLiteral("la risposta usa la codifica \"%1\", che non era stata chiesta.")
-                          .arg(QString::fromLatin1(codifica.left(40)));
-            termina(Fine::Rifiutata);
-        }
-    };
-    const auto leggi = [&] {
-        while (fine == Fine::No && socket.bytesAvailable() > 0) {
-            const bool primaDellaTesta = !lettore.TestaLetta();
-            const QByteArray pezzo = socket.read(64 * 1024);
-            inattivita.start();
-            const LettoreRispostaHttp::Stato stato = lettore.Aggiungi(pezzo);
-            if (primaDellaTesta && lettore.TestaLetta())
-                giudicaTesta();
-            if (stato == LettoreRispostaHttp::Stato::Errore)
-                termina(Fine::Lettore);
-            else if (stato == LettoreRispostaHttp::Stato::Finita)
-                termina(Fine::Letta);
-        }
-    };
-    const auto chiusa = [&] {
-        leggi();
-        if (fine != Fine::No)
-            return;
-        const bool primaDellaTesta = !lettore.TestaLetta();
-        const LettoreRispostaHttp::Stato stato = lettore.Chiusura();
-        if (primaDellaTesta && lettore.TestaLetta())
-            giudicaTesta();
-        termina(stato == LettoreRispostaHttp::Stato::Finita ? Fine::Letta : Fine::Lettore);
-    };
-
-    QObject::connect(&socket, &QSslSocket::sslErrors, &ciclo, [&](const QList<QSslError> &errori) {
-        for (const QSslError &errore : errori)
-            erroriTls.append(errore.errorString());
-    });
-    QObject::connect(&socket, &QAbstractSocket::connected, &ciclo, [&] { inattivita.start(); });
-    QObject::connect(&socket, &QSslSocket::encrypted, &ciclo, [&] {
-        cifrata = true;
-        inattivita.start();
-        socket.write(richiesta);
-    });
-    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, &ciclo, [&] { inattivita.start(); });
-    QObject::connect(&socket, &QIODevice::readyRead, &ciclo, leggi);
-    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &ciclo, [&](QAbstractSocket::SocketError errore) {
-        if (cifrata && errore == QAbstractSocket::RemoteHostClosedError)
-            chiusa();
-        else
-            termina(Fine::Socket);
-    });
-    QObject::connect(&socket, &QAbstractSocket::disconnected, &ciclo, [&] {
-        if (cifrata)
-            chiusa();
-        else
-            termina(Fine::Socket);
-    });
-
-    inattivita.start(impostazioni.TempoLimiteMs);
-    scadenza.start(impostazioni.TempoMassimoMs);
-    socket.connectToHostEncrypted(indirizzo.host(QUrl::FullyEncoded), quint16(indirizzo.port(443)));
-    if (fine == Fine::No)
-        ciclo.exec(QEventLoop::ExcludeUserInputEvents);
-    // The handlers above point into this frame: none may run while it unwinds.
-    QObject::disconnect(&socket, nullptr, nullptr, nullptr);
-    const QString erroreSocket = socket.errorString();
-    socket.abort();
-
-    switch (fine) {
-    case Fine::No:
-    case Fine::Letta: break;
-    case Fine::Rifiutata: return Fallimento(rifiuto);
-    case Fine::TempoMassimo:
-        return Fallimento(QStringLiteral("la risposta non è arrivata entro il tempo massimo di %1 ms.")
-                              .arg(impostazioni.TempoMassimoMs));
-    case Fine::TempoLimite:
-        return Fallimento(QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.")
-                              .arg(impostazioni.TempoLimiteMs));
-    case Fine::Lettore:
-        if (lettore.TroppoGrande())
-            return Fallimento(QStringLiteral("la risposta supera il limite di %1 MiB.")
-                                  .arg(DimensioneMassimaRisposta / (1024 * 1024)));
-        return Fallimento(lettore.Errore());
-    case Fine::Socket: {
-        // Qt names only the first certificate error; the others help too.
-        QString testo = erroreSocket;
-        QStringList altri;
-        for (const QString &errore : std::as_const(erroriTls))
-            if (!testo.contains(errore) && !altri.contains(errore))
-                altri.append(errore);
-        if (!altri.isEmpty())
-            testo += QStringLiteral(" (%1)").arg(altri.join(QStringLiteral("; ")));
-        return Fallimento(testo);
-    }
-    }
-    return InterpretaRispostaChat(lettore.Corpo());
-}
-
-EsitoChat Invia(const QString &domanda, const ImpostazioniChat &impostazioni)
-{
-    if (impostazioni.APIKey.isEmpty())
-        return Fallimento(QStringLiteral("chiave API mancante. ") + ComeImpostareLaChiave());
-    // A line break in the key would split the header and inject lines of its own.
-    if (HaCaratteriDiControllo(impostazioni.APIKey))
-        return Fallimento(QStringLiteral(
-            "la chiave API contiene caratteri di controllo (per esempio un a capo): ricontrollarla."));
-
-    QString base = impostazioni.APIBaseURL;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QUrl indirizzo(base + PercorsoCompletamenti, QUrl::StrictMode);
-    // The key travels in the header: never over plain HTTP.
-    if (!indirizzo.isValid() || indirizzo.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
-        || indirizzo.host().isEmpty())
-        return Fallimento(QStringLiteral("l'indirizzo del servizio \"%1\" non è un indirizzo https valido.")
-                              .arg(impostazioni.APIBaseURL));
-
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!impostazioni.CertificatiCA.isEmpty()) {
-        const QList<QSslCertificate> aggiunti = QSslCertificate::fromPath(
-            impostazioni.CertificatiCA, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-        if (aggiunti.isEmpty())
-            return Fallimento(QStringLiteral("nessun certificato CA leggibile nel file \"%1\".")
-                                  .arg(impostazioni.CertificatiCA));
-        // Setting the list replaces the system's roots, so they go in first;
-        // reading them takes a few hundred milliseconds, so only once.
-        static const QList<QSslCertificate> sistema = QSslConfiguration::systemCaCertificates();
-        tls.setCaCertificates(sistema + aggiunti);
-    }
-
-    return Scambia(indirizzo, tls, CorpoRichiestaChat(domanda), impostazioni);
-}
-
-} // namespace
 
 QString ComeImpostareLaChiave()
 {
     // The path on a line of its own: a box would break it at a slash.
-    return QStringLiteral("Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
-                          "oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf");
+    return QStringLiteral("Impostarla dal menu Impostazioni > Servizio AI…, nella variabile d'ambiente "
+                          "GRANSORTE_API_KEY oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf");
 }
 
 QString StringaJson(const QString &testo)
@@ -447,10 +229,11 @@ QString StringaJson(const QString &testo)
     return json;
 }
 
-QByteArray CorpoRichiestaChat(const QString &domanda)
+QByteArray CorpoRichiestaChat(const QString &domanda, const QString &modello)
 {
-    const QString JSONString = QStringLiteral(R"({"model":"gpt-3.5-turbo","messages":[{"role":"user","content":)")
-                               + StringaJson(domanda) + QStringLiteral("}]}");
+    const QString JSONString = QStringLiteral(R"({"model":)") + StringaJson(modello)
+                               + QStringLiteral(R"(,"messages":[{"role":"user","content":)") + StringaJson(domanda)
+                               + QStringLiteral("}]}");
     return JSONString.toUtf8();
 }
 
@@ -462,33 +245,33 @@ EsitoChat InterpretaRispostaChat(const QByteArray &corpo)
     const QJsonDocument documento = QJsonDocument::fromJson(testo, &errore);
     if (errore.error != QJsonParseError::NoError) {
         if (ScalareJson(testo))
-            return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));
+            return FallimentoChat(QStringLiteral("la risposta JSON non è un oggetto."));
         // An empty answer with no word would look like the service had nothing to say.
-        return Fallimento(QStringLiteral("la risposta del server non si è potuta leggere: non è JSON "
+        return FallimentoChat(QStringLiteral("la risposta del server non si è potuta leggere: non è JSON "
                                          "valido (forse è arrivata interrotta)."));
     }
     if (!documento.isObject())
-        return Fallimento(QStringLiteral("la risposta JSON non è un oggetto."));
+        return FallimentoChat(QStringLiteral("la risposta JSON non è un oggetto."));
 
     const QJsonObject JSONObject = documento.object();
     if (!JSONObject.contains(QLatin1String("choices")))
-        return Fallimento(QStringLiteral("membro \"choices\" mancante."));
+        return FallimentoChat(QStringLiteral("membro \"choices\" mancante."));
     const QJsonValue scelte = JSONObject.value(QLatin1String("choices"));
     if (!scelte.isArray())
-        return Fallimento(QStringLiteral("il membro \"choices\" non è un array."));
+        return FallimentoChat(QStringLiteral("il membro \"choices\" non è un array."));
     const QJsonArray ChoicesArray = scelte.toArray();
     if (ChoicesArray.isEmpty())
         return {QStringLiteral("Nessuna risposta ricevuta."), QString()};
 
     const QJsonObject primo = ChoicesArray.at(0).toObject();
     if (!primo.contains(QLatin1String("message")))
-        return Fallimento(QStringLiteral("membro \"message\" mancante."));
+        return FallimentoChat(QStringLiteral("membro \"message\" mancante."));
     const QJsonValue messaggio = primo.value(QLatin1String("message"));
     if (!messaggio.isObject())
-        return Fallimento(QStringLiteral("il membro \"message\" non è un oggetto."));
+        return FallimentoChat(QStringLiteral("il membro \"message\" non è un oggetto."));
     const QJsonObject oggetto = messaggio.toObject();
     if (!oggetto.contains(QLatin1String("content")))
-        return Fallimento(QStringLiteral("membro \"content\" mancante."));
+        return FallimentoChat(QStringLiteral("membro \"content\" mancante."));
 
     const QJsonValue contenuto = oggetto.value(QLatin1String("content"));
     switch (contenuto.type()) {
@@ -496,18 +279,67 @@ EsitoChat InterpretaRispostaChat(const QByteArray &corpo)
     case QJsonValue::Double: return {ContenutoNumerico(testo, contenuto), QString()};
     case QJsonValue::Bool: return {contenuto.toBool() ? QStringLiteral("true") : QStringLiteral("false"), QString()};
     case QJsonValue::Null: return {};
-    default: return Fallimento(QStringLiteral("il membro \"content\" non è un testo ma un oggetto o un array."));
+    default: return FallimentoChat(QStringLiteral("il membro \"content\" non è un testo ma un oggetto o un array."));
     }
 }
 
-EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni)
+QString MascheraChiave(QString testo, const QString &chiave)
 {
-    EsitoChat esito = Invia(domanda, impostazioni);
-    // Texts from the client or the server (a reason phrase, a URL) could echo
-    // the key back: it never reaches a box.
-    if (!impostazioni.APIKey.isEmpty())
-        esito.Messaggio.replace(impostazioni.APIKey, QStringLiteral("[chiave]"));
-    return esito;
+    if (!chiave.isEmpty())
+        testo.replace(chiave, QStringLiteral("[chiave]"));
+    return testo;
+}
+
+QString DescriviRifiuto(const QByteArray &rigaDiStato, const QByteArray &corpo, const QString &chiave)
+{
+    // Masked before the cut, so no cut can leave a piece of the key behind.
+    QString testo = UnaRigaCorta(MascheraChiave(QString::fromUtf8(rigaDiStato), chiave), LunghezzaMassimaRigaDiStato);
+    const QJsonDocument documento = QJsonDocument::fromJson(corpo);
+    const QJsonValue messaggio = documento.object().value(QLatin1String("error")).toObject().value(QLatin1String("message"));
+    if (messaggio.isString()) {
+        const QString servizio =
+            UnaRigaCorta(MascheraChiave(messaggio.toString(), chiave), LunghezzaMassimaMessaggioServizio);
+        if (!servizio.isEmpty())
+            testo += u'\n' + servizio;
+    }
+    return testo;
+}
+
+Esito<QUrl> IndirizzoCompletamenti(const QString &base)
+{
+    QString senzaBarre = base.trimmed();
+    while (senzaBarre.endsWith(QLatin1Char('/')))
+        senzaBarre.chop(1);
+    const QUrl radice(senzaBarre, QUrl::StrictMode);
+    // The key travels in the header: never over plain HTTP. A user name in
+    // the address would go out as a second authorisation, and a query or
+    // fragment would swallow the path that follows.
+    if (!radice.isValid() || radice.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || radice.host().isEmpty() || !radice.userInfo().isEmpty() || radice.hasQuery() || radice.hasFragment()
+        || HaCaratteriDiControllo(base))
+        return Fallimento{QStringLiteral("l'indirizzo del servizio \"%1\" non è un indirizzo https valido.")
+                              .arg(UnaRigaCorta(base, LunghezzaMassimaRigaDiStato))};
+    QUrl indirizzo = radice;
+    indirizzo.setPath(radice.path() + PercorsoCompletamenti);
+    return indirizzo;
+}
+
+QString NomeServizio(const QUrl &indirizzo)
+{
+    QString nome = indirizzo.host();
+    if (indirizzo.port() != -1 && indirizzo.port() != 443)
+        nome += u':' + QString::number(indirizzo.port());
+    return nome;
+}
+
+Esito<QString> ModelloValido(const QString &modello)
+{
+    const QString nome = modello.trimmed();
+    if (nome.isEmpty())
+        return Fallimento{QStringLiteral("il nome del modello è vuoto.")};
+    if (HaCaratteriDiControllo(nome))
+        return Fallimento{QStringLiteral("il nome del modello contiene caratteri di controllo.")};
+    return nome;
 }
 
 QString TestoPerMemo(const QString &risposta)

@@ -2,6 +2,7 @@
 #include "app/avvio.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/passiimporta.h"
 #include "core/errori.h"
 #include "core/esporta.h"
 #include "core/licenza.h"
@@ -25,7 +26,7 @@ const QString Storico = FileStorico::NomeFile();
 // A million rejected lines do not fit a box: past the few a box holds, it
 // shows the counts and the first lines, and offers the whole list to read or
 // to save.
-void MostraResoconto(Dialoghi &dialoghi, const Importa::TEsito &esito)
+void MostraResoconto(Dialoghi &dialoghi, PassiImporta &passi, const Importa::TEsito &esito)
 {
     if (esito.scartate.size() <= Importa::RigheNelRiepilogo) {
         dialoghi.Messaggio(esito.Resoconto());
@@ -36,7 +37,7 @@ void MostraResoconto(Dialoghi &dialoghi, const Importa::TEsito &esito)
     for (;;) {
         const int scelta = dialoghi.Scelta(esito.Riepilogo(), pulsanti);
         if (scelta == 1) {
-            dialoghi.Elenco(QStringLiteral("Righe scartate"), esito.ElencoScartate());
+            passi.Elenco(QStringLiteral("Righe scartate"), esito.ElencoScartate());
         } else if (scelta == 2) {
             const QString percorso =
                 dialoghi.NomeFileDaSalvare(QStringLiteral("Salva elenco delle righe scartate"),
@@ -140,7 +141,7 @@ Esito<void> EntraNellaCartella(const OpzioniAvvio &opzioni)
     return {};
 }
 
-bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
+bool ImportaStorico(Dialoghi &dialoghi, PassiImporta &passi, const QString &storico)
 {
     const QString file = dialoghi.FileDaAprire(
         QStringLiteral("Importa storico"),
@@ -156,7 +157,7 @@ bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
             dialoghi.Messaggio(anteprima.Messaggio());
             return false;
         }
-        const auto mappatura = dialoghi.MappaturaImport(file, byte, *anteprima);
+        const auto mappatura = passi.Mappatura(file, byte, *anteprima);
         if (!mappatura)
             return false;
         const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, *mappatura, storico, anno);
@@ -164,7 +165,7 @@ bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
             dialoghi.Messaggio(esito.Messaggio());
             return false;
         }
-        MostraResoconto(dialoghi, *esito);
+        MostraResoconto(dialoghi, passi, *esito);
         return esito->aggiunte > 0;
     } catch (const Errore &errore) {
         dialoghi.Errore(errore.messaggio());
@@ -172,7 +173,7 @@ bool ImportaStorico(Dialoghi &dialoghi, const QString &storico)
     }
 }
 
-bool PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
+bool PrimoAvvio(Dialoghi &dialoghi, PassiImporta &passi, const QString &esempio)
 {
     if (QFileInfo::exists(Storico))
         return false;
@@ -190,7 +191,7 @@ bool PrimoAvvio(Dialoghi &dialoghi, const QString &esempio)
         pulsanti);
 
     if (scelta == 0) {
-        ImportaStorico(dialoghi, Storico);
+        ImportaStorico(dialoghi, passi, Storico);
     } else if (scelta == 1 && conEsempio) {
         if (!QFile::copy(esempio, Storico))
             dialoghi.Messaggio(QStringLiteral("Impossibile copiare l'esempio %1.").arg(esempio));

@@ -9,6 +9,7 @@
 #include <optional>
 
 class Dialoghi;
+class PassiImporta;
 class QTextStream;
 
 // How the program was started, from its command line.
@@ -37,11 +38,11 @@ Esito<void> EntraNellaCartella(const OpzioniAvvio &opzioni);
 // Asks for an archive of draws, shows its mapping step and adds its new draws
 // to the history file storico; the report goes to a box, with the list of
 // rejected lines to read or to save when there are some. True when the file
-// changed.
-bool ImportaStorico(Dialoghi &dialoghi, const QString &storico);
+// changed. passi: the mapping step and the list's window.
+bool ImportaStorico(Dialoghi &dialoghi, PassiImporta &passi, const QString &storico);
 
 // In a working folder without a history: offers to import a file of draws or
 // to start from the example (when there is one). Does nothing and returns
 // false when there is a history; true when the user was asked, so that the
 // window need not say again that there are no draws.
-bool PrimoAvvio(Dialoghi &dialoghi, const QString &esempio);
+bool PrimoAvvio(Dialoghi &dialoghi, PassiImporta &passi, const QString &esempio);

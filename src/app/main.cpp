@@ -3,6 +3,7 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/lingua.h"
 #include "app/principale/principale.h"
+#include "app/strumenti/passiimporta.h"
 #include "core/impostazioni.h"
 #include "generation/casuale.h"
 
@@ -42,7 +43,8 @@ int main(int argc, char *argv[])
     bool storicoVuotoDetto = false;
     if (opzioni.datiUtente) {
         DialoghiQt dialoghi(nullptr);
-        storicoVuotoDetto = PrimoAvvio(dialoghi, StoricoDiEsempio());
+        PassiImportaQt passi(nullptr);
+        storicoVuotoDetto = PrimoAvvio(dialoghi, passi, StoricoDiEsempio());
     }
 
     T_PRINCIPALE finestra(nullptr, nullptr, storicoVuotoDetto);

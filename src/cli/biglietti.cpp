@@ -4,6 +4,7 @@
 #include "cli/comune.h"
 #include "cli/elenco.h"
 #include "core/esito.h"
+#include "core/impostazioni.h"
 
 #include "history/data.h"
 #include "verification/giocate.h"
@@ -11,27 +12,21 @@
 #include "verification/riscontro.h"
 
 #include <QCommandLineParser>
-#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
-
-#include <cstdio>
 
 namespace Cli {
 
 namespace {
 
-// The plays' text: a file, or standard input for "-" or no file.
+// The plays' text: a file (a pipe too, as "<(…)" gives), or standard input
+// for "-" or no file; read whole, or refused.
 Esito<QString> LeggiIngresso(const QStringList &posizionali)
 {
     if (posizionali.size() > 1 && posizionali[1] != u"-")
-        return LeggiFileGiocate(posizionali[1]);
-    QFile ingresso;
-    if (!ingresso.open(stdin, QIODevice::ReadOnly))
-        return Fallimento{QStringLiteral("Impossibile leggere lo standard input.")};
-    const QByteArray byte = ingresso.read(MassimoFileGiocate + 1);
-    if (byte.size() > MassimoFileGiocate)
-        return Fallimento{QStringLiteral("Lo standard input è troppo grande per essere un elenco di giocate.")};
-    return TestoDaByte(byte);
+        return LeggiFileGiocate(posizionali[1], TubiAmmessi::Si);
+    return LeggiStandardInputGiocate();
 }
 
 std::optional<QDate> Data(const Contesto &c, const QString &opzione, QString &errore)
@@ -119,38 +114,82 @@ int ComandoVerificaBiglietti(const Contesto &c)
         return DatiErrati;
     }
 
+    // The counts first: the first line and the summary need them before any row.
     const SceltaEstrazioni &s = *scelta;
-    const EsitoVerifica esito = VerificaGiocate(lette, *estrazioni, s, {});
+    const Impostazioni impostazioni = LeggiImpostazioni();
+    const PrezziGiocata prezzi{impostazioni.PrezzoColonnaCentesimi, impostazioni.PrezzoSuperstarCentesimi};
+    const EsitoVerifica esito = VerificaGiocate(lette, *estrazioni, s, {}, prezzi);
     if (esito.scelte.isEmpty()) {
         c.err << esito.testo << '\n';
         return DatiErrati;
     }
 
-    // Over a period most rows win nothing: the window then shows only the others.
+    // Then the rows, checked again as they are written, never held: over a
+    // period most rows win nothing, and the window then shows only the others.
     const bool periodo = s.tipo == SceltaEstrazioni::Tipo::Periodo;
-    const Tabella risultati = TabellaRiscontri(lette.Giocate, esito.scelte, esito.riscontro, periodo);
-    const Tabella riepilogo = TabellaConteggi(lette.Giocate, esito.riscontro);
+    const TabellaAFlusso risultati{RigheRiscontri::Colonne(), [&](const TabellaAFlusso::Scrittore &scrivi) {
+                                       RigheRiscontri righe(lette.Giocate, esito.scelte);
+                                       ControllaPeriodo(lette.Giocate, esito.scelte,
+                                                        {.riga = [&](const RigaRiscontro &riga) { scrivi(righe.Riga(riga)); },
+                                                         .soloVincenti = periodo});
+                                   }};
+    const TabellaAFlusso riepilogo{ColonneTabellaConteggi(), [&](const TabellaAFlusso::Scrittore &scrivi) {
+                                       for (qsizetype i = 0; i < NumeroRigheConteggi(lette.Giocate); ++i)
+                                           scrivi(RigaConteggi(lette.Giocate, esito.riscontro, prezzi, i));
+                                   }};
+    const bool soloRiepilogo = c.parser.isSet(QStringLiteral("riepilogo"));
 
     switch (c.formato) {
     case Formato::Testo:
         c.out << esito.testo << "\n\n";
-        if (!c.parser.isSet(QStringLiteral("riepilogo"))) {
+        if (!soloRiepilogo) {
             c.out << (periodo ? "Risultati (solo le righe vincenti)\n" : "Risultati\n");
             ScriviTesto(risultati, c.out);
             c.out << '\n';
         }
         c.out << "Riepilogo\n";
         ScriviTesto(riepilogo, c.out);
+        c.out << '\n' << FraseCosto(esito.costo) << '\n';
         break;
     case Formato::Csv:
-        ScriviCsv(c.parser.isSet(QStringLiteral("riepilogo")) ? riepilogo : risultati, c.out);
+        ScriviCsv(soloRiepilogo ? riepilogo : risultati, c.out);
         break;
     case Formato::Json: {
-        ScriviJson({{QStringLiteral("esito"), esito.testo},
-                    {QStringLiteral("risultati"), RigheJson(risultati)},
-                    {QStringLiteral("riepilogo"), RigheJson(riepilogo)},
-                    {QStringLiteral("scartate"), RigheJson(TabellaScartate(lette.Scartate))}},
-                   c.out);
+        // The document laid out by Qt, with the long tables written into it
+        // where their places are kept, a row at a time; with --riepilogo
+        // the results are left out, as in the other formats.
+        const QString posto = QStringLiteral("\x01posto\x01");
+        const CostoGiocate &costo = esito.costo;
+        QJsonObject documento{
+            {QStringLiteral("esito"), esito.testo},
+            {QStringLiteral("costo"),
+             QJsonObject{{QStringLiteral("giocate"), costo.giocate},
+                         {QStringLiteral("con_superstar"), costo.conSuperstar},
+                         {QStringLiteral("estrazioni"), costo.estrazioni},
+                         {QStringLiteral("prezzo_giocata_centesimi"), costo.prezzi.colonna},
+                         {QStringLiteral("prezzo_superstar_centesimi"), costo.prezzi.superstar},
+                         {QStringLiteral("centesimi"), costo.centesimi ? QJsonValue(*costo.centesimi) : QJsonValue()},
+                         {QStringLiteral("testo"), TestoCosto(costo)}}},
+            {QStringLiteral("riepilogo"), posto},
+            {QStringLiteral("scartate"), RigheJson(TabellaScartate(lette.Scartate))}};
+        QList<const TabellaAFlusso *> tabelle{&riepilogo};
+        if (!soloRiepilogo) {
+            documento.insert(QStringLiteral("risultati"), posto);
+            tabelle.append(&risultati);
+        }
+        const QString scritto = QString::fromUtf8(QJsonDocument(documento).toJson(QJsonDocument::Indented));
+        // The keys come sorted, "riepilogo" before "risultati", and no text
+        // the user gave comes before them (a quote of theirs would be escaped).
+        const QString segno = QStringLiteral("\"\\u0001posto\\u0001\"");
+        qsizetype da = 0;
+        for (const TabellaAFlusso *tabella : tabelle) {
+            const qsizetype qui = scritto.indexOf(segno, da);
+            Q_ASSERT(qui >= da);
+            c.out << QStringView(scritto).sliced(da, qui - da);
+            ScriviRigheJson(*tabella, c.out);
+            da = qui + segno.size();
+        }
+        c.out << QStringView(scritto).sliced(da);
         break;
     }
     }

@@ -127,32 +127,89 @@ QString Chiave(const QString &titolo)
     return chiave;
 }
 
-void ScriviCsv(const Tabella &tabella, QTextStream &out)
+namespace {
+
+QStringList Chiavi(const QList<Colonna> &colonne)
+{
+    QStringList chiavi;
+    for (const Colonna &colonna : colonne)
+        chiavi.append(Chiave(colonna.titolo));
+    return chiavi;
+}
+
+QString RigaCsv(const QList<QVariant> &riga)
 {
     QStringList campi;
-    for (const Colonna &colonna : tabella.colonne)
-        campi.append(Chiave(colonna.titolo));
-    out << campi.join(u';') << '\n';
-    for (const QList<QVariant> &riga : tabella.righe) {
-        campi.clear();
-        for (const QVariant &valore : riga)
-            campi.append(CampoCsv(ValoreCella(valore)));
-        out << campi.join(u';') << '\n';
-    }
+    for (const QVariant &valore : riga)
+        campi.append(CampoCsv(ValoreCella(valore)));
+    return campi.join(u';');
+}
+
+QJsonObject OggettoJson(const QStringList &chiavi, const QList<QVariant> &riga)
+{
+    QJsonObject oggetto;
+    for (qsizetype i = 0; i < riga.size() && i < chiavi.size(); ++i)
+        oggetto.insert(chiavi[i], ValoreJson(ValoreCella(riga[i])));
+    return oggetto;
+}
+
+TabellaAFlusso AFlusso(const Tabella &tabella)
+{
+    return {tabella.colonne, [&tabella](const TabellaAFlusso::Scrittore &scrivi) {
+                for (const QList<QVariant> &riga : tabella.righe)
+                    scrivi(riga);
+            }};
+}
+
+} // namespace
+
+void ScriviTesto(const TabellaAFlusso &tabella, QTextStream &out)
+{
+    Esporta::TestoAColonne testo(tabella.colonne);
+    tabella.righe([&](const QList<QVariant> &riga) { testo.Misura(riga); });
+    out << testo.Titoli() << '\n';
+    tabella.righe([&](const QList<QVariant> &riga) { out << testo.Riga(riga) << '\n'; });
+}
+
+void ScriviCsv(const TabellaAFlusso &tabella, QTextStream &out)
+{
+    out << Chiavi(tabella.colonne).join(u';') << '\n';
+    tabella.righe([&](const QList<QVariant> &riga) { out << RigaCsv(riga) << '\n'; });
+}
+
+void ScriviCsv(const Tabella &tabella, QTextStream &out)
+{
+    ScriviCsv(AFlusso(tabella), out);
+}
+
+void ScriviRigheJson(const TabellaAFlusso &tabella, QTextStream &out, int rientro)
+{
+    // Each object laid out by Qt itself, then moved one level deeper than the array.
+    const QStringList chiavi = Chiavi(tabella.colonne);
+    const QString margine(rientro + 4, u' ');
+    bool primo = true;
+    out << "[\n";
+    tabella.righe([&](const QList<QVariant> &riga) {
+        if (!primo)
+            out << ",\n";
+        primo = false;
+        const QString oggetto =
+            QString::fromUtf8(QJsonDocument(OggettoJson(chiavi, riga)).toJson(QJsonDocument::Indented)).trimmed();
+        bool primaLinea = true;
+        for (const QStringView linea : QStringView(oggetto).tokenize(u'\n')) {
+            out << (primaLinea ? "" : "\n") << margine << linea;
+            primaLinea = false;
+        }
+    });
+    out << (primo ? "" : "\n") << QString(rientro, u' ') << ']';
 }
 
 QJsonArray RigheJson(const Tabella &tabella)
 {
-    QStringList chiavi;
-    for (const Colonna &colonna : tabella.colonne)
-        chiavi.append(Chiave(colonna.titolo));
+    const QStringList chiavi = Chiavi(tabella.colonne);
     QJsonArray righe;
-    for (const QList<QVariant> &riga : tabella.righe) {
-        QJsonObject oggetto;
-        for (qsizetype i = 0; i < riga.size() && i < chiavi.size(); ++i)
-            oggetto.insert(chiavi[i], ValoreJson(ValoreCella(riga[i])));
-        righe.append(oggetto);
-    }
+    for (const QList<QVariant> &riga : tabella.righe)
+        righe.append(OggettoJson(chiavi, riga));
     return righe;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -18,6 +19,7 @@
 class LogCaricamento;
 class QCommandLineParser;
 class QTextStream;
+struct Colonna;
 struct Tabella;
 
 // What the commands of gransorte-cli share: the history, the formats and the
@@ -56,6 +58,21 @@ void ScriviCsv(const Tabella &tabella, QTextStream &out);
 // One object per row, keyed by the same plain names.
 QJsonArray RigheJson(const Tabella &tabella);
 void ScriviJson(const QJsonObject &documento, QTextStream &out);
+
+// A table written as it is made, never held whole: its columns, and a
+// function that hands each row, in order, to the writer it is given. It is
+// called twice for text, which measures the columns before writing.
+struct TabellaAFlusso
+{
+    using Scrittore = std::function<void(const QList<QVariant> &)>;
+    QList<Colonna> colonne;
+    std::function<void(const Scrittore &)> righe;
+};
+void ScriviTesto(const TabellaAFlusso &tabella, QTextStream &out);
+void ScriviCsv(const TabellaAFlusso &tabella, QTextStream &out);
+// The rows as a json array, laid out as ScriviJson lays out a member of
+// its document: rientro is the array's own indentation.
+void ScriviRigheJson(const TabellaAFlusso &tabella, QTextStream &out, int rientro = 4);
 
 // "Ritardo attuale" gives "ritardo_attuale", "Gradi di libertà" "gradi_di_liberta".
 QString Chiave(const QString &titolo);

@@ -22,7 +22,7 @@ QString NomeBlocco(const QString &percorso)
 } // namespace
 
 BloccoFile::BloccoFile(const QString &percorso)
-    : m_percorso(percorso), m_blocco(std::make_unique<QLockFile>(NomeBlocco(percorso)))
+    : m_percorso(percorso), m_nomeBlocco(NomeBlocco(percorso)), m_blocco(std::make_unique<QLockFile>(m_nomeBlocco))
 {
     // A dead holder on this machine is seen at once; the age only matters for
     // a holder on another machine (a shared folder), and a big history takes
@@ -34,6 +34,11 @@ BloccoFile::~BloccoFile() = default;
 
 Esito<void> BloccoFile::Prendi(int attesaMs)
 {
+    // QLockFile reads a lock it finds to judge whether its holder died: a
+    // FIFO there would hang that open for ever, a folder would read as held.
+    if (const std::optional<QString> tipo = NonRegolare(m_nomeBlocco))
+        return Fallimento{QStringLiteral("il file di blocco %1 non si può usare (%2): toglierlo e riprovare")
+                              .arg(m_nomeBlocco, *tipo)};
     if (m_blocco->tryLock(attesaMs) || m_blocco->error() != QLockFile::LockFailedError)
         return {};
     return Fallimento{QStringLiteral("il file %1 è in uso da un'altra finestra o da un altro programma: "

@@ -23,13 +23,15 @@ public:
     BloccoFile &operator=(const BloccoFile &) = delete;
 
     // Waits up to attesaMs for the lock; the message for the user when
-    // another writer keeps it. Where no lock file can be made (a full disk,
+    // another writer keeps it, or when something other than a lock file
+    // (a FIFO, a folder, a link to either) stands in its place. Where no lock file can be made (a full disk,
     // a folder not writable) nothing else can be written either: the writer
     // goes on and meets the true reason, still checked before its commit.
     Esito<void> Prendi(int attesaMs = 3000);
 
 private:
     QString m_percorso;
+    QString m_nomeBlocco;
     std::unique_ptr<QLockFile> m_blocco;
 };
 

@@ -34,40 +34,57 @@ void AggiungiCampo(QString &testo, const QString &campo)
 
 } // namespace
 
+TestoAColonne::TestoAColonne(QList<Colonna> colonne) : m_colonne(std::move(colonne))
+{
+    for (const Colonna &colonna : m_colonne)
+        m_larghezze.append(colonna.titolo.size());
+}
+
+void TestoAColonne::Misura(const QList<QVariant> &riga)
+{
+    for (qsizetype i = 0; i < riga.size() && i < m_colonne.size(); ++i)
+        m_larghezze[i] = std::max(m_larghezze[i], TestoCella(riga[i], m_colonne[i]).size());
+}
+
+QString TestoAColonne::Linea(const QStringList &celle, const QList<QVariant> *valori) const
+{
+    QString linea;
+    for (qsizetype i = 0; i < celle.size() && i < m_larghezze.size(); ++i) {
+        if (i > 0)
+            linea += QStringLiteral("  ");
+        const bool destra = valori && i < valori->size() && Numerico(ValoreCella(valori->at(i)));
+        linea += destra ? celle[i].rightJustified(m_larghezze[i]) : celle[i].leftJustified(m_larghezze[i]);
+    }
+    while (linea.endsWith(u' '))
+        linea.chop(1);
+    return linea;
+}
+
+QString TestoAColonne::Titoli() const
+{
+    QStringList titoli;
+    for (const Colonna &colonna : m_colonne)
+        titoli.append(colonna.titolo);
+    return Linea(titoli, nullptr);
+}
+
+QString TestoAColonne::Riga(const QList<QVariant> &riga) const
+{
+    QStringList celle;
+    for (qsizetype i = 0; i < riga.size() && i < m_colonne.size(); ++i)
+        celle.append(TestoCella(riga[i], m_colonne[i]));
+    return Linea(celle, &riga);
+}
+
 QString Testo(const Tabella &tabella)
 {
-    QString testo;
-    QList<qsizetype> larghezze;
-    for (const Colonna &colonna : tabella.colonne)
-        larghezze.append(colonna.titolo.size());
-    QList<QStringList> testi;
-    for (const QList<QVariant> &riga : tabella.righe) {
-        QStringList celle;
-        for (qsizetype i = 0; i < riga.size() && i < tabella.colonne.size(); ++i) {
-            celle.append(TestoCella(riga[i], tabella.colonne[i]));
-            larghezze[i] = std::max(larghezze[i], celle.last().size());
-        }
-        testi.append(celle);
-    }
-    const auto scrivi = [&](const QStringList &celle, const QList<QVariant> *valori) {
-        QString linea;
-        for (qsizetype i = 0; i < celle.size() && i < larghezze.size(); ++i) {
-            if (i > 0)
-                linea += QStringLiteral("  ");
-            const bool destra = valori && i < valori->size() && Numerico(ValoreCella(valori->at(i)));
-            linea += destra ? celle[i].rightJustified(larghezze[i]) : celle[i].leftJustified(larghezze[i]);
-        }
-        while (linea.endsWith(u' '))
-            linea.chop(1);
-        testo += linea + u'\n';
-    };
-    QStringList titoli;
-    for (const Colonna &colonna : tabella.colonne)
-        titoli.append(colonna.titolo);
-    scrivi(titoli, nullptr);
-    for (qsizetype r = 0; r < testi.size(); ++r)
-        scrivi(testi[r], &tabella.righe[r]);
-    return testo;
+    TestoAColonne testo(tabella.colonne);
+    for (const QList<QVariant> &riga : tabella.righe)
+        testo.Misura(riga);
+    QString risultato = testo.Titoli() + u'\n';
+    for (const QList<QVariant> &riga : tabella.righe)
+        risultato += testo.Riga(riga) + u'\n';
+    return risultato;
 }
 
 QByteArray Csv(const Tabella &tabella)

@@ -18,6 +18,24 @@ QByteArray Csv(const Tabella &tabella);
 // to line up, numbers to the right, no blanks at a line's end.
 QString Testo(const Tabella &tabella);
 
+// The same layout for a table too large to hold: every row is shown to
+// Misura first, then each line is made on its own.
+class TestoAColonne
+{
+public:
+    explicit TestoAColonne(QList<Colonna> colonne);
+    void Misura(const QList<QVariant> &riga);
+    // The titles' line and a row's, each without its line end.
+    QString Titoli() const;
+    QString Riga(const QList<QVariant> &riga) const;
+
+private:
+    QString Linea(const QStringList &celle, const QList<QVariant> *valori) const;
+
+    QList<Colonna> m_colonne;
+    QList<qsizetype> m_larghezze;
+};
+
 // Writes the bytes to percorso through a file written beside it and then
 // renamed, so the target is either the old file or the whole new one.
 // When that fails, the message to show; nothing is changed then.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/esito.h"
+
 #include <QString>
 
 class QObject;
@@ -22,6 +24,17 @@ struct Impostazioni
     std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed
     qint64 PrezzoColonnaCentesimi = 100;  // GRANSORTE_PREZZO_COLONNA: a column of a system, in cents
     qint64 PrezzoSuperstarCentesimi = 50; // GRANSORTE_PREZZO_SUPERSTAR: the SuperStar's extra, in cents
+
+    // The AI service, besides APIKey and APIBaseURL above.
+    QString Modello;                   // GRANSORTE_API_MODEL: the model named in the request
+    // Where APIKey came from (the desktop's keyring is read later, by the
+    // window), and the variable's name when from the environment.
+    enum class OrigineChiave { Nessuna, Ambiente, File };
+    OrigineChiave origineChiave = OrigineChiave::Nessuna;
+    QString variabileChiave;
+    // An address or model from the environment wins over what is saved.
+    bool indirizzoDaAmbiente = false;
+    bool modelloDaAmbiente = false;
 };
 
 Impostazioni LeggiImpostazioni();
@@ -29,3 +42,11 @@ Impostazioni LeggiImpostazioni();
 // The program's settings file (~/.config/Gransorte/Gransorte.conf), for these
 // settings and the windows' places alike: the only place that builds one.
 QSettings *NuovoFileImpostazioni(QObject *genitore = nullptr);
+
+// The AI service's settings written back by "Impostazioni > Servizio AI…".
+// The key is never written: it goes to the desktop's keyring, and this only
+// removes the plain-text entry of the file once the keyring holds it.
+Esito<void> SalvaServizioAI(const QString &indirizzo, const QString &modello);
+Esito<void> TogliChiaveDalFile();
+// The settings file's path, as the dialogs name it.
+QString FileImpostazioni();

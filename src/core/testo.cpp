@@ -39,19 +39,6 @@ char CodificaCarattere(char16_t u)
     return '?';
 }
 
-QString TipoNonRegolare(unsigned modo)
-{
-    if (S_ISDIR(modo))
-        return QStringLiteral("al suo posto c'è una cartella");
-    if (S_ISFIFO(modo))
-        return QStringLiteral("al suo posto c'è una FIFO");
-    if (S_ISCHR(modo) || S_ISBLK(modo))
-        return QStringLiteral("al suo posto c'è un dispositivo");
-    if (S_ISSOCK(modo))
-        return QStringLiteral("al suo posto c'è un socket");
-    return QStringLiteral("non è un file regolare");
-}
-
 QString TestoTroppoGrande(const QString &percorso, qint64 dimensione)
 {
     return ErroreLettura(percorso, QStringLiteral("è troppo grande (%1 MiB; al massimo %2 MiB)")
@@ -101,6 +88,19 @@ QByteArray CodificaAnsi(QStringView testo)
     for (qsizetype i = 0; i < testo.size(); ++i)
         byte[i] = CodificaCarattere(testo[i].unicode());
     return byte;
+}
+
+QString TipoNonRegolare(unsigned modo)
+{
+    if (S_ISDIR(modo))
+        return QStringLiteral("al suo posto c'è una cartella");
+    if (S_ISFIFO(modo))
+        return QStringLiteral("al suo posto c'è una FIFO");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("al suo posto c'è un dispositivo");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("al suo posto c'è un socket");
+    return QStringLiteral("non è un file regolare");
 }
 
 std::optional<QString> NonRegolare(const QString &percorso)

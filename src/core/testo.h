@@ -58,6 +58,9 @@ private:
 // Why the name, followed through links, is not a regular file ("è una
 // FIFO"); nothing when it is one or when nothing is there.
 std::optional<QString> NonRegolare(const QString &percorso);
+// The same for a file's mode as stat gives it, when it is not a regular file:
+// "al suo posto c'è una FIFO".
+QString TipoNonRegolare(unsigned modo);
 
 // Splits at CR LF, a lone LF or a lone CR; a break at the very end adds no
 // empty line, and an empty text gives no line at all.

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "verification/giocate.h"
 
+#include "core/errorifile.h"
 #include "core/testo.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,12 +134,111 @@ QString TestoDaByte(const QByteArray &byte)
     return DecodificaAnsi(byte);
 }
 
-Esito<QString> LeggiFileGiocate(const QString &percorso)
+namespace {
+
+QString TroppoGrande(const QString &chi)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fallimento{QStringLiteral("Impossibile leggere il file %1: %2").arg(percorso, file.errorString())};
-    if (file.size() > MassimoFileGiocate)
-        return Fallimento{QStringLiteral("Il file %1 è troppo grande per essere un elenco di giocate.").arg(percorso)};
-    return TestoDaByte(file.readAll());
+    return QStringLiteral("%1 è troppo grande per essere un elenco di giocate: più di %2 MiB.")
+        .arg(chi)
+        .arg(MassimoFileGiocate / (1024 * 1024));
+}
+
+// Closes a descriptor on every path.
+struct Descrittore
+{
+    int fd = -1;
+    ~Descrittore()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct Letti
+{
+    QByteArray byte;
+    bool troppi = false; // more than MassimoFileGiocate: nothing is kept
+    int errore = 0;      // errno of a failed read
+};
+
+// The bytes of fd to its end, never more than one past the cap.
+Letti LeggiFinoAllaFine(int fd)
+{
+    Letti letti;
+    qsizetype n = 0;
+    letti.byte.resize(64 * 1024);
+    for (;;) {
+        if (n == letti.byte.size()) {
+            if (n > MassimoFileGiocate) {
+                letti.troppi = true;
+                letti.byte.clear();
+                return letti;
+            }
+            letti.byte.resize(std::min<qsizetype>(2 * n, MassimoFileGiocate + 1));
+        }
+        const ssize_t r = ::read(fd, letti.byte.data() + n, size_t(letti.byte.size() - n));
+        if (r > 0) {
+            n += r;
+        } else if (r == 0) {
+            break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // An input left non-blocking by whoever started us: wait for it.
+            pollfd attesa{fd, POLLIN, 0};
+            ::poll(&attesa, 1, -1);
+        } else if (errno != EINTR) {
+            letti.errore = errno;
+            return letti;
+        }
+    }
+    letti.byte.truncate(n);
+    return letti;
+}
+
+} // namespace
+
+Esito<QString> LeggiFileGiocate(const QString &percorso, TubiAmmessi tubi)
+{
+    // Opened without blocking and checked on the open descriptor: a FIFO
+    // with no writer would hang a plain open, a device would never end.
+    Descrittore file{::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const int codice = errno;
+        // A socket cannot be opened at all: say what it is rather than why.
+        if (const std::optional<QString> tipo = NonRegolare(percorso); tipo && codice == ENXIO)
+            return Fallimento{ErroreLettura(percorso, *tipo)};
+        return Fallimento{ErroreLettura(percorso, qt_error_string(codice))};
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        return Fallimento{ErroreLettura(percorso, qt_error_string(errno))};
+    const bool tubo = S_ISFIFO(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !(tubo && tubi == TubiAmmessi::Si))
+        return Fallimento{ErroreLettura(percorso, TipoNonRegolare(info.st_mode))};
+    const QString nome = QStringLiteral("Il file %1").arg(percorso);
+    if (info.st_size > MassimoFileGiocate)
+        return Fallimento{TroppoGrande(nome)};
+    // From here a pipe waits for its writer's bytes, as standard input does;
+    // with no writer at all it ends at once.
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    const Letti letti = LeggiFinoAllaFine(file.fd);
+    if (letti.errore)
+        return Fallimento{ErroreLettura(percorso, qt_error_string(letti.errore))};
+    if (letti.troppi)
+        return Fallimento{TroppoGrande(nome)};
+    if (tubo && letti.byte.isEmpty())
+        return Fallimento{QStringLiteral("Dal file %1, una FIFO, non è arrivato nulla: nessun programma vi "
+                                         "scriveva, o non ha scritto niente.")
+                              .arg(percorso)};
+    return TestoDaByte(letti.byte);
+}
+
+Esito<QString> LeggiStandardInputGiocate()
+{
+    const Letti letti = LeggiFinoAllaFine(STDIN_FILENO);
+    if (letti.errore)
+        return Fallimento{QStringLiteral("Impossibile leggere lo standard input: %1")
+                              .arg(MotivoErroreFile(QString(), qt_error_string(letti.errore)))};
+    if (letti.troppi)
+        return Fallimento{TroppoGrande(QStringLiteral("Lo standard input"))};
+    return TestoDaByte(letti.byte);
 }

@@ -57,5 +57,15 @@ inline constexpr qint64 MassimoFileGiocate = 4 * 1024 * 1024;
 // A text file's bytes: UTF-8 (with or without its mark) when valid, else ANSI.
 QString TestoDaByte(const QByteArray &byte);
 
-// The text of a file of plays, or the message that tells why it was not read.
-Esito<QString> LeggiFileGiocate(const QString &percorso);
+// Whether a pipe given by name (a FIFO, a shell's "<(…)") is read like
+// standard input, to its end within the cap: the command line does; the
+// window takes regular files only, as a pipe could keep it waiting.
+enum class TubiAmmessi { No, Si };
+
+// The text of a file of plays, read whole, or the message that tells why it
+// was not read: anything but a regular file (or a pipe, when admitted) is
+// refused by name, and so is more than MassimoFileGiocate bytes. A FIFO
+// nobody writes to gives nothing at once rather than a wait.
+Esito<QString> LeggiFileGiocate(const QString &percorso, TubiAmmessi tubi = TubiAmmessi::No);
+// Standard input to its end, within the same cap.
+Esito<QString> LeggiStandardInputGiocate();

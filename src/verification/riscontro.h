@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 
 // One play against one draw.
@@ -33,6 +35,10 @@ struct Conteggio
     void Aggiungi(const Riscontro &riscontro);
 };
 
+// At least punti 2, or the SuperStar: a row that wins something.
+bool Vincente(const Riscontro &riscontro);
+
+// One play against one draw, by their indices.
 struct RigaRiscontro
 {
     qsizetype Giocata = 0;    // index into the plays
@@ -40,14 +46,60 @@ struct RigaRiscontro
     Riscontro Esito;
 };
 
+// How often each play, and all of them, reached each category. The rows
+// themselves are not kept: plays times draws may be a billion of them.
 struct RiscontroPeriodo
 {
-    QList<RigaRiscontro> Righe;    // every play against every draw, draw by draw
-    QList<Conteggio> PerGiocata;   // one per play
+    QList<Conteggio> PerGiocata; // one per play
     Conteggio Totale;
+    bool Annullato = false; // stopped before the last draw: the counts are partial
 };
 
-RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni);
+// What a check does besides counting.
+struct OpzioniRiscontro
+{
+    // Each row as it is met, draw by draw and within a draw play by play;
+    // with soloVincenti only the rows that win something.
+    std::function<void(const RigaRiscontro &)> riga = {};
+    bool soloVincenti = false;
+    // Asked between draws: true stops the check.
+    std::function<bool()> annullato = {};
+    // The draws done out of all, after each.
+    std::function<void(qint64 fatte, qint64 totali)> avanzamento = {};
+};
+
+// Counts as it goes, in memory that grows with the plays only.
+RiscontroPeriodo ControllaPeriodo(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni,
+                                  const OpzioniRiscontro &opzioni = {});
+
+// The settings' prices, in euro cents: a play (one column) and what its
+// SuperStar adds.
+struct PrezziGiocata
+{
+    qint64 colonna = 100;
+    qint64 superstar = 50;
+};
+
+// What the plays checked cost over the draws chosen. Prizes are not in the
+// history, so nothing is set against it.
+struct CostoGiocate
+{
+    qint64 giocate = 0;
+    qint64 conSuperstar = 0;
+    qint64 estrazioni = 0;
+    std::optional<qint64> centesimi; // none when it would pass what a qint64 holds
+    PrezziGiocata prezzi;
+};
+CostoGiocate Costo(const QList<TGiocata> &giocate, qint64 estrazioni, const PrezziGiocata &prezzi);
+// What one play costs over that many draws; none past a qint64.
+std::optional<qint64> CostoGiocata(const TGiocata &giocata, qint64 estrazioni, const PrezziGiocata &prezzi);
+// "3 giocate × 10 estrazioni = 30,00 €", with how many carry a SuperStar.
+QString TestoCosto(const CostoGiocate &costo);
+// The sentence the window and the command line show: the cost, the prices
+// and that prizes are not in the history.
+QString FraseCosto(const CostoGiocate &costo);
+// "1.234,50 €".
+QString ImportoEuro(qint64 centesimi);
 
 // Draw look-ups; a history may hold a date more than once, and then the
 // latest line wins. Contest numbers restart every year.
@@ -75,13 +127,19 @@ struct EsitoVerifica
 {
     TEstrazioni scelte;        // the draws checked, in date order
     RiscontroPeriodo riscontro;
+    CostoGiocate costo;        // the plays over the draws checked
     // "2 giocate verificate … contro l'estrazione del …: 2 vincite, …", or
     // the sentence that no draw matched the choice.
     QString testo;
 };
 
-// The plays read against the draws chosen. rimandoScartate names in the text
-// the place where the rejected lines are listed ("vedere \"Righe scartate\""),
-// or leaves it out when empty.
+// The draws a choice means, in date order; none when none matches it.
+TEstrazioni EstrazioniDellaScelta(const TEstrazioni &estrazioni, const SceltaEstrazioni &scelta);
+
+// The plays read against the draws chosen, at these prices. rimandoScartate
+// names in the text the place where the rejected lines are listed ("vedere
+// \"Righe scartate\""), or leaves it out when empty; opzioni take the rows
+// and follow the work.
 EsitoVerifica VerificaGiocate(const GiocateLette &lette, const TEstrazioni &estrazioni,
-                              const SceltaEstrazioni &scelta, const QString &rimandoScartate);
+                              const SceltaEstrazioni &scelta, const QString &rimandoScartate,
+                              const PrezziGiocata &prezzi = {}, const OpzioniRiscontro &opzioni = {});

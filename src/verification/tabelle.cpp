@@ -234,58 +234,95 @@ Tabella TabellaConfronti(const EsitoBacktest &esito)
     return t;
 }
 
-bool Vincente(const Riscontro &r)
+RigheRiscontri::RigheRiscontri(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni)
+    : m_giocate(giocate), m_estrazioni(estrazioni), m_testiGiocate(giocate.size()),
+      m_testiEstrazioni(qsizetype(estrazioni.size()))
 {
-    return r.Categoria != Categoria::Nessuna || r.Superstar;
 }
 
-Tabella TabellaRiscontri(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
-                         const RiscontroPeriodo &periodo, bool soloVincenti)
+QList<Colonna> RigheRiscontri::Colonne()
+{
+    return {Testo(QStringLiteral("Riga"), QStringLiteral("Riga della giocata nel testo")),
+            Testo(QStringLiteral("Giocata")),
+            Testo(QStringLiteral("Data")),
+            Testo(QStringLiteral("Concorso")),
+            Testo(QStringLiteral("Estrazione"), QStringLiteral("I sei numeri, il Jolly (J) e il SuperStar (SS)")),
+            Testo(QStringLiteral("Indovinati")),
+            Testo(QStringLiteral("Categoria")),
+            Testo(QStringLiteral("SuperStar"))};
+}
+
+QList<QVariant> RigheRiscontri::Riga(const RigaRiscontro &riga)
+{
+    const Riscontro &r = riga.Esito;
+    const TGiocata &g = m_giocate.at(riga.Giocata);
+    const TEstrazione &e = m_estrazioni[size_t(riga.Estrazione)];
+    QString &giocata = m_testiGiocate[riga.Giocata];
+    if (giocata.isNull())
+        giocata = TestoGiocata(g);
+    QString &estrazione = m_testiEstrazioni[riga.Estrazione];
+    if (estrazione.isNull())
+        estrazione = NumeriEstrazione(e);
+    return {g.Riga, giocata, e.Data, e.Concorso, estrazione,
+            ConTesto(qint32(r.Indovinati.size()), UnisciNumeri(r.Indovinati, QStringLiteral(" "))),
+            // By name in the exports too: "punti 5+1" sorts after "punti 5".
+            TestoCategoria(r.Categoria),
+            g.Superstar ? QVariant(r.Superstar) : QVariant()};
+}
+
+Tabella TabellaRiscontri(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni, bool soloVincenti)
 {
     Tabella t;
-    t.colonne = {Testo(QStringLiteral("Riga"), QStringLiteral("Riga della giocata nel testo")),
-                 Testo(QStringLiteral("Giocata")),
-                 Testo(QStringLiteral("Data")),
-                 Testo(QStringLiteral("Concorso")),
-                 Testo(QStringLiteral("Estrazione"), QStringLiteral("I sei numeri, il Jolly (J) e il SuperStar (SS)")),
-                 Testo(QStringLiteral("Indovinati")),
-                 Testo(QStringLiteral("Categoria")),
-                 Testo(QStringLiteral("SuperStar"))};
-    for (const RigaRiscontro &riga : periodo.Righe) {
-        const Riscontro &r = riga.Esito;
-        if (soloVincenti && !Vincente(r))
-            continue;
-        const TGiocata &g = giocate.at(riga.Giocata);
-        const TEstrazione &e = estrazioni.at(riga.Estrazione);
-        t.righe.append({g.Riga, TestoGiocata(g), e.Data, e.Concorso, NumeriEstrazione(e),
-                        ConTesto(qint32(r.Indovinati.size()), UnisciNumeri(r.Indovinati, QStringLiteral(" "))),
-                        // By name in the exports too: "punti 5+1" sorts after "punti 5".
-                        TestoCategoria(r.Categoria),
-                        g.Superstar ? QVariant(r.Superstar) : QVariant()});
-    }
+    t.colonne = RigheRiscontri::Colonne();
+    RigheRiscontri righe(giocate, estrazioni);
+    ControllaPeriodo(giocate, estrazioni,
+                     {.riga = [&](const RigaRiscontro &riga) { t.righe.append(righe.Riga(riga)); },
+                      .soloVincenti = soloVincenti});
     return t;
 }
 
-Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo)
+QList<Colonna> ColonneTabellaConteggi()
 {
-    Tabella t;
-    t.colonne = {Testo(QStringLiteral("Riga")), Testo(QStringLiteral("Giocata")), Numero(QStringLiteral("Estrazioni"))};
+    QList<Colonna> colonne{Testo(QStringLiteral("Riga")), Testo(QStringLiteral("Giocata")),
+                           Numero(QStringLiteral("Estrazioni"))};
     for (const Categoria c : CategoriePunti)
-        t.colonne << Numero(TestoCategoria(c));
-    t.colonne << Numero(TestoCategoria(Categoria::Superstar));
-    if (giocate.isEmpty())
-        return t;
+        colonne << Numero(TestoCategoria(c));
+    colonne << Numero(TestoCategoria(Categoria::Superstar))
+            << Decimali(QStringLiteral("Costo (€)"), 2,
+                        QStringLiteral("Il prezzo della giocata, con il SuperStar se c'è, per le estrazioni "
+                                       "verificate; gli importi delle vincite non sono nello storico"));
+    return colonne;
+}
+
+qsizetype NumeroRigheConteggi(const QList<TGiocata> &giocate)
+{
+    return giocate.isEmpty() ? 0 : giocate.size() + 1;
+}
+
+QList<QVariant> RigaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo,
+                             const PrezziGiocata &prezzi, qsizetype riga)
+{
     // Each play meets every draw once: the total's column is the draws, not plays × draws.
     const qint64 estrazioni = periodo.PerGiocata.isEmpty() ? 0 : periodo.PerGiocata.constFirst().Controlli;
-    const auto riga = [estrazioni](QVariant numero, QVariant giocata, const Conteggio &c, bool totale = false) {
-        QList<QVariant> celle{std::move(numero), std::move(giocata), totale ? estrazioni : c.Controlli};
-        for (const Categoria k : CategoriePunti)
-            celle << c.PerCategoria[size_t(k)];
-        return celle << c.Superstar;
-    };
-    for (qsizetype i = 0; i < giocate.size() && i < periodo.PerGiocata.size(); ++i)
-        t.righe.append(riga(giocate.at(i).Riga, TestoGiocata(giocate.at(i)), periodo.PerGiocata.at(i)));
-    t.righe.append(riga(QVariant(), QStringLiteral("Totale"), periodo.Totale, true));
+    const bool totale = riga >= giocate.size();
+    const Conteggio &c = totale ? periodo.Totale : periodo.PerGiocata.at(riga);
+    const std::optional<qint64> costo = totale ? Costo(giocate, estrazioni, prezzi).centesimi
+                                               : CostoGiocata(giocate.at(riga), estrazioni, prezzi);
+    QList<QVariant> celle{totale ? QVariant() : QVariant(giocate.at(riga).Riga),
+                          totale ? QStringLiteral("Totale") : TestoGiocata(giocate.at(riga)),
+                          totale ? estrazioni : c.Controlli};
+    for (const Categoria k : CategoriePunti)
+        celle << c.PerCategoria[size_t(k)];
+    return celle << c.Superstar << (costo ? QVariant(double(*costo) / 100.0) : QVariant());
+}
+
+Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo, const PrezziGiocata &prezzi)
+{
+    Tabella t;
+    t.colonne = ColonneTabellaConteggi();
+    const qsizetype righe = std::min(NumeroRigheConteggi(giocate), periodo.PerGiocata.size() + 1);
+    for (qsizetype i = 0; i < righe; ++i)
+        t.righe.append(RigaConteggi(giocate, periodo, prezzi, i < righe - 1 ? i : giocate.size()));
     return t;
 }
 

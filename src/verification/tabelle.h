@@ -35,20 +35,45 @@ struct ColonneRiscontri
 {
     enum Colonna { Riga, Giocata, Data, Concorso, Estrazione, Indovinati, Categoria, Superstar, NumeroColonne };
 };
-Tabella TabellaRiscontri(const QList<TGiocata> &giocate, const TEstrazioni &estrazioni,
-                         const RiscontroPeriodo &periodo, bool soloVincenti = false);
-// At least punti 2, or the SuperStar: the rows kept when only wins are shown.
-bool Vincente(const Riscontro &riscontro);
 
-// How often each play reached each category, and a last row for all plays.
+// The rows of the results' table, made one at a time as a check meets them:
+// each play's and each draw's text is made once and shared by its rows.
+class RigheRiscontri
+{
+public:
+    RigheRiscontri(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni);
+
+    static QList<Colonna> Colonne();
+    QList<QVariant> Riga(const RigaRiscontro &riga);
+
+private:
+    const QList<TGiocata> &m_giocate;
+    std::span<const TEstrazione> m_estrazioni;
+    QList<QString> m_testiGiocate;
+    QList<QString> m_testiEstrazioni;
+};
+
+// The plays checked against the draws, with every row or only the winning ones.
+Tabella TabellaRiscontri(const QList<TGiocata> &giocate, std::span<const TEstrazione> estrazioni,
+                         bool soloVincenti = false);
+
+// How often each play reached each category, what it cost over the draws
+// checked, and a last row for all plays.
 struct ColonneConteggi
 {
     enum Colonna { Riga, Giocata, Controlli, PrimaCategoria };
-    // One column per category from "punti 2" to "punti 6", then the SuperStar.
+    // One column per category from "punti 2" to "punti 6", then the SuperStar and the cost.
     static constexpr int Superstar = PrimaCategoria + int(CategoriePunti.size());
-    static constexpr int NumeroColonne = Superstar + 1;
+    static constexpr int Costo = Superstar + 1;
+    static constexpr int NumeroColonne = Costo + 1;
 };
-Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo);
+QList<Colonna> ColonneTabellaConteggi();
+// The rows, made one at a time: one per play, then the total; none without plays.
+qsizetype NumeroRigheConteggi(const QList<TGiocata> &giocate);
+QList<QVariant> RigaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo,
+                             const PrezziGiocata &prezzi, qsizetype riga);
+Tabella TabellaConteggi(const QList<TGiocata> &giocate, const RiscontroPeriodo &periodo,
+                        const PrezziGiocata &prezzi = {});
 
 // The lines that are not plays, with their reasons.
 struct ColonneScartate

@@ -77,15 +77,30 @@ QString CertificatiProva::Genera()
     return {};
 }
 
+QString CertificatiProva::Nome(Server quale)
+{
+    switch (quale) {
+    case Server::Valido: return QStringLiteral("valido");
+    case Server::AltroHost: return QStringLiteral("altrohost");
+    case Server::Scaduto: return QStringLiteral("scaduto");
+    case Server::CaEstranea: return QStringLiteral("caestranea");
+    }
+    return {};
+}
+
+QString CertificatiProva::FileCertificato(Server quale) const
+{
+    return m_dir.filePath(Nome(quale) + ".pem");
+}
+
+QString CertificatiProva::FileChiave(Server quale) const
+{
+    return m_dir.filePath(Nome(quale) + ".key");
+}
+
 QSslConfiguration CertificatiProva::Configurazione(Server quale) const
 {
-    QString nome;
-    switch (quale) {
-    case Server::Valido: nome = QStringLiteral("valido"); break;
-    case Server::AltroHost: nome = QStringLiteral("altrohost"); break;
-    case Server::Scaduto: nome = QStringLiteral("scaduto"); break;
-    case Server::CaEstranea: nome = QStringLiteral("caestranea"); break;
-    }
+    const QString nome = Nome(quale);
     QFile chiave(m_dir.filePath(nome + ".key"));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     if (chiave.open(QIODevice::ReadOnly))

@@ -17,8 +17,12 @@ public:
     QString Genera();
     QString FileCA() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
     QSslConfiguration Configurazione(Server quale) const;
+    // The PEM files of a server's certificate and key, for peers that are not Qt's.
+    QString FileCertificato(Server quale) const;
+    QString FileChiave(Server quale) const;
 
 private:
+    static QString Nome(Server quale);
     QString Openssl(const QStringList &argomenti) const;
 
     QTemporaryDir m_dir;

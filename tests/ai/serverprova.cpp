@@ -2,6 +2,7 @@
 #include "serverprova.h"
 
 #include <QSslSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -25,6 +26,10 @@ ServerProva::ServerProva(const QSslConfiguration &tls, QObject *parent) : QObjec
             auto *socket = qobject_cast<QSslSocket *>(connessione);
             socket->setParent(this);
             connect(socket, &QIODevice::readyRead, this, [this, socket] { Leggi(socket); });
+            connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+                if (!socket->property("finita").toBool())
+                    ++chiuseDalClient;
+            });
             Leggi(socket);
         }
     });
@@ -75,7 +80,6 @@ void ServerProva::Leggi(QSslSocket *socket)
                 socket->write(senzaFine());
         };
         connect(socket, &QSslSocket::encryptedBytesWritten, socket, versa);
-        connect(socket, &QAbstractSocket::disconnected, this, [this] { ++chiuseDalClient; });
         socket->write(risposta);
         versa();
         return;
@@ -86,6 +90,7 @@ void ServerProva::Leggi(QSslSocket *socket)
         connect(goccia, &QTimer::timeout, socket, [socket, goccia, inviati, dati = risposta] {
             if (*inviati >= dati.size()) {
                 goccia->stop();
+                socket->setProperty("finita", true);
                 socket->disconnectFromHost();
                 return;
             }
@@ -94,8 +99,15 @@ void ServerProva::Leggi(QSslSocket *socket)
         goccia->start(gocciaMs);
         return;
     }
-    socket->write(risposta);
-    socket->disconnectFromHost();
+    const auto rispondi = [socket, dati = risposta] {
+        socket->setProperty("finita", true);
+        socket->write(dati);
+        socket->disconnectFromHost();
+    };
+    if (attesaMs > 0)
+        QTimer::singleShot(attesaMs, socket, rispondi);
+    else
+        rispondi();
 }
 
 QByteArray ServerProva::Http(int codice, const QByteArray &frase, const QByteArray &corpo,
@@ -110,4 +122,63 @@ QByteArray ServerProva::Http(int codice, const QByteArray &frase, const QByteArr
 QByteArray ServerProva::HttpSenzaLunghezza(const QByteArray &corpo)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + corpo;
+}
+
+namespace {
+
+const QString LivelloZero = QStringLiteral("DEFAULT:@SECLEVEL=0");
+
+} // namespace
+
+ServerTls11::ServerTls11(const QString &certificato, const QString &chiave)
+{
+    // Its standard input stays open: at its end openssl's server stops.
+    m_processo.setProcessChannelMode(QProcess::MergedChannels);
+    m_processo.start(QStringLiteral("openssl"),
+                     {"s_server", "-accept", "127.0.0.1:0", "-tls1_1", "-cipher", LivelloZero, "-cert", certificato,
+                      "-key", chiave});
+    if (!m_processo.waitForStarted(10000)) {
+        m_errore = m_processo.errorString();
+        return;
+    }
+    QByteArray uscita;
+    QElapsedTimer attesa;
+    attesa.start();
+    while (attesa.elapsed() < 10000) {
+        m_processo.waitForReadyRead(200);
+        uscita += m_processo.readAll();
+        const qsizetype accetta = uscita.indexOf("ACCEPT ");
+        if (accetta >= 0 && uscita.indexOf('\n', accetta) > 0) {
+            const QByteArray riga = uscita.mid(accetta, uscita.indexOf('\n', accetta) - accetta).trimmed();
+            m_porta = quint16(riga.mid(riga.lastIndexOf(':') + 1).toUInt());
+            return;
+        }
+        if (m_processo.state() != QProcess::Running)
+            break;
+    }
+    m_errore = QStringLiteral("openssl s_server non è partito: %1").arg(QString::fromLocal8Bit(uscita));
+}
+
+ServerTls11::~ServerTls11()
+{
+    if (m_processo.state() != QProcess::NotRunning) {
+        m_processo.kill();
+        m_processo.waitForFinished(5000);
+    }
+}
+
+QString ServerTls11::ProtocolloConTls11() const
+{
+    QProcess cliente;
+    cliente.setProcessChannelMode(QProcess::MergedChannels);
+    cliente.start(QStringLiteral("openssl"), {"s_client", "-connect", QStringLiteral("127.0.0.1:%1").arg(m_porta),
+                                               "-tls1_1", "-cipher", LivelloZero});
+    cliente.closeWriteChannel();
+    if (!cliente.waitForFinished(10000))
+        return QStringLiteral("openssl s_client non ha finito");
+    const QByteArray uscita = cliente.readAll();
+    const qsizetype protocollo = uscita.indexOf("Protocol  : ");
+    if (protocollo < 0 || uscita.contains("Cipher is (NONE)"))
+        return QString::fromLocal8Bit(uscita.left(400));
+    return QString::fromLatin1(uscita.mid(protocollo + 12, uscita.indexOf('\n', protocollo) - protocollo - 12).trimmed());
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chat-completion request against a real TLS server on 127.0.0.1.
+// The chat-completion request against a real TLS server on 127.0.0.1,
+// through libcurl on the client's own thread.
+#include "ai/clientechat.h"
 #include "ai/richiestachat.h"
 
 #include "certificatiprova.h"
@@ -8,11 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using Server = CertificatiProva::Server;
 Q_DECLARE_METATYPE(CertificatiProva::Server)
@@ -33,6 +38,20 @@ QByteArray Contenuto(const QByteArray &contenuto)
                   + R"(},"finish_reason":"stop"}])");
 }
 
+// One question, while this thread serves the local servers; the client's
+// thread is over when it returns.
+EsitoChat InviaRichiestaChat(const QString &domanda, const ImpostazioniChat &impostazioni)
+{
+    ClienteChat cliente;
+    std::optional<EsitoChat> esito;
+    QObject::connect(&cliente, &ClienteChat::Conclusa, [&](const EsitoChat &e) { esito = e; });
+    if (!cliente.Avvia(domanda, impostazioni))
+        return {QString(), QStringLiteral("non avviata"), false};
+    if (!QTest::qWaitFor([&] { return esito.has_value(); }, 60000))
+        return {QString(), QStringLiteral("nessun esito in 60 s"), false};
+    return *esito;
+}
+
 } // namespace
 
 class TestRichiestaChat : public QObject
@@ -47,6 +66,10 @@ private slots:
     void domandaInviataComeScritta_data();
     void domandaInviataComeScritta();
     void richiestaEsatta();
+    void modelloNelCorpo();
+    void versioniTls_data();
+    void versioniTls();
+    void tls11Rifiutato();
 
     void risposte_data();
     void risposte();
@@ -61,6 +84,15 @@ private slots:
     void tempoMassimo();
     void connessioneRifiutata();
     void attraversoIlProxy();
+    void proxySenzaFine_data();
+    void proxySenzaFine();
+    void annullata();
+    void unaPerVolta();
+    void clienteDistrutto();
+    void descriviRifiuto_data();
+    void descriviRifiuto();
+    void indirizzo_data();
+    void indirizzo();
     void impostazioniRifiutate_data();
     void impostazioniRifiutate();
 
@@ -127,6 +159,8 @@ void TestRichiestaChat::domandaInviataComeScritta_data()
                                << QByteArray(R"("x\u0001\u0007\t\u001f")");
     QTest::newRow("accenti in UTF-8") << QString::fromUtf16(u"perché è così? €")
                                       << QString::fromUtf16(u"\"perché è così? €\"").toUtf8();
+    // Past the size at which libcurl would wait for "100 Continue".
+    QTest::newRow("2 MiB") << QString(2 * 1024 * 1024, u'q') << '"' + QByteArray(2 * 1024 * 1024, 'q') + '"';
 }
 
 void TestRichiestaChat::domandaInviataComeScritta()
@@ -170,7 +204,8 @@ void TestRichiestaChat::richiestaEsatta()
         QCOMPARE(r.metodo, "POST");
         QCOMPARE(r.percorso, "/v1/chat/completions");
         QCOMPARE(r.versione, "HTTP/1.1");
-        QCOMPARE(r.protocollo, QSsl::TlsV1_2);
+        // The server takes any secure version: the newest wins.
+        QCOMPARE(r.protocollo, QSsl::TlsV1_3);
         QCOMPARE(r.valori("Content-Type"), QList<QByteArray>{"application/json"});
         QCOMPARE(r.valori("Accept"), QList<QByteArray>{"application/json"});
         // No compression on offer: nothing to unfold.
@@ -178,6 +213,14 @@ void TestRichiestaChat::richiestaEsatta()
         QCOMPARE(r.valori("Authorization"), QList<QByteArray>{"Bearer " + Chiave.toUtf8()});
         QCOMPARE(r.valori("Content-Length"), QList<QByteArray>{QByteArray::number(r.corpo.size())});
         QCOMPARE(r.corpo, R"({"model":"gpt-3.5-turbo","messages":[{"role":"user","content":"Domanda"}]})");
+        // libcurl adds Host, User-Agent and Content-Length, nothing else:
+        // no "Expect", no cookie, no other authorisation.
+        QStringList nomi;
+        for (const auto &[nome, valore] : r.intestazioni)
+            nomi.append(QString::fromLatin1(nome).toLower());
+        nomi.sort();
+        QCOMPARE(nomi, QStringList({"accept", "accept-encoding", "authorization", "content-length", "content-type",
+                                    "host", "user-agent"}));
     }
     QCOMPARE(m_server->richieste[1].valori("Host"),
              QList<QByteArray>{"localhost:" + QByteArray::number(m_server->porta())});
@@ -300,15 +343,72 @@ void TestRichiestaChat::risposte_data()
                                            << Prefisso + "il server ha chiuso la connessione senza rispondere.";
     QTest::newRow("non HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << QString()
                               << Prefisso + "la risposta del server non si è potuta leggere: non è una risposta "
-                                            "HTTP valida (riga di stato \"SSH-2.0-OpenSSH_9.2\").";
+                                            "HTTP valida (la prima riga non è una riga di stato HTTP/1.x).";
+
+    // Heads that RFC 9112 and RFC 9110 do not allow are refused, not guessed at.
+    const QString nonValida = Prefisso + "la risposta del server non si è potuta leggere: non è una risposta HTTP "
+                                         "valida (%1).";
+    const QByteArray json = Contenuto(R"("non deve arrivare")");
+    const QByteArray lunghezza = "Content-Length: " + QByteArray::number(json.size()) + "\r\n";
+    const QString primaRiga = nonValida.arg("la prima riga non è una riga di stato HTTP/1.x");
+    QTest::newRow("codice 099") << "HTTP/1.1 099 Basso\r\n" + lunghezza + "\r\n" + json << QString() << primaRiga;
+    QTest::newRow("codice 000") << "HTTP/1.1 000 Zero\r\n" + lunghezza + "\r\n" + json << QString() << primaRiga;
+    QTest::newRow("codice 600") << "HTTP/1.1 600 Alto\r\n" + lunghezza + "\r\n" + json << QString()
+                                << nonValida.arg("riga di stato \"HTTP/1.1 600 Alto\"");
+    QTest::newRow("101 non chiesto") << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n\r\n" + json
+                                     << QString() << nonValida.arg("101 Switching Protocols non richiesto");
+    QTest::newRow("continuazione prima di ogni campo")
+        << "HTTP/1.1 200 OK\r\n Content-Length: 5\r\n" + lunghezza + "\r\n" + json << QString()
+        << nonValida.arg("intestazione malformata");
+    QTest::newRow("spazio prima dei due punti")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding : chunked\r\n" + lunghezza + "\r\n" + json << QString()
+        << nonValida.arg("il campo \"Transfer-Encoding \" non ha un nome valido (spazi prima dei due punti?)");
+    QTest::newRow("CR isolato in un valore")
+        << "HTTP/1.1 200 OK\r\nX-A: uno\rX-B: due\r\n" + lunghezza + "\r\n" + json << QString()
+        << nonValida.arg("un carattere nullo o un ritorno a capo isolato nell'intestazione");
+    QTest::newRow("NUL in un valore")
+        << "HTTP/1.1 200 OK\r\nX-A: u" + QByteArray(1, '\0') + "no\r\n" + lunghezza + "\r\n" + json << QString()
+        << nonValida.arg("libcurl: Nul byte in header");
+    // A continuation line after a field is old but allowed.
+    const QByteArray piegata = Contenuto(R"("piegata")");
+    QTest::newRow("continuazione dopo un campo")
+        << "HTTP/1.1 200 OK\r\nX-Lungo: uno\r\n due\r\nContent-Length: " + QByteArray::number(piegata.size())
+               + "\r\n\r\n" + piegata
+        << "piegata" << QString();
+    // Transfer-Encoding beside Content-Length: the chunks frame the body,
+    // the length is not read (RFC 9112, 6.3).
+    const QByteArray aBlocchi = Contenuto(R"("a blocchi")");
+    QTest::newRow("a blocchi con Content-Length")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(aBlocchi.size(), 16) + "\r\n" + aBlocchi + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+    QTest::newRow("dimensione del blocco di 16 cifre")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+               + QByteArray::number(aBlocchi.size(), 16).rightJustified(16, '0') + "\r\n" + aBlocchi + "\r\n0\r\n\r\n"
+        << "a blocchi" << QString();
+    QTest::newRow("blocchi con campi in coda")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(aBlocchi.size(), 16) + "\r\n"
+               + aBlocchi + "\r\n0\r\nX-Coda: fine\r\n\r\n"
+        << "a blocchi" << QString();
+    QTest::newRow("100 Continue prima della risposta")
+        << "HTTP/1.1 100 Continue\r\n\r\n" + ServerProva::Http(200, "OK", Contenuto(R"("dopo il 100")"))
+        << "dopo il 100" << QString();
 
     QTest::newRow("compressa senza averlo chiesto")
         << ServerProva::Http(200, "OK", QByteArray("\x1f\x8b\x08\x00", 4), "application/json",
                              "Content-Encoding: gzip\r\n")
         << QString() << Prefisso + "la risposta usa la codifica \"gzip\", che non era stata chiesta.";
 
-    QTest::newRow("401") << ServerProva::Http(401, "Unauthorized", R"({"error":{"message":"bad key"}})")
-                         << QString() << Prefisso + "HTTP/1.1 401 Unauthorized";
+    // A refusal brings the service's own explanation, without the key.
+    QTest::newRow("401") << ServerProva::Http(401, "Unauthorized",
+                                              R"({"error":{"message":"Incorrect API key provided: )" + Chiave.toUtf8()
+                                                  + R"(.","type":"invalid_request_error"}})")
+                         << QString() << Prefisso + "HTTP/1.1 401 Unauthorized\nIncorrect API key provided: [chiave].";
+    QTest::newRow("429 senza JSON") << ServerProva::Http(429, "Too Many Requests", "riprovare", "text/plain")
+                                    << QString() << Prefisso + "HTTP/1.1 429 Too Many Requests";
+    QTest::newRow("frase di 60 KB tagliata")
+        << ServerProva::Http(400, QByteArray(60000, 'x'), "") << QString()
+        << Prefisso + "HTTP/1.1 400 " + QString(LunghezzaMassimaRigaDiStato - 13, u'x') + QChar(0x2026);
     QTest::newRow("500") << ServerProva::Http(500, "Internal Server Error", Contenuto(R"("no")"))
                          << QString() << Prefisso + "HTTP/1.1 500 Internal Server Error";
     QTest::newRow("redirezione non seguita")
@@ -378,8 +478,6 @@ void TestRichiestaChat::certificatoRifiutato_data()
                                                   << "issuer certificate";
     QTest::newRow("altro host") << Server::AltroHost << QSsl::SecureProtocols << true << "host name";
     QTest::newRow("scaduto") << Server::Scaduto << QSsl::SecureProtocols << true << "expired";
-    QTest::newRow("server solo TLS 1.3") << Server::Valido << QSsl::TlsV1_3OrLater << true
-                                         << "handshake";
 }
 
 void TestRichiestaChat::certificatoRifiutato()
@@ -457,16 +555,15 @@ void TestRichiestaChat::connessioneRifiutata()
         porta = libero.serverPort();
     }
     const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(porta));
-    QCOMPARE(esito.Messaggio, Prefisso + "Connection refused");
+    QCOMPARE(esito.Messaggio, Prefisso + QStringLiteral("connessione a 127.0.0.1:%1 non riuscita (Connection refused).").arg(porta));
     QCOMPARE(esito.Risposta, QString());
 }
 
 void TestRichiestaChat::attraversoIlProxy()
 {
-    // The proxy of the user's environment carries the request as Qt's own
-    // client did: a CONNECT tunnel, with the key only inside TLS. Qt takes
-    // no proxy for a loopback address, so the service has a name that only
-    // the proxy resolves (to the local server).
+    // The proxy of the user's environment carries the request: a CONNECT
+    // tunnel, with the key only inside TLS. The service has a name that only
+    // the proxy resolves (to the local server), so no request can go round it.
     ServerProva servizio(m_certificati.Configurazione(Server::AltroHost));
     QTcpServer proxy;
     QVERIFY(proxy.listen(QHostAddress::LocalHost));
@@ -523,8 +620,8 @@ void TestRichiestaChat::impostazioniRifiutate_data()
     const QString https = QStringLiteral("https://127.0.0.1:%1");
     QTest::newRow("senza chiave")
         << QString() << https << QString()
-        << Prefisso + "chiave API mancante. Impostarla nella variabile d'ambiente GRANSORTE_API_KEY "
-                      "oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf";
+        << Prefisso + "chiave API mancante. Impostarla dal menu Impostazioni > Servizio AI…, nella variabile "
+                      "d'ambiente GRANSORTE_API_KEY oppure alla voce APIKey del file\n~/.config/Gransorte/Gransorte.conf";
     QTest::newRow("chiave con a capo")
         << Chiave + "\r\nX-Altro: 1" << https << QString()
         << Prefisso + "la chiave API contiene caratteri di controllo (per esempio un a capo): ricontrollarla.";
@@ -559,6 +656,306 @@ void TestRichiestaChat::impostazioniRifiutate()
     QCOMPARE(esito.Risposta, QString());
     QTest::qWait(50);
     QCOMPARE(server.handshakeIniziati, 0);
+}
+
+void TestRichiestaChat::modelloNelCorpo()
+{
+    m_server->richieste.clear();
+    m_server->risposta = ServerProva::Http(200, "OK", Contenuto(R"("ok")"));
+    ImpostazioniChat impostazioni = Per(m_server->porta());
+    impostazioni.Modello = QStringLiteral("  gpt-4o \"mini\"  ");
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), impostazioni);
+    QCOMPARE(esito.Messaggio, QString());
+    QCOMPARE(m_server->richieste.size(), 1);
+    QCOMPARE(m_server->richieste.first().corpo,
+             R"({"model":"gpt-4o \"mini\"","messages":[{"role":"user","content":"Domanda"}]})");
+}
+
+void TestRichiestaChat::versioniTls_data()
+{
+    QTest::addColumn<QSsl::SslProtocol>("protocolloServer");
+    QTest::addColumn<QSsl::SslProtocol>("sessione");
+    QTest::newRow("solo TLS 1.2") << QSsl::TlsV1_2 << QSsl::TlsV1_2;
+    QTest::newRow("solo TLS 1.3") << QSsl::TlsV1_3 << QSsl::TlsV1_3;
+}
+
+void TestRichiestaChat::versioniTls()
+{
+    QFETCH(QSsl::SslProtocol, protocolloServer);
+    QFETCH(QSsl::SslProtocol, sessione);
+    QSslConfiguration tls = m_certificati.Configurazione(Server::Valido);
+    tls.setProtocol(protocolloServer);
+    ServerProva server(tls);
+    server.risposta = ServerProva::Http(200, "OK", Contenuto(R"("ok")"));
+
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(server.porta()));
+    QCOMPARE(esito.Messaggio, QString());
+    QCOMPARE(esito.Risposta, QStringLiteral("ok"));
+    QCOMPARE(server.richieste.size(), 1);
+    QCOMPARE(server.richieste.first().protocollo, sessione);
+}
+
+void TestRichiestaChat::tls11Rifiutato()
+{
+    ServerTls11 server(m_certificati.FileCertificato(Server::Valido), m_certificati.FileChiave(Server::Valido));
+    QVERIFY2(server.porta() != 0, qPrintable(server.errore()));
+    // The peer does speak TLS 1.1 to a client that asks for it, so the
+    // refusal below is the client's.
+    QCOMPARE(server.ProtocolloConTls11(), QStringLiteral("TLSv1.1"));
+
+    const EsitoChat esito = InviaRichiestaChat(QStringLiteral("Domanda"), Per(server.porta()));
+    QVERIFY2(esito.Messaggio.startsWith(Prefisso + QStringLiteral("connessione TLS con 127.0.0.1:%1 non riuscita: ")
+                                                       .arg(server.porta())),
+             qPrintable(esito.Messaggio));
+    QVERIFY2(esito.Messaggio.contains(QLatin1String("protocol version")), qPrintable(esito.Messaggio));
+    QCOMPARE(esito.Risposta, QString());
+}
+
+namespace {
+
+// A proxy on 127.0.0.1 as https_proxy names it. Normally a tunnel to the
+// local service; with senzaFine its CONNECT reply never ends, each piece
+// sent as the client takes the last.
+class ProxyProva : public QObject
+{
+public:
+    ProxyProva(quint16 servizio, std::function<QByteArray()> senzaFine = {})
+        : m_servizio(servizio), m_senzaFine(std::move(senzaFine))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] { Accetta(m_server.nextPendingConnection()); });
+        m_prima = qgetenv("https_proxy");
+        m_cera = qEnvironmentVariableIsSet("https_proxy");
+        qputenv("https_proxy", "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()));
+    }
+    ~ProxyProva() override
+    {
+        if (m_cera)
+            qputenv("https_proxy", m_prima);
+        else
+            qunsetenv("https_proxy");
+    }
+
+    QByteArray testa;        // what the client sent before the tunnel
+    qint64 inviati = 0;      // bytes of the endless reply written
+    bool chiusoDalCliente = false;
+
+private:
+    void Accetta(QTcpSocket *cliente)
+    {
+        auto *server = new QTcpSocket(cliente);
+        connect(cliente, &QAbstractSocket::disconnected, this, [this] { chiusoDalCliente = true; });
+        connect(cliente, &QIODevice::readyRead, cliente, [this, cliente, server] {
+            if (server->state() != QAbstractSocket::UnconnectedState) {
+                server->write(cliente->readAll());
+                return;
+            }
+            testa += cliente->readAll();
+            if (!testa.contains("\r\n\r\n"))
+                return;
+            if (m_senzaFine) {
+                const auto versa = [this, cliente] {
+                    while (cliente->state() == QAbstractSocket::ConnectedState && cliente->bytesToWrite() < 256 * 1024) {
+                        const QByteArray pezzo = m_senzaFine();
+                        inviati += pezzo.size();
+                        cliente->write(pezzo);
+                    }
+                };
+                connect(cliente, &QIODevice::bytesWritten, cliente, versa);
+                cliente->write("HTTP/1.1 200 Connection established\r\n");
+                versa();
+                return;
+            }
+            connect(server, &QIODevice::readyRead, cliente, [cliente, server] { cliente->write(server->readAll()); });
+            connect(server, &QAbstractSocket::connected, cliente, [cliente] {
+                cliente->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            });
+            connect(server, &QAbstractSocket::disconnected, cliente, &QAbstractSocket::disconnectFromHost);
+            server->connectToHost(QHostAddress::LocalHost, m_servizio);
+        });
+    }
+
+    QTcpServer m_server;
+    quint16 m_servizio;
+    std::function<QByteArray()> m_senzaFine;
+    QByteArray m_prima;
+    bool m_cera = false;
+};
+
+} // namespace
+
+void TestRichiestaChat::proxySenzaFine_data()
+{
+    QTest::addColumn<QByteArray>("pezzo");
+    QTest::newRow("righe senza fine") << QByteArray("X-Ancora: " + QByteArray(100, 'p') + "\r\n").repeated(100);
+    QTest::newRow("una riga senza fine") << QByteArray("X-Senza-Fine: ") + QByteArray(64 * 1024, 'p');
+}
+
+void TestRichiestaChat::proxySenzaFine()
+{
+    // A proxy whose CONNECT reply never ends: the client stops at its
+    // limit and closes, with nothing sent to the service.
+    QFETCH(QByteArray, pezzo);
+    ServerProva servizio(m_certificati.Configurazione(Server::AltroHost));
+    bool prima = true;
+    ProxyProva proxy(servizio.porta(), [&] {
+        const QByteArray dati = prima ? "X-Primo: 1\r\n" + pezzo : pezzo;
+        prima = false;
+        return dati;
+    });
+
+    const EsitoChat esito =
+        InviaRichiestaChat(QStringLiteral("Domanda"), Per(servizio.porta(), QStringLiteral("altro.example")));
+    QCOMPARE(esito.Messaggio, Prefisso + "l'intestazione della risposta supera il limite di 64 KiB.");
+    QCOMPARE(esito.Risposta, QString());
+    QTRY_VERIFY(proxy.chiusoDalCliente);
+    // Stopped near the limit: what was written beyond it is the socket's buffers.
+    QVERIFY2(proxy.inviati < 8 * 1024 * 1024, qPrintable(QString::number(proxy.inviati)));
+    QCOMPARE(servizio.richieste.size(), 0);
+    QVERIFY(!proxy.testa.contains(Chiave.toUtf8()));
+}
+
+void TestRichiestaChat::annullata()
+{
+    // A reply that takes 3 s: "Annulla" ends the request at once, the
+    // connection is closed and the thread is gone.
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.risposta = ServerProva::Http(200, "OK", Contenuto(R"("troppo tardi")"));
+    server.attesaMs = 3000;
+    ClienteChat cliente;
+    std::optional<EsitoChat> esito;
+    connect(&cliente, &ClienteChat::Conclusa, this, [&](const EsitoChat &e) { esito = e; });
+    QVERIFY(cliente.Avvia(QStringLiteral("Domanda"), Per(server.porta())));
+    QVERIFY(cliente.InCorso());
+    QTRY_COMPARE(server.richieste.size(), 1);
+
+    cliente.Annulla();
+    QTRY_VERIFY(esito.has_value());
+    // Ended before the reply came: called off, not answered.
+    QVERIFY(esito->Annullata);
+    QCOMPARE(esito->Messaggio, QString());
+    QCOMPARE(esito->Risposta, QString());
+    QVERIFY(!cliente.InCorso());
+    QCOMPARE(ClienteChat::ThreadAttivi(), 0);
+    QTRY_COMPARE(server.chiuseDalClient, 1);
+}
+
+void TestRichiestaChat::unaPerVolta()
+{
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.risposta = ServerProva::Http(200, "OK", Contenuto(R"("una")"));
+    server.attesaMs = 500;
+    ClienteChat cliente;
+    QList<EsitoChat> esiti;
+    connect(&cliente, &ClienteChat::Conclusa, this, [&](const EsitoChat &e) { esiti.append(e); });
+    QVERIFY(cliente.Avvia(QStringLiteral("Prima"), Per(server.porta())));
+    QVERIFY(!cliente.Avvia(QStringLiteral("Seconda"), Per(server.porta())));
+    QTRY_COMPARE(esiti.size(), 1);
+    QCOMPARE(esiti.first().Risposta, QStringLiteral("una"));
+    QCOMPARE(server.richieste.size(), 1);
+    QVERIFY(server.richieste.first().corpo.contains("Prima"));
+    // Once it is over, the next one goes.
+    QVERIFY(cliente.Avvia(QStringLiteral("Terza"), Per(server.porta())));
+    QTRY_COMPARE(esiti.size(), 2);
+    QCOMPARE(server.richieste.size(), 2);
+}
+
+void TestRichiestaChat::clienteDistrutto()
+{
+    // The client destroyed while its question is out (the window closed):
+    // its thread is called off and waited for, nothing arrives afterwards.
+    ServerProva server(m_certificati.Configurazione(Server::Valido));
+    server.muto = true;
+    bool concluso = false;
+    QElapsedTimer tempo;
+    {
+        ClienteChat cliente;
+        connect(&cliente, &ClienteChat::Conclusa, this, [&] { concluso = true; });
+        ImpostazioniChat impostazioni = Per(server.porta());
+        impostazioni.TempoLimiteMs = 60000;
+        QVERIFY(cliente.Avvia(QStringLiteral("Domanda"), impostazioni));
+        QTRY_COMPARE(server.richieste.size(), 1);
+        QCOMPARE(ClienteChat::ThreadAttivi(), 1);
+        tempo.start();
+    }
+    // The destructor waits for the thread, not for the server's idle limit.
+    QVERIFY2(tempo.elapsed() < 30000, qPrintable(QString::number(tempo.elapsed())));
+    QCOMPARE(ClienteChat::ThreadAttivi(), 0);
+    QTest::qWait(50);
+    QVERIFY(!concluso);
+    QTRY_COMPARE(server.chiuseDalClient, 1);
+}
+
+void TestRichiestaChat::descriviRifiuto_data()
+{
+    QTest::addColumn<QByteArray>("riga");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QString>("testo");
+
+    QTest::newRow("solo la riga") << QByteArray("HTTP/1.1 503 Service Unavailable") << QByteArray("<html>")
+                                  << "HTTP/1.1 503 Service Unavailable";
+    QTest::newRow("con il messaggio") << QByteArray("HTTP/1.1 404 Not Found")
+                                      << QByteArray(R"({"error":{"message":"The model `x` does not exist"}})")
+                                      << "HTTP/1.1 404 Not Found\nThe model `x` does not exist";
+    QTest::newRow("messaggio su più righe, in una")
+        << QByteArray("HTTP/1.1 400 Bad Request") << QByteArray(R"({"error":{"message":" uno\r\ndue\tfine "}})")
+        << "HTTP/1.1 400 Bad Request\nuno  due fine";
+    QTest::newRow("messaggio non testo") << QByteArray("HTTP/1.1 400 Bad Request")
+                                         << QByteArray(R"({"error":{"message":{"a":1}}})") << "HTTP/1.1 400 Bad Request";
+    QTest::newRow("messaggio lungo tagliato a 500")
+        << QByteArray("HTTP/1.1 400 Bad Request") << QByteArray(R"({"error":{"message":")" + QByteArray(5000, 'm') + R"("}})")
+        << "HTTP/1.1 400 Bad Request\n" + QString(LunghezzaMassimaMessaggioServizio, u'm') + QChar(0x2026);
+    // Masked before the cut: no piece of the key survives a cut inside it.
+    QTest::newRow("chiave mascherata prima del taglio")
+        << QByteArray("HTTP/1.1 401 Unauthorized")
+        << QByteArray(R"({"error":{"message":")" + QByteArray(495, 'm') + Chiave.toUtf8() + R"("}})")
+        << "HTTP/1.1 401 Unauthorized\n" + QString(495, u'm') + "[chia" + QChar(0x2026);
+    QTest::newRow("chiave nella riga") << "HTTP/1.1 403 Bearer " + Chiave.toUtf8() << QByteArray()
+                                       << "HTTP/1.1 403 Bearer [chiave]";
+    QTest::newRow("coppia surrogata intera")
+        << QByteArray("HTTP/1.1 400 Bad Request")
+        << QByteArray(R"({"error":{"message":")" + QByteArray(499, 'm') + R"(\ud83d\ude00"}})")
+        << "HTTP/1.1 400 Bad Request\n" + QString(499, u'm') + QChar(0x2026);
+}
+
+void TestRichiestaChat::descriviRifiuto()
+{
+    QFETCH(QByteArray, riga);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QString, testo);
+    QCOMPARE(DescriviRifiuto(riga, corpo, Chiave), testo);
+}
+
+void TestRichiestaChat::indirizzo_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("atteso"); // empty: refused
+
+    QTest::newRow("predefinito") << "https://api.openai.com" << "https://api.openai.com/v1/chat/completions";
+    QTest::newRow("barre in fondo") << "https://api.openai.com//" << "https://api.openai.com/v1/chat/completions";
+    QTest::newRow("con porta e cartella") << " https://ai.example:8443/proxy " << "https://ai.example:8443/proxy/v1/chat/completions";
+    QTest::newRow("maiuscole") << "HTTPS://AI.Example" << "https://ai.example/v1/chat/completions";
+    QTest::newRow("http") << "http://api.openai.com" << QString();
+    QTest::newRow("senza host") << "https://" << QString();
+    QTest::newRow("utente nell'indirizzo") << "https://utente:segreto@ai.example" << QString();
+    QTest::newRow("query") << "https://ai.example?x=1" << QString();
+    QTest::newRow("frammento") << "https://ai.example#a" << QString();
+    QTest::newRow("a capo") << "https://ai.example\r\nX: 1" << QString();
+    QTest::newRow("vuoto") << "" << QString();
+}
+
+void TestRichiestaChat::indirizzo()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, atteso);
+    const Esito<QUrl> indirizzo = IndirizzoCompletamenti(base);
+    if (atteso.isEmpty()) {
+        QVERIFY(!indirizzo);
+        QVERIFY(indirizzo.Messaggio().contains(QStringLiteral("non è un indirizzo https valido")));
+    } else {
+        QVERIFY2(indirizzo, qPrintable(indirizzo.Messaggio()));
+        QCOMPARE(indirizzo->toString(), atteso);
+    }
 }
 
 void TestRichiestaChat::testoPerMemo_data()

@@ -192,7 +192,7 @@ void TestAvvio::primoAvvio()
     DialoghiFinti finti;
     finti.sceltePulsanti = scelte;
     finti.fileScelti = {archivio.fileName()};
-    QCOMPARE(PrimoAvvio(finti, esempio.fileName()), storico.isNull());
+    QCOMPARE(PrimoAvvio(finti, finti, esempio.fileName()), storico.isNull());
 
     if (storico.isNull()) {
         QCOMPARE(finti.domande.size(), scelte.value(0, -1) == 0 ? 3 : 1);
@@ -233,7 +233,7 @@ void TestAvvio::primoAvvioPiuTardi()
 
     DialoghiFinti finti;
     finti.sceltePulsanti = {1};
-    QVERIFY(PrimoAvvio(finti, QString()));
+    QVERIFY(PrimoAvvio(finti, finti, QString()));
     QCOMPARE(finti.domande.size(), 1);
     QVERIFY(finti.domande.first().endsWith(QStringLiteral("|Più tardi")));
 
@@ -281,7 +281,7 @@ void TestAvvio::importaStorico()
     DialoghiFinti finti;
     finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
     finti.rifiutaMappatura = rifiuta;
-    QCOMPARE(ImportaStorico(finti, Storico), cambiato);
+    QCOMPARE(ImportaStorico(finti, finti, Storico), cambiato);
     QCOMPARE(finti.domande.size(), domande);
     QCOMPARE(finti.messaggi.value(0), messaggio);
     QCOMPARE(cartella.leggi(Storico) != Esempio, cambiato);
@@ -398,7 +398,7 @@ void TestAvvio::resocontoDiMoltiScarti()
     finti.fileScelti = {cartella.percorso(QStringLiteral("archivio.csv"))};
     finti.sceltePulsanti = pulsanti;
     finti.nomiFile = {cartella.percorso(QStringLiteral("scartate.txt"))};
-    QVERIFY(ImportaStorico(finti, Storico));
+    QVERIFY(ImportaStorico(finti, finti, Storico));
 
     // The file, the mapping step, then the box once per answer (or once, closed).
     QCOMPARE(finti.domande.size(), 2 + std::max<qsizetype>(1, pulsanti.size()));

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every window beyond the tabs shares through its base: Esc and Ctrl+W
-// close it, its size is remembered, its default fits a small screen, a reload
-// of the history keeps what the user chose; and "Verifica strategie" keeps a
-// run's results with what they were computed from.
+// close it, its size is remembered, its default fits a small screen and a
+// place off the screen is not kept, its boxes open over it, a reload of the
+// history keeps what the user chose; and "Verifica strategie" keeps a run's
+// results with what they were computed from.
+#include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestraimporta.h"
+#include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestraverificastrategie.h"
 #include "app/strumenti/finestreanalisi.h"
@@ -17,6 +22,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
 #include "app/strumenti/campodata.h"
 #include <QLabel>
 #include <QPushButton>
@@ -30,19 +38,21 @@
 
 namespace {
 
-enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Biglietti, Strategie, Importa };
+enum class Tipo { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Forme, Ambi, Biglietti, Strategie, Importa };
 
 const QByteArray Archivio = "Data;N1;N2;N3;N4;N5;N6\n15/03/2025;4;17;23;45;67;88\n";
 
-std::unique_ptr<FinestraStrumento> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dialoghi)
+std::unique_ptr<QWidget> Crea(Tipo tipo, GestoreStorico *storico, Dialoghi *dialoghi)
 {
-    std::unique_ptr<FinestraStrumento> f;
+    std::unique_ptr<QWidget> f;
     switch (tipo) {
     case Tipo::Ritardi: f = std::make_unique<FinestraRitardi>(storico, dialoghi, nullptr); break;
     case Tipo::Grafico: f = std::make_unique<FinestraGrafico>(storico, dialoghi, nullptr); break;
     case Tipo::Uniformita: f = std::make_unique<FinestraUniformita>(storico, dialoghi, nullptr); break;
     case Tipo::StoriaNumero: f = std::make_unique<FinestraStoriaNumero>(storico, dialoghi, nullptr); break;
     case Tipo::Controllo: f = std::make_unique<FinestraControllo>(storico, dialoghi, nullptr); break;
+    case Tipo::Forme: f = std::make_unique<FinestraForme>(storico, dialoghi, nullptr); break;
+    case Tipo::Ambi: f = std::make_unique<FinestraAmbi>(storico, dialoghi, nullptr); break;
     case Tipo::Biglietti: f = std::make_unique<FinestraVerificaBiglietti>(storico, nullptr, dialoghi); break;
     case Tipo::Strategie: f = std::make_unique<FinestraVerificaStrategie>(storico, 7u, dialoghi); break;
     case Tipo::Importa:
@@ -60,9 +70,40 @@ TEstrazioni Storia(int n, unsigned seme)
     return StoricoEquo(n, seme);
 }
 
+// What makes a window ask: a box, an open or a save dialog.
+enum class Richiesta { SistemaSbagliato, BigliettiAssenti, GiocateDaFile, Esporta };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tipo)
+Q_DECLARE_METATYPE(Richiesta)
+
+namespace {
+
+// The parent of the modal window that azione opens, which is then closed
+// unanswered; none when no window opened.
+QWidget *GenitoreDellaRichiesta(const std::function<void()> &azione)
+{
+    QPointer<QWidget> genitore;
+    bool vista = false;
+    QTimer attesa;
+    attesa.setInterval(10);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (!modale)
+            return;
+        attesa.stop();
+        vista = true;
+        genitore = modale->parentWidget();
+        modale->close();
+    });
+    attesa.start();
+    azione();
+    attesa.stop();
+    return vista ? genitore.data() : nullptr;
+}
+
+} // namespace
 
 class TestFinestreStrumento : public QObject
 {
@@ -78,6 +119,10 @@ private slots:
     void periodoTenutoDopoRicarica_data();
     void periodoTenutoDopoRicarica();
     void bigliettiTengonoLeScelteDopoRicarica();
+    void posizioneFuoriSchermo_data();
+    void posizioneFuoriSchermo();
+    void boxSopraLaFinestra_data();
+    void boxSopraLaFinestra();
     void esportaProponeLoStessoNome();
 
     void strategieRisultatiDellaCorsa();
@@ -103,6 +148,8 @@ void TestFinestreStrumento::Righe()
     QTest::newRow("Test di uniformità") << Tipo::Uniformita;
     QTest::newRow("Storia di un numero") << Tipo::StoriaNumero;
     QTest::newRow("Controllo storico") << Tipo::Controllo;
+    QTest::newRow("Forme delle estrazioni") << Tipo::Forme;
+    QTest::newRow("Ambi ritardatari") << Tipo::Ambi;
     QTest::newRow("Verifica biglietti") << Tipo::Biglietti;
     QTest::newRow("Verifica strategie") << Tipo::Strategie;
     QTest::newRow("Importa storico") << Tipo::Importa;
@@ -117,7 +164,8 @@ void TestFinestreStrumento::tastiChiudono_data()
     const std::pair<const char *, Tipo> tipi[] = {
         {"Ritardi e frequenze", Tipo::Ritardi}, {"Grafico frequenze", Tipo::Grafico},
         {"Test di uniformità", Tipo::Uniformita}, {"Storia di un numero", Tipo::StoriaNumero},
-        {"Controllo storico", Tipo::Controllo}, {"Verifica biglietti", Tipo::Biglietti},
+        {"Controllo storico", Tipo::Controllo}, {"Forme delle estrazioni", Tipo::Forme},
+        {"Ambi ritardatari", Tipo::Ambi}, {"Verifica biglietti", Tipo::Biglietti},
         {"Verifica strategie", Tipo::Strategie}, {"Importa storico", Tipo::Importa}};
     for (const auto &[nome, tipo] : tipi)
         for (const auto &[nomeTasti, sequenza] : tasti)
@@ -162,6 +210,84 @@ void TestFinestreStrumento::dimensioneRicordata()
     }
     const auto finestra = Crea(tipo, &m_storico, &m_dialoghi);
     QCOMPARE(finestra->size(), scelta);
+}
+
+// A place remembered off the screen (a screen since unplugged, a desktop
+// made smaller) is not where the window opens again.
+void TestFinestreStrumento::posizioneFuoriSchermo_data()
+{
+    Righe();
+}
+
+void TestFinestreStrumento::posizioneFuoriSchermo()
+{
+    QFETCH(Tipo, tipo);
+    {
+        const auto finestra = Crea(tipo, &m_storico, &m_dialoghi);
+        finestra->move(5000, 4000);
+        finestra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        finestra->close();
+    }
+    const auto finestra = Crea(tipo, &m_storico, &m_dialoghi);
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect posto = finestra->geometry();
+    // Its title bar within reach, though the window may be wider than the screen.
+    QVERIFY2(posto.top() >= schermo.top() && posto.top() < schermo.bottom()
+                 && schermo.intersected(posto).width() >= std::min(posto.width(), schermo.width()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(posto.x()).arg(posto.y()).arg(posto.width()).arg(posto.height())));
+}
+
+// A box or a file dialog opens over the window that asks, not over the main
+// window, which would come to the front and hide the window.
+void TestFinestreStrumento::boxSopraLaFinestra_data()
+{
+    QTest::addColumn<Richiesta>("richiesta");
+    QTest::newRow("Sistemi, un numero sbagliato") << Richiesta::SistemaSbagliato;
+    QTest::newRow("Verifica biglietti, nessun biglietto") << Richiesta::BigliettiAssenti;
+    QTest::newRow("Verifica biglietti, Aggiungi da file…") << Richiesta::GiocateDaFile;
+    QTest::newRow("Ritardi e frequenze, Esporta…") << Richiesta::Esporta;
+}
+
+void TestFinestreStrumento::boxSopraLaFinestra()
+{
+    QFETCH(Richiesta, richiesta);
+    QWidget principale;
+    DialoghiQt dialoghi(&principale);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+
+    std::unique_ptr<FinestraStrumento> finestra;
+    std::function<void()> azione;
+    switch (richiesta) {
+    case Richiesta::SistemaSbagliato: {
+        auto *sistemi = new FinestraSistemi(&m_storico, Impostazioni(), &dialoghi, &principale);
+        finestra.reset(sistemi);
+        Figlio<QLineEdit>(*sistemi, "EditNumeri")->setText(QStringLiteral("1 2 3 4 5 6 95"));
+        azione = [sistemi] { sistemi->Sviluppa(); };
+        break;
+    }
+    case Richiesta::BigliettiAssenti:
+    case Richiesta::GiocateDaFile: {
+        auto *biglietti = new FinestraVerificaBiglietti(&m_storico, {}, &dialoghi, &principale);
+        finestra.reset(biglietti);
+        const char *pulsante = richiesta == Richiesta::GiocateDaFile ? "ButtonFile" : "ButtonBiglietti";
+        azione = [biglietti, pulsante] { Figlio<QPushButton>(*biglietti, QLatin1String(pulsante))->click(); };
+        break;
+    }
+    case Richiesta::Esporta: {
+        auto *ritardi = new FinestraRitardi(&m_storico, &dialoghi, &principale);
+        ritardi->RileggiStorico();
+        finestra.reset(ritardi);
+        azione = [ritardi] { Figlio<QPushButton>(*ritardi, "ButtonEsporta")->click(); };
+        break;
+    }
+    }
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+    QCOMPARE(GenitoreDellaRichiesta(azione), finestra.get());
+    // The main window's own boxes stay over it.
+    QCOMPARE(GenitoreDellaRichiesta([&] { dialoghi.Messaggio(QStringLiteral("Prova")); }), &principale);
 }
 
 void TestFinestreStrumento::periodoTenutoDopoRicarica_data()

@@ -435,6 +435,9 @@ void TestCli::verificaBigliettiComeLaFinestra()
              RigheVista(Figlio<QTableView>(finestra, QStringLiteral("TabellaRiscontri"))));
     QCOMPARE(Semplificate(Sezione(righe, QStringLiteral("Riepilogo"))),
              RigheVista(Figlio<QTableView>(finestra, QStringLiteral("TabellaConteggi"))));
+    // The cost closes the summary, as the window states it above its table.
+    QCOMPARE(righe.last(), Figlio<QLabel>(finestra, QStringLiteral("LabelCosto"))->text());
+    QVERIFY(righe.last().startsWith(QStringLiteral("Costo: 3 giocate (1 con il SuperStar) × ")));
 }
 
 void TestCli::backtestComeLaFinestra()
@@ -518,12 +521,30 @@ void TestCli::formatiDelleAnalisi()
     QCOMPARE(risultati.at(1).toObject().value(u"riga").toInt(), 3);
     QCOMPARE(verifica.value(u"riepilogo").toArray().last().toObject().value(u"giocata").toString(),
              QStringLiteral("Totale"));
+    // --riepilogo leaves the results out of json too, as of the other formats.
+    const QJsonObject soloRiepilogo = QJsonDocument::fromJson(
+        Cli({"verifica-biglietti", "giocate.txt", "--formato", "json", "--riepilogo"}).out.toUtf8()).object();
+    QCOMPARE(soloRiepilogo.keys(), (QStringList{"costo", "esito", "riepilogo", "scartate"}));
+    QCOMPARE(soloRiepilogo.value(u"riepilogo"), verifica.value(u"riepilogo"));
     const QStringList riepilogo =
         Righe(Cli({"verifica-biglietti", "giocate.txt", "--formato", "csv", "--riepilogo"}).out);
     QCOMPARE(riepilogo.first(), QStringLiteral("riga;giocata;estrazioni;punti_2;punti_3;punti_4;punti_5;punti_5_1;"
-                                               "punti_6;superstar"));
-    // Three plays against one draw: one draw under "Estrazioni", as on each play's row.
-    QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0"));
+                                               "punti_6;superstar;costo"));
+    // Three plays against one draw: one draw under "Estrazioni", as on each play's row;
+    // the cost in euro, one play with the SuperStar.
+    QCOMPARE(riepilogo.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0;3.5"));
+    QCOMPARE(riepilogo.at(1).section(u';', -1), QStringLiteral("1.5"));
+    const QJsonObject costo = verifica.value(u"costo").toObject();
+    QCOMPARE(costo.value(u"centesimi").toInt(), 350);
+    QCOMPARE(costo.value(u"giocate").toInt(), 3);
+    QCOMPARE(costo.value(u"con_superstar").toInt(), 1);
+    QCOMPARE(costo.value(u"estrazioni").toInt(), 1);
+    QCOMPARE(costo.value(u"testo").toString(), QStringLiteral("3 giocate (1 con il SuperStar) × 1 estrazione = 3,50 €"));
+    // At the settings' prices, from the environment as from the file.
+    const QStringList cari = Righe(Cli({"verifica-biglietti", "giocate.txt", "--formato", "csv", "--riepilogo"}, {},
+                                       {{"GRANSORTE_PREZZO_COLONNA", "250"}, {"GRANSORTE_PREZZO_SUPERSTAR", "100"}})
+                                       .out);
+    QCOMPARE(cari.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0;8.5"));
 }
 
 void TestCli::formeEAmbiRitardi()

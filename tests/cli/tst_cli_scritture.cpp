@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,6 +88,7 @@ private slots:
     void uscitaNonScrivibile();
     void uscitaSuDiscoPieno();
     void dueImportazioniInsieme();
+    void importaConStoricoInUso_data();
     void importaConStoricoInUso();
     void motiviDiSistema_data();
     void motiviDiSistema();
@@ -94,6 +96,8 @@ private slots:
     void archivioEnormeRifiutatoPrimaDiLeggerlo_data();
     void archivioEnormeRifiutatoPrimaDiLeggerlo();
     void anteprimaDiTroppeColonne();
+    void giocateLetteInteOppureRifiutate_data();
+    void giocateLetteInteOppureRifiutate();
 
 private:
     QTemporaryDir m_dir;
@@ -181,8 +185,17 @@ void TestCliScritture::dueImportazioniInsieme()
     }
 }
 
+void TestCliScritture::importaConStoricoInUso_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("bloccato da un altro") << false;
+    // A FIFO where the lock goes used to hang the import for ever.
+    QTest::newRow("FIFO al posto del blocco") << true;
+}
+
 void TestCliScritture::importaConStoricoInUso()
 {
+    QFETCH(bool, fifo);
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
     const QString storico = cartella.filePath(u"DatiGransorte.csv"_s);
@@ -192,12 +205,18 @@ void TestCliScritture::importaConStoricoInUso()
     QVERIFY(Scrivi(archivio, "10/06/2026;1;2;3;4;5;6\n"));
 
     BloccoFile blocco(storico);
-    QVERIFY(blocco.Prendi());
+    const QString nomeBlocco = QFileInfo(storico).canonicalFilePath() + u".lock"_s;
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(nomeBlocco).constData(), 0600), 0);
+    else
+        QVERIFY(blocco.Prendi());
     const Uscita esito = Cli({u"importa"_s, archivio, u"--storico"_s, storico});
     QCOMPARE(esito.codice, 1);
-    QVERIFY2(esito.err.startsWith(u"Errore durante il salvataggio: il file "_s + storico
-                                  + u" è in uso da un'altra finestra o da un altro programma"_s),
-             qPrintable(esito.err));
+    const QString atteso = fifo ? u"Errore durante il salvataggio: il file di blocco "_s + nomeBlocco
+                                      + u" non si può usare (al suo posto c'è una FIFO): toglierlo e riprovare\n"_s
+                                : u"Errore durante il salvataggio: il file "_s + storico
+                                      + u" è in uso da un'altra finestra o da un altro programma"_s;
+    QVERIFY2(fifo ? esito.err == atteso : esito.err.startsWith(atteso), qPrintable(esito.err));
     QCOMPARE(Leggi(storico), prima);
 }
 
@@ -289,6 +308,102 @@ void TestCliScritture::anteprimaDiTroppeColonne()
     const Uscita esito = Shell(u"ulimit -v 1200000;"_s, {u"importa"_s, archivio, u"--anteprima"_s});
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.err, u"Il file non è un archivio di estrazioni: una riga ha più di 64 colonne.\n"_s);
+}
+
+namespace {
+
+// The latest draw of the plays' history, and lines of plays that miss it all.
+const TEstrazione UltimaEstrazione = Datata(Estrazione({5, 12, 33, 41, 67, 88}, 20, 7), QDate(2026, 12, 15), 150);
+const QByteArray GiocataPerdente = "1 2 3 4 6 7\n"; // 12 bytes
+
+// count losing plays, then padding blank lines, then the draw's own numbers.
+QByteArray GiocateConVincitaInFondo(qsizetype perdenti, qsizetype vuote = 0)
+{
+    return GiocataPerdente.repeated(perdenti) + QByteArray(vuote, '\n') + "5 12 33 41 67 88\n";
+}
+
+} // namespace
+
+void TestCliScritture::giocateLetteInteOppureRifiutate_data()
+{
+    // A bash command line run in a folder that holds the history, molte.txt
+    // (20,001 plays, the only win the last one, past the first 128 KiB),
+    // limite.txt (exactly 4 MiB) and oltre.txt (one byte more).
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("inizioUscita");
+    QTest::addColumn<QString>("errore"); // a regular expression, whole
+
+    const QString tutte = u"20001 giocate verificate contro l'estrazione del 15/12/2026, concorso 150: 1 vincita, "
+                          "0 SuperStar indovinati."_s;
+    const QString limite = u"349524 giocate verificate contro l'estrazione del 15/12/2026, concorso 150: 1 vincita, "
+                           "0 SuperStar indovinati."_s;
+    const QString stdinGrande = u"Lo standard input è troppo grande per essere un elenco di giocate: più di 4 MiB\\.\n"_s;
+    QTest::newRow("per nome") << u"$CLI verifica-biglietti molte.txt --riepilogo"_s << 0 << tutte << QString();
+    QTest::newRow("standard input, letto fino in fondo")
+        << u"cat molte.txt | $CLI verifica-biglietti - --riepilogo"_s << 0 << tutte << QString();
+    QTest::newRow("standard input, senza trattino")
+        << u"cat molte.txt | $CLI verifica-biglietti --riepilogo"_s << 0 << tutte << QString();
+    QTest::newRow("standard input da un file") << u"$CLI verifica-biglietti --riepilogo < molte.txt"_s << 0 << tutte
+                                               << QString();
+    QTest::newRow("standard input di 4 MiB esatti")
+        << u"cat limite.txt | $CLI verifica-biglietti --riepilogo"_s << 0 << limite << QString();
+    QTest::newRow("standard input di un byte di troppo")
+        << u"cat oltre.txt | $CLI verifica-biglietti --riepilogo"_s << 1 << QString() << stdinGrande;
+    QTest::newRow("standard input senza fine") << u"yes '1 2 3 4 5 6' | $CLI verifica-biglietti"_s << 1 << QString()
+                                               << stdinGrande;
+    QTest::newRow("file di 4 MiB esatti") << u"$CLI verifica-biglietti limite.txt --riepilogo"_s << 0 << limite
+                                          << QString();
+    QTest::newRow("file di un byte di troppo")
+        << u"$CLI verifica-biglietti oltre.txt"_s << 1 << QString()
+        << u"Il file oltre\\.txt è troppo grande per essere un elenco di giocate: più di 4 MiB\\.\n"_s;
+    // The shell's "<(…)" is a pipe: read as standard input is.
+    QTest::newRow("sostituzione di processo") << u"$CLI verifica-biglietti <(cat molte.txt) --riepilogo"_s << 0
+                                               << tutte << QString();
+    QTest::newRow("sostituzione di processo senza fine")
+        << u"$CLI verifica-biglietti <(yes '1 2 3 4 5 6')"_s << 1 << QString()
+        << u"Il file /dev/fd/[0-9]+ è troppo grande per essere un elenco di giocate: più di 4 MiB\\.\n"_s;
+    QTest::newRow("FIFO senza chi vi scriva")
+        << u"mkfifo ff && $CLI verifica-biglietti ff"_s << 1 << QString()
+        << u"Dal file ff, una FIFO, non è arrivato nulla: nessun programma vi scriveva, o non ha scritto niente\\.\n"_s;
+    QTest::newRow("dispositivo") << u"$CLI verifica-biglietti /dev/zero"_s << 1 << QString()
+                                 << u"Impossibile leggere il file /dev/zero: al suo posto c'è un dispositivo\n"_s;
+    QTest::newRow("cartella") << u"mkdir cartella && $CLI verifica-biglietti cartella"_s << 1 << QString()
+                              << u"Impossibile leggere il file cartella: al suo posto c'è una cartella\n"_s;
+}
+
+// Plays are read to their end or refused with the reason, whatever gives
+// them: never cut short with success reported, never a wait without end.
+void TestCliScritture::giocateLetteInteOppureRifiutate()
+{
+    QFETCH(QString, comando);
+    QFETCH(int, codice);
+    QFETCH(QString, inizioUscita);
+    QFETCH(QString, errore);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    QVERIFY(Scrivi(cartella.filePath(u"DatiGransorte.csv"_s),
+                   FileStorico({Datata(Estrazione({1, 2, 3, 10, 20, 30}), QDate(2026, 12, 12), 149), UltimaEstrazione})));
+    QVERIFY(Scrivi(cartella.filePath(u"molte.txt"_s), GiocateConVincitaInFondo(20000)));
+    const QByteArray limite = GiocateConVincitaInFondo(349523, 11);
+    QCOMPARE(limite.size(), 4 * 1024 * 1024);
+    QVERIFY(Scrivi(cartella.filePath(u"limite.txt"_s), limite));
+    QVERIFY(Scrivi(cartella.filePath(u"oltre.txt"_s), limite + '\n'));
+
+    QProcess processo;
+    processo.setWorkingDirectory(cartella.path());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(u"CLI"_s, QStringLiteral(PROGRAMMA_CLI));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(u"bash"_s, {u"-c"_s, comando});
+    const Uscita esito = Avvia(processo);
+    QCOMPARE(esito.codice, codice);
+    QVERIFY2(esito.out.startsWith(inizioUscita), qPrintable(esito.out.left(300)));
+    if (errore.isEmpty())
+        QCOMPARE(esito.err, QString());
+    else
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(errore)).match(esito.err).hasMatch(),
+                 qPrintable(esito.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliScritture)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/passiimporta.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,8 +10,9 @@
 
 #include <functional>
 
-// Records every box and question and answers from a queue (Yes when empty).
-class DialoghiFinti final : public Dialoghi
+// Records every box and question, and the import's own windows, in the
+// order they come, and answers from a queue (Yes when empty).
+class DialoghiFinti final : public Dialoghi, public PassiImporta
 {
 public:
     QStringList messaggi;
@@ -76,8 +78,8 @@ public:
         domande.append(titolo);
         return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
     }
-    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &,
-                                                       const Importa::TAnteprima &anteprima) override
+    std::optional<Importa::TMappatura> Mappatura(const QString &nomeFile, const QByteArray &,
+                                                 const Importa::TAnteprima &anteprima) override
     {
         domande.append(nomeFile);
         if (rifiutaMappatura)

@@ -30,6 +30,7 @@ struct FinestraProva
             return false;
         finestra.reset();
         finestra = std::make_unique<T_PRINCIPALE>(&finti);
+        finestra->ImpostaPassiImporta(&finti);
         return true;
     }
 
@@ -69,7 +70,9 @@ struct FinestraProva
 
 // The window reads the user's settings file: each window test program runs
 // with an empty configuration folder of its own, set before the application
-// starts, so no test reads or writes the developer's settings.
+// starts, so no test reads or writes the developer's settings. Nor the
+// developer's keyring: the session bus points at nothing, so no keyring
+// answers (and none is started on the way).
 inline const QTemporaryDir &ConfigurazioneProva()
 {
     static const QTemporaryDir configurazione;
@@ -81,6 +84,8 @@ inline void IsolaImpostazioni()
     if (!ConfigurazioneProva().isValid())
         qFatal("cartella di configurazione temporanea non creata");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigurazioneProva().path()));
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + QFile::encodeName(ConfigurazioneProva().filePath(QStringLiteral("nessun-bus"))));
 }
 
 #define GRANSORTE_TEST_FINESTRA(Classe) QTEST_MAIN_WRAPPER(Classe, IsolaImpostazioni(); QTEST_MAIN_SETUP())

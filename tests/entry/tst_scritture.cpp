@@ -84,6 +84,8 @@ private slots:
     void storicoInUsoNelloStessoProcesso();
     void storicoCambiatoPrimaDelCommit_data();
     void storicoCambiatoPrimaDelCommit();
+    void bloccoNonRegolare_data();
+    void bloccoNonRegolare();
 
     void esportaSuDiscoPieno();
     void esportaSuFifoRifiutato();
@@ -206,6 +208,66 @@ void TestScritture::storicoCambiatoPrimaDelCommit()
              qPrintable(messaggio));
     QCOMPARE(QFileInfo::exists(percorso), !editore.isEmpty());
     QCOMPARE(Leggi(percorso), editore);
+}
+
+void TestScritture::bloccoNonRegolare_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("importa");
+    QTest::addColumn<QString>("motivo");
+    for (const bool importa : {false, true}) {
+        const char *chi = importa ? "importazione" : "nuova estrazione";
+        QTest::addRow("%s, FIFO", chi) << u"fifo"_s << importa << u"al suo posto c'è una FIFO"_s;
+        QTest::addRow("%s, cartella", chi) << u"cartella"_s << importa << u"al suo posto c'è una cartella"_s;
+        QTest::addRow("%s, collegamento a una FIFO", chi)
+            << u"collegamento"_s << importa << u"al suo posto c'è una FIFO"_s;
+    }
+}
+
+// Something other than a lock file where the lock goes: refused by name at
+// once, where reading a FIFO there used to hang the writer for ever.
+void TestScritture::bloccoNonRegolare()
+{
+    QFETCH(QString, tipo);
+    QFETCH(bool, importa);
+    QFETCH(QString, motivo);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(QStringLiteral("DatiGransorte.csv"));
+    QVERIFY(Scrivi(percorso, Storico));
+    const QString blocco = QFileInfo(percorso).canonicalFilePath() + u".lock"_s;
+    const QString fifo = cartella.filePath(QStringLiteral("altrove"));
+    if (tipo == u"cartella") {
+        QVERIFY(QDir().mkdir(blocco));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(tipo == u"fifo" ? blocco : fifo).constData(), 0600), 0);
+        if (tipo == u"collegamento")
+            QVERIFY(QFile::link(fifo, blocco));
+    }
+
+    QString messaggio;
+    QThread *lavoro = QThread::create([&] {
+        if (importa) {
+            messaggio = Importa::ImportaInStorico(Archivio, percorso, 2026).Messaggio();
+        } else {
+            TListaRighe lista;
+            messaggio = AggiungiEstrazione(lista, percorso, Riga);
+        }
+    });
+    lavoro->start();
+    if (!lavoro->wait(20000)) {
+        // A writer on the FIFO lets the stuck open go, so the test can end.
+        QFile scrittore(tipo == u"fifo" ? blocco : fifo);
+        if (scrittore.open(QIODevice::WriteOnly))
+            scrittore.close();
+        lavoro->wait();
+        delete lavoro;
+        QFAIL("the writer hangs on the lock");
+    }
+    delete lavoro;
+    QCOMPARE(messaggio, u"Errore durante il salvataggio: il file di blocco "_s + blocco + u" non si può usare ("_s
+                            + motivo + u"): toglierlo e riprovare"_s);
+    QCOMPARE(Leggi(percorso), Storico);
 }
 
 void TestScritture::esportaSuDiscoPieno()

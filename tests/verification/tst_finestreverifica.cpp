@@ -30,7 +30,14 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,7 +60,13 @@ private slots:
     void bigliettiUltimaEstrazione();
     void bigliettiPerConcorsoEPeriodo();
     void bigliettiGeneratiEFile();
+    void bigliettiFileRifiutato_data();
+    void bigliettiFileRifiutato();
     void bigliettiEsporta();
+    void bigliettiInSottofondoComeSubito();
+    void bigliettiAnnulla_data();
+    void bigliettiAnnulla();
+    void bigliettiCosto();
     void bigliettiOrdineDelTab();
     void campoData_data();
     void campoData();
@@ -166,6 +179,47 @@ void TestFinestreVerifica::bigliettiGeneratiEFile()
              "«sei» non è un numero");
 }
 
+void TestFinestreVerifica::bigliettiFileRifiutato_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo"); // after "Impossibile leggere il file PATH: "; whole when empty
+    QTest::newRow("FIFO senza chi vi scriva") << "fifo" << "al suo posto c'è una FIFO";
+    QTest::newRow("cartella") << "cartella" << "al suo posto c'è una cartella";
+    QTest::newRow("dispositivo") << "/dev/zero" << "al suo posto c'è un dispositivo";
+    QTest::newRow("un byte oltre i 4 MiB") << "grande" << QString();
+}
+
+// "Aggiungi da file…" on what no list of plays is: told by name at once,
+// the plays typed so far kept; a FIFO no longer holds the window in open().
+void TestFinestreVerifica::bigliettiFileRifiutato()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    QString percorso = cartella.filePath(QStringLiteral("giocate.txt"));
+    if (tipo == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
+    else if (tipo == u"cartella")
+        QVERIFY(QDir().mkdir(percorso));
+    else if (tipo == u"grande")
+        QVERIFY(Scrivi(percorso, QByteArray("1 2 3 4 5 6\n").repeated(349525) + "\n\n\n\n\n"));
+    else
+        percorso = tipo;
+
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("5 12 33 41 67 88"));
+    m_dialoghi.Svuota();
+    finestra.ApriFile(percorso);
+    QCOMPARE(m_dialoghi.messaggi,
+             QStringList{motivo.isEmpty()
+                             ? "Il file " + percorso + " è troppo grande per essere un elenco di giocate: più di 4 MiB."
+                             : "Impossibile leggere il file " + percorso + ": " + motivo});
+    QCOMPARE(Figlio<QPlainTextEdit>(finestra, "EditGiocate")->toPlainText(), "5 12 33 41 67 88");
+}
+
 void TestFinestreVerifica::bigliettiEsporta()
 {
     GestoreStorico storico;
@@ -185,6 +239,144 @@ void TestFinestreVerifica::bigliettiEsporta()
     finestra.EsportaCsv(m_cartella.filePath(QStringLiteral("manca/riscontri.csv")));
     QCOMPARE(m_dialoghi.messaggi.size(), 1);
     QVERIFY(m_dialoghi.messaggi.constFirst().startsWith("Impossibile salvare il file"));
+}
+
+namespace {
+
+// n plays of six numbers from a fixed seed, one a line, every seventh with a SuperStar.
+QString GiocateACaso(int n, unsigned seme)
+{
+    std::mt19937 motore(seme);
+    QStringList righe;
+    for (int i = 0; i < n; ++i) {
+        QStringList numeri;
+        for (const qint32 x : SeiACaso(motore))
+            numeri << QString::number(x);
+        righe << numeri.join(u' ') + (i % 7 == 0 ? QStringLiteral(" SS %1").arg(1 + i % 90) : QString());
+    }
+    return righe.join(u'\n');
+}
+
+// What the window shows: the sentence, the cost and each tab's table as exported.
+QStringList Mostrato(FinestraVerificaBiglietti &finestra)
+{
+    QStringList mostrato{Figlio<QLabel>(finestra, "LabelEsito")->text(), Figlio<QLabel>(finestra, "LabelCosto")->text()};
+    for (const char *nome : {"TabellaRiscontri", "TabellaConteggi", "TabellaScartate"})
+        mostrato << QString::fromUtf8(Esporta::Csv(TabellaInVista(*Figlio<QTableView>(finestra, nome)->model())));
+    return mostrato;
+}
+
+} // namespace
+
+// 251 plays over a whole history of 4,154 draws froze the window for two
+// minutes. Now the check runs off its thread while the window answers, and
+// shows the same as the check done at once.
+void TestFinestreVerifica::bigliettiInSottofondoComeSubito()
+{
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(4154, 31));
+    const QString giocate = GiocateACaso(250, 32) + QStringLiteral("\n1 2 3");
+
+    FinestraVerificaBiglietti subito(&storico, {}, &m_dialoghi);
+    subito.ImpostaSoglia(std::numeric_limits<qint64>::max());
+    Figlio<QPlainTextEdit>(subito, "EditGiocate")->setPlainText(giocate);
+    Figlio<QRadioButton>(subito, "RadioPeriodo")->setChecked(true);
+    Figlio<QPushButton>(subito, "ButtonVerifica")->click();
+    QVERIFY(!subito.InCorso());
+
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(giocate);
+    Figlio<QRadioButton>(finestra, "RadioPeriodo")->setChecked(true);
+    QSignalSpy fine(&finestra, &FinestraVerificaBiglietti::Terminata);
+    QSignalSpy barra(Figlio<QProgressBar>(finestra, "BarraAvanzamento"), &QProgressBar::valueChanged);
+    Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
+    // The press returns with the work still running, and the window's events go on meanwhile.
+    QVERIFY(finestra.InCorso());
+    QVERIFY(!Figlio<QPushButton>(finestra, "ButtonVerifica")->isEnabled());
+    QVERIFY(Figlio<QPushButton>(finestra, "ButtonAnnulla")->isEnabled());
+    QCOMPARE(Figlio<QLabel>(finestra, "LabelEsito")->text(), "Verifica in corso…");
+    int giri = 0;
+    QTimer battito;
+    connect(&battito, &QTimer::timeout, [&] { giri += finestra.InCorso(); });
+    battito.start(0);
+    QVERIFY(fine.wait(60000));
+    QVERIFY(giri > 0);
+    QVERIFY(std::any_of(barra.begin(), barra.end(), [](const QList<QVariant> &v) { return v.at(0).toInt() > 0; }));
+    QVERIFY(Figlio<QPushButton>(finestra, "ButtonVerifica")->isEnabled());
+    QVERIFY(!Figlio<QPushButton>(finestra, "ButtonAnnulla")->isEnabled());
+
+    const QStringList atteso = Mostrato(subito);
+    QCOMPARE(Mostrato(finestra), atteso);
+    // A million rows: only the winning ones are held, and the box says so.
+    auto *vincenti = Figlio<QCheckBox>(finestra, "CheckSoloVincite");
+    QVERIFY(vincenti->isChecked());
+    QVERIFY(!vincenti->isEnabled());
+    const auto *risultati = Figlio<QTableView>(finestra, "TabellaRiscontri");
+    QVERIFY(risultati->model()->rowCount() > 10'000);
+    for (int r = 0; r < risultati->model()->rowCount(); r += 97)
+        QVERIFY(!Cella(risultati, r, ColonneRiscontri::Categoria).isEmpty()
+                || Cella(risultati, r, ColonneRiscontri::Superstar) == u"sì");
+    QVERIFY2(atteso.at(0).contains(" Nella tabella solo le righe vincenti: tutte sarebbero 1.038.500."),
+             qPrintable(atteso.at(0)));
+    QCOMPARE(Cella(Figlio<QTableView>(finestra, "TabellaScartate"), 0, ColonneScartate::Riga), "251");
+}
+
+void TestFinestreVerifica::bigliettiAnnulla_data()
+{
+    QTest::addColumn<bool>("chiudi");
+    QTest::newRow("Annulla") << false;
+    QTest::newRow("chiusura della finestra") << true;
+}
+
+void TestFinestreVerifica::bigliettiAnnulla()
+{
+    QFETCH(bool, chiudi);
+    GestoreStorico storico;
+    storico.Imposta(StoricoEquo(60'000, 33));
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    finestra.show();
+    Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(GiocateACaso(5'000, 34));
+    Figlio<QRadioButton>(finestra, "RadioPeriodo")->setChecked(true);
+    QSignalSpy fine(&finestra, &FinestraVerificaBiglietti::Terminata);
+    finestra.Verifica();
+    QVERIFY(finestra.InCorso());
+    if (chiudi) {
+        finestra.close();
+        QVERIFY(!finestra.InCorso());
+    } else {
+        Figlio<QPushButton>(finestra, "ButtonAnnulla")->click();
+        QVERIFY(fine.wait(60000));
+    }
+    QVERIFY(!finestra.InCorso());
+    QCOMPARE(Figlio<QLabel>(finestra, "LabelEsito")->text(), "Verifica annullata.");
+    QCOMPARE(Figlio<QTableView>(finestra, "TabellaRiscontri")->model()->rowCount(), 0);
+    QCOMPARE(Figlio<QTableView>(finestra, "TabellaConteggi")->model()->rowCount(), 0);
+    QVERIFY(Figlio<QLabel>(finestra, "LabelCosto")->text().isEmpty());
+    QVERIFY(Figlio<QPushButton>(finestra, "ButtonVerifica")->isEnabled());
+}
+
+// What the plays cost at the prices of the settings, beside the wins.
+void TestFinestreVerifica::bigliettiCosto()
+{
+    GestoreStorico storico;
+    storico.Imposta(TreEstrazioni());
+    FinestraVerificaBiglietti finestra(&storico, {}, &m_dialoghi);
+    finestra.ImpostaPrezzi({200, 80});
+    Figlio<QPlainTextEdit>(finestra, "EditGiocate")->setPlainText(QStringLiteral("5 12 33 41 67 20 SS 7\n1 2 3 4 5 6"));
+    Figlio<QRadioButton>(finestra, "RadioPeriodo")->setChecked(true);
+    Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
+    QCOMPARE(Figlio<QLabel>(finestra, "LabelCosto")->text(),
+             "Costo: 2 giocate (1 con il SuperStar) × 3 estrazioni = 14,40 € (2,00 € a giocata, 0,80 € in più con il "
+             "SuperStar). Gli importi delle vincite non sono nello storico.");
+    const auto *riepilogo = Figlio<QTableView>(finestra, "TabellaConteggi");
+    QCOMPARE(Cella(riepilogo, 0, ColonneConteggi::Costo), "8,40");
+    QCOMPARE(Cella(riepilogo, 2, ColonneConteggi::Costo), "14,40");
+
+    // No draw chosen: no cost to state.
+    Figlio<QRadioButton>(finestra, "RadioConcorso")->setChecked(true);
+    Figlio<QSpinBox>(finestra, "EditAnno")->setValue(2020);
+    Figlio<QPushButton>(finestra, "ButtonVerifica")->click();
+    QVERIFY(Figlio<QLabel>(finestra, "LabelCosto")->text().isEmpty());
 }
 
 // Tab walks each row of "Contro": a choice, then the fields that belong to it.

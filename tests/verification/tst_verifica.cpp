@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Play parsing, ticket checking and the backtest against chance, without widgets.
+#include "core/esporta.h"
 #include "generation/casuale.h"
 #include "generation/listainteri.h"
 #include "generation/simulatore.h"
@@ -18,7 +19,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <set>
 #include <random>
 
 Q_DECLARE_METATYPE(Categoria)
@@ -126,6 +129,11 @@ private slots:
     void controlla_data();
     void controlla();
     void controllaPeriodo();
+    void controllaPeriodoComeControlla_data();
+    void controllaPeriodoComeControlla();
+    void controllaPeriodoAnnullaEAvanza();
+    void costo_data();
+    void costo();
     void ricercaEstrazioni();
 
     void distribuzioneCaso();
@@ -305,6 +313,13 @@ void TestVerifica::controlla()
     QCOMPARE(TestoCategoria(r.Categoria), testo);
     QCOMPARE(r.Jolly, categoria == Categoria::Punti5Piu1);
     QCOMPARE(r.Superstar, superstarPreso);
+
+    // The check of a period counts the same without building the row.
+    const QList<TGiocata> giocate{Giocata(numeri, superstar ? std::optional<qint32>(superstar) : std::nullopt)};
+    const RiscontroPeriodo p = ControllaPeriodo(giocate, TEstrazioni{Estrazione({5, 12, 33, 41, 67, 88}, 20, 7)});
+    QCOMPARE(p.PerGiocata.at(0).PerCategoria[size_t(categoria)], 1);
+    QCOMPARE(p.PerGiocata.at(0).Superstar, qint64(superstarPreso));
+    QCOMPARE(p.Totale.Controlli, 1);
 }
 
 void TestVerifica::estrazioneSenzaJollyOSuperstar_data()
@@ -326,7 +341,7 @@ void TestVerifica::estrazioneSenzaJollyOSuperstar()
     QFETCH(QString, testo);
     const TEstrazioni estrazioni{Estrazione({5, 12, 33, 41, 67, 88}, jolly, superstar)};
     const QList<TGiocata> giocate{Giocata({1, 2, 3, 4, 5, 6})};
-    const Tabella t = TabellaRiscontri(giocate, estrazioni, ControllaPeriodo(giocate, estrazioni), false);
+    const Tabella t = TabellaRiscontri(giocate, estrazioni);
     QCOMPARE(t.righe.size(), 1);
     QCOMPARE(t.righe.at(0).at(4).toString(), testo);
 }
@@ -336,12 +351,14 @@ void TestVerifica::controllaPeriodo()
     const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 6}, 7, 9), Estrazione({1, 2, 3, 4, 5, 60}, 6, 8),
                                  Estrazione({50, 51, 52, 53, 54, 55}, 1, 9)};
     const QList<TGiocata> giocate{Giocata({1, 2, 3, 4, 5, 6}, 9), Giocata({1, 2, 50, 51, 70, 80})};
-    const RiscontroPeriodo p = ControllaPeriodo(giocate, estrazioni);
+    QList<RigaRiscontro> righe;
+    const RiscontroPeriodo p =
+        ControllaPeriodo(giocate, estrazioni, {.riga = [&](const RigaRiscontro &r) { righe.append(r); }});
 
-    QCOMPARE(p.Righe.size(), 6);
-    QCOMPARE(p.Righe.at(1).Giocata, 1); // draw by draw, play by play
-    QCOMPARE(p.Righe.at(1).Estrazione, 0);
-    QCOMPARE(p.Righe.at(2).Esito.Categoria, Categoria::Punti5Piu1);
+    QCOMPARE(righe.size(), 6);
+    QCOMPARE(righe.at(1).Giocata, 1); // draw by draw, play by play
+    QCOMPARE(righe.at(1).Estrazione, 0);
+    QCOMPARE(righe.at(2).Esito.Categoria, Categoria::Punti5Piu1);
 
     auto conta = [](const Conteggio &c, Categoria cat) { return c.PerCategoria[std::size_t(cat)]; };
     const Conteggio &prima = p.PerGiocata.at(0);
@@ -356,6 +373,174 @@ void TestVerifica::controllaPeriodo()
     QCOMPARE(p.Totale.Controlli, 6);
     QCOMPARE(conta(p.Totale, Categoria::Punti2), 3);
     QCOMPARE(p.Totale.Vincite(), 5);
+}
+
+void TestVerifica::controllaPeriodoComeControlla_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::newRow("estrazioni regolari") << 0;
+    QTest::newRow("senza Jolly né SuperStar (0)") << 1;
+    QTest::newRow("Jolly tra i sei numeri") << 2;
+    QTest::newRow("numeri ripetuti nell'estrazione") << 3;
+}
+
+// The counting loop reads plays and draws its own way: it must agree with
+// Controlla on every row, on draws as damaged files give them too.
+void TestVerifica::controllaPeriodoComeControlla()
+{
+    QFETCH(int, forma);
+    std::mt19937 motore(unsigned(100 + forma));
+    TEstrazioni estrazioni;
+    for (int i = 0; i < 60; ++i) {
+        TEstrazione e = Estrazione(SeiACaso(motore), 0, 0);
+        std::uniform_int_distribution<qint32> numero(1, 90);
+        e.Jolly = forma == 1 ? 0 : forma == 2 ? e.Numeri[size_t(i % 6)] : numero(motore);
+        e.Superstar = forma == 1 ? 0 : numero(motore);
+        if (forma == 3)
+            e.Numeri[5] = e.Numeri[i % 5];
+        estrazioni.append(e);
+    }
+    QList<TGiocata> giocate;
+    for (int i = 0; i < 200; ++i) {
+        // Half of them close to a draw: sixes, and fives with the Jolly or without it.
+        Numeri numeri = SeiACaso(motore);
+        if (i % 2) {
+            const TEstrazione &e = estrazioni.at(i % 7);
+            numeri = e.Numeri;
+            const qint32 sesto = i % 3 == 1 ? e.Jolly : 1 + (e.Numeri[0] + i) % 90;
+            if (i % 3 != 0 && sesto >= 1 && std::find(numeri.begin(), numeri.end(), sesto) == numeri.end())
+                numeri[size_t(i % 6)] = sesto;
+            if (std::set<qint32>(numeri.begin(), numeri.end()).size() < 6)
+                numeri = SeiACaso(motore);
+        }
+        giocate.append(Giocata(numeri, i % 4 < 2 ? std::optional<qint32>(1 + i % 90) : std::nullopt));
+        giocate.last().Riga = i + 1;
+    }
+
+    QList<RigaRiscontro> attese;
+    QList<Conteggio> perGiocata(giocate.size());
+    Conteggio totale;
+    for (qsizetype e = 0; e < estrazioni.size(); ++e)
+        for (qsizetype g = 0; g < giocate.size(); ++g) {
+            const Riscontro r = Controlla(giocate.at(g), estrazioni.at(e));
+            perGiocata[g].Aggiungi(r);
+            totale.Aggiungi(r);
+            attese.append({g, e, r});
+        }
+    const auto uguali = [](const RigaRiscontro &a, const RigaRiscontro &b) {
+        return a.Giocata == b.Giocata && a.Estrazione == b.Estrazione && a.Esito.Indovinati == b.Esito.Indovinati
+               && a.Esito.Categoria == b.Esito.Categoria && a.Esito.Jolly == b.Esito.Jolly
+               && a.Esito.Superstar == b.Esito.Superstar;
+    };
+
+    for (const bool soloVincenti : {false, true}) {
+        QList<RigaRiscontro> righe;
+        const RiscontroPeriodo p = ControllaPeriodo(
+            giocate, estrazioni,
+            {.riga = [&](const RigaRiscontro &r) { righe.append(r); }, .soloVincenti = soloVincenti});
+        QList<RigaRiscontro> volute;
+        std::copy_if(attese.begin(), attese.end(), std::back_inserter(volute),
+                     [&](const RigaRiscontro &r) { return !soloVincenti || Vincente(r.Esito); });
+        QCOMPARE(righe.size(), volute.size());
+        for (qsizetype i = 0; i < righe.size(); ++i)
+            QVERIFY2(uguali(righe.at(i), volute.at(i)), qPrintable(QString::number(i)));
+        for (qsizetype g = 0; g < giocate.size(); ++g) {
+            QCOMPARE(p.PerGiocata.at(g).PerCategoria, perGiocata.at(g).PerCategoria);
+            QCOMPARE(p.PerGiocata.at(g).Superstar, perGiocata.at(g).Superstar);
+            QCOMPARE(p.PerGiocata.at(g).Controlli, perGiocata.at(g).Controlli);
+        }
+        QCOMPARE(p.Totale.PerCategoria, totale.PerCategoria);
+        QCOMPARE(p.Totale.Superstar, totale.Superstar);
+        QCOMPARE(p.Totale.Controlli, totale.Controlli);
+        QVERIFY(!p.Annullato);
+    }
+    // The table of the winning rows is the whole table filtered.
+    const Tabella tutte = TabellaRiscontri(giocate, estrazioni);
+    const Tabella vincenti = TabellaRiscontri(giocate, estrazioni, true);
+    QList<QList<QVariant>> filtrate;
+    for (qsizetype i = 0; i < attese.size(); ++i)
+        if (Vincente(attese.at(i).Esito))
+            filtrate.append(tutte.righe.at(i));
+    QCOMPARE(vincenti.righe.size(), filtrate.size());
+    for (qsizetype i = 0; i < filtrate.size(); ++i)
+        QCOMPARE(Esporta::Testo({vincenti.colonne, {vincenti.righe.at(i)}}),
+                 Esporta::Testo({tutte.colonne, {filtrate.at(i)}}));
+}
+
+void TestVerifica::controllaPeriodoAnnullaEAvanza()
+{
+    const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 6}), Estrazione({1, 2, 10, 11, 12, 13}),
+                                 Estrazione({1, 2, 3, 20, 21, 22}), Estrazione({1, 2, 3, 4, 30, 31})};
+    const QList<TGiocata> giocate{Giocata({1, 2, 3, 4, 5, 6}), Giocata({40, 41, 42, 43, 44, 45})};
+    QList<std::pair<qint64, qint64>> passi;
+    int domande = 0;
+    const RiscontroPeriodo p =
+        ControllaPeriodo(giocate, estrazioni,
+                         {.annullato = [&] { return ++domande > 2; },
+                          .avanzamento = [&](qint64 fatte, qint64 totali) { passi.append({fatte, totali}); }});
+    QVERIFY(p.Annullato);
+    QCOMPARE(passi, (QList<std::pair<qint64, qint64>>{{1, 4}, {2, 4}}));
+    // The counts are those of the two draws done, and say so.
+    QCOMPARE(p.PerGiocata.at(0).Controlli, 2);
+    QCOMPARE(p.PerGiocata.at(0).PerCategoria[size_t(Categoria::Punti6)], 1);
+    QCOMPARE(p.PerGiocata.at(0).PerCategoria[size_t(Categoria::Punti2)], 1);
+    QCOMPARE(p.PerGiocata.at(1).PerCategoria[size_t(Categoria::Nessuna)], 2);
+    QCOMPARE(p.Totale.Controlli, 4);
+}
+
+void TestVerifica::costo_data()
+{
+    QTest::addColumn<int>("giocate");
+    QTest::addColumn<int>("conSuperstar");
+    QTest::addColumn<qint64>("estrazioni");
+    QTest::addColumn<qint64>("colonna");
+    QTest::addColumn<qint64>("superstar");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<qint64>("centesimi"); // -1 for none
+
+    QTest::newRow("l'esempio") << 3 << 0 << qint64(10) << qint64(100) << qint64(50)
+                               << "3 giocate × 10 estrazioni = 30,00 €" << qint64(3000);
+    QTest::newRow("una e una") << 1 << 0 << qint64(1) << qint64(100) << qint64(50)
+                               << "1 giocata × 1 estrazione = 1,00 €" << qint64(100);
+    QTest::newRow("tutte con il SuperStar") << 2 << 2 << qint64(3) << qint64(100) << qint64(50)
+                                            << "2 giocate con il SuperStar × 3 estrazioni = 9,00 €" << qint64(900);
+    QTest::newRow("alcune con il SuperStar") << 3 << 1 << qint64(4154) << qint64(100) << qint64(50)
+                                             << "3 giocate (1 con il SuperStar) × 4154 estrazioni = 14.539,00 €"
+                                             << qint64(1453900);
+    QTest::newRow("nessuna estrazione") << 2 << 0 << qint64(0) << qint64(100) << qint64(50)
+                                        << "2 giocate × 0 estrazioni = 0,00 €" << qint64(0);
+    QTest::newRow("centesimi") << 1 << 1 << qint64(1) << qint64(3) << qint64(2) << "1 giocata con il SuperStar × 1 "
+                                                                                   "estrazione = 0,05 €"
+                               << qint64(5);
+    QTest::newRow("il caso più grande del limite") << 349525 << 0 << qint64(4154) << qint64(100) << qint64(50)
+                                                   << "349525 giocate × 4154 estrazioni = 1.451.926.850,00 €"
+                                                   << qint64(145192685000);
+    QTest::newRow("oltre un qint64") << 2 << 1 << qint64(1) << std::numeric_limits<qint64>::max() / 2
+                                     << qint64(10)
+                                     << "2 giocate (1 con il SuperStar) × 1 estrazione = una somma troppo grande da "
+                                        "calcolare"
+                                     << qint64(-1);
+}
+
+// What the plays cost at the settings' prices, with no prize set against it.
+void TestVerifica::costo()
+{
+    QFETCH(int, giocate);
+    QFETCH(int, conSuperstar);
+    QFETCH(qint64, estrazioni);
+    QFETCH(qint64, colonna);
+    QFETCH(qint64, superstar);
+    QFETCH(QString, testo);
+    QFETCH(qint64, centesimi);
+    QList<TGiocata> elenco;
+    for (int i = 0; i < giocate; ++i)
+        elenco.append(Giocata({1, 2, 3, 4, 5, 6}, i < conSuperstar ? std::optional<qint32>(7) : std::nullopt));
+    const CostoGiocate costo = Costo(elenco, estrazioni, {colonna, superstar});
+    QCOMPARE(TestoCosto(costo), testo);
+    QCOMPARE(costo.centesimi, centesimi < 0 ? std::nullopt : std::optional<qint64>(centesimi));
+    QCOMPARE(FraseCosto(costo), "Costo: " + testo + " (" + ImportoEuro(colonna) + " a giocata, "
+                                    + ImportoEuro(superstar) + " in più con il SuperStar). Gli importi delle "
+                                                               "vincite non sono nello storico.");
 }
 
 void TestVerifica::ricercaEstrazioni()
@@ -639,22 +824,24 @@ void TestVerifica::modelli()
 
     const GiocateLette lette = LeggiGiocate(QStringLiteral("1 2 3 4 5 6 SS 1\n1 1 2 3 4 5\n7 8 9 10 11 12"));
     const TEstrazioni estrazioni{Estrazione({1, 2, 3, 4, 5, 60}, 6, 1), Estrazione({7, 8, 50, 51, 52, 53})};
-    const RiscontroPeriodo periodo = ControllaPeriodo(lette.Giocate, estrazioni);
+    QList<RigaRiscontro> righe;
+    const RiscontroPeriodo periodo =
+        ControllaPeriodo(lette.Giocate, estrazioni, {.riga = [&](const RigaRiscontro &r) { righe.append(r); }});
 
-    const Tabella riscontri = TabellaRiscontri(lette.Giocate, estrazioni, periodo);
+    const Tabella riscontri = TabellaRiscontri(lette.Giocate, estrazioni);
     QCOMPARE(riscontri.righe.size(), 4);
     QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Giocata), "1 2 3 4 5 6 SS 1");
     QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Categoria), "punti 5+1");
     QCOMPARE(testo(riscontri, 0, ColonneRiscontri::Superstar), "sì");
     // What the window highlights in the play comes with the rows.
-    QCOMPARE(periodo.Righe.at(0).Esito.Indovinati, (QList<qint32>{1, 2, 3, 4, 5}));
-    QVERIFY(periodo.Righe.at(0).Esito.Superstar);
+    QCOMPARE(righe.at(0).Esito.Indovinati, (QList<qint32>{1, 2, 3, 4, 5}));
+    QVERIFY(righe.at(0).Esito.Superstar);
     QCOMPARE(testo(riscontri, 3, ColonneRiscontri::Indovinati), "7 8");
-    QVERIFY(!periodo.Righe.at(3).Esito.Superstar);
+    QVERIFY(!righe.at(3).Esito.Superstar);
     QCOMPARE(valore(riscontri, 3, ColonneRiscontri::Riga).toInt(), 3);
     QVERIFY(!valore(riscontri, 3, ColonneRiscontri::Superstar).isValid());
     // Only the winning rows: the first (punti 5+1) and the fourth (punti 2).
-    const Tabella vincenti = TabellaRiscontri(lette.Giocate, estrazioni, periodo, true);
+    const Tabella vincenti = TabellaRiscontri(lette.Giocate, estrazioni, true);
     QCOMPARE(vincenti.righe.size(), 2);
     QCOMPARE(testo(vincenti, 1, ColonneRiscontri::Categoria), "punti 2");
 
@@ -669,6 +856,12 @@ void TestVerifica::modelli()
     // Two plays against two draws: the total row is two draws too, not four checks.
     QCOMPARE(testo(conteggi, 0, ColonneConteggi::Controlli), "2");
     QCOMPARE(testo(conteggi, 2, ColonneConteggi::Controlli), "2");
+    // What each play cost over the two draws, at the default prices, and all of them.
+    QCOMPARE(conteggi.colonne.at(ColonneConteggi::Costo).titolo, "Costo (€)");
+    QCOMPARE(testo(conteggi, 0, ColonneConteggi::Costo), "3,00");
+    QCOMPARE(testo(conteggi, 1, ColonneConteggi::Costo), "2,00");
+    QCOMPARE(testo(conteggi, 2, ColonneConteggi::Costo), "5,00");
+    QCOMPARE(testo(TabellaConteggi(lette.Giocate, periodo, {250, 100}), 2, ColonneConteggi::Costo), "12,00");
     // The category by its name in the exports, not by an internal number.
     QCOMPARE(valore(riscontri, 0, ColonneRiscontri::Categoria).toString(), "punti 5+1");
     QCOMPARE(valore(riscontri, 3, ColonneRiscontri::Categoria).toString(), "punti 2");

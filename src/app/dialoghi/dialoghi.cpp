@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialoghi/dialoghi.h"
 
-#include "app/strumenti/finestraimporta.h"
-#include "app/principale/memorighe.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QPushButton>
 #include <QMessageBox>
-#include <QScrollBar>
-#include <QTimer>
+#include <QPushButton>
 
 namespace {
 
@@ -46,6 +37,11 @@ bool Chiedi(QWidget *finestra, const QString &domanda, QMessageBox::StandardButt
 }
 
 } // namespace
+
+std::unique_ptr<Dialoghi> DialoghiQt::DellaFinestra(QWidget *finestra)
+{
+    return std::make_unique<DialoghiQt>(finestra);
+}
 
 void DialoghiQt::Messaggio(const QString &testo)
 {
@@ -88,46 +84,14 @@ QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
     return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
 }
 
-std::optional<Importa::TMappatura> DialoghiQt::MappaturaImport(const QString &nomeFile,
-                                                               const QByteArray &byte,
-                                                               const Importa::TAnteprima &anteprima)
-{
-    FinestraImporta finestra(nomeFile, byte, anteprima, m_finestra);
-    return finestra.Esegui();
-}
-
-void DialoghiQt::Elenco(const QString &titolo, const QString &testo)
-{
-    // The memo lays out only the lines on screen: a million of them open at once.
-    QDialog finestra(QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra);
-    finestra.setObjectName(QStringLiteral("FinestraElenco"));
-    finestra.setWindowTitle(titolo);
-    auto *memo = new MemoRighe(&finestra);
-    memo->setObjectName(QStringLiteral("MemoElenco"));
-    memo->setPlainText(testo.endsWith(u'\n') ? testo.chopped(1) : testo);
-    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
-    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&finestra);
-    layout->addWidget(memo, 1);
-    layout->addWidget(pulsanti);
-    finestra.resize(760, 480);
-    // A list is read from its first line, once the memo has its size.
-    QTimer::singleShot(0, memo, [memo] { memo->verticalScrollBar()->setValue(0); });
-    finestra.exec();
-}
-
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
 {
-    // Over the window the user is working in, which may be an analysis window.
-    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
-    return QFileDialog::getSaveFileName(sopra, titolo, proposto, filtri);
+    return QFileDialog::getSaveFileName(m_finestra, titolo, proposto, filtri);
 }
 
 int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)
 {
     bool ok = false;
-    QWidget *sopra = QApplication::activeWindow() ? QApplication::activeWindow() : m_finestra;
-    const QString scelta = QInputDialog::getItem(sopra, titolo, domanda, voci, 0, false, &ok);
+    const QString scelta = QInputDialog::getItem(m_finestra, titolo, domanda, voci, 0, false, &ok);
     return ok ? static_cast<int>(voci.indexOf(scelta)) : -1;
 }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "history/importa.h"
-
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <optional>
+#include <memory>
 
 class QWidget;
 
@@ -17,6 +15,13 @@ class Dialoghi
 {
 public:
     virtual ~Dialoghi() = default;
+    // The boxes of another window, which open over it and leave it in front;
+    // none when these answer for every window alike, as a test's do.
+    virtual std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra)
+    {
+        Q_UNUSED(finestra);
+        return nullptr;
+    }
     // A plain message box with one OK button.
     virtual void Messaggio(const QString &testo) = 0;
     // The box of the window's error handler.
@@ -42,24 +47,6 @@ public:
         Q_UNUSED(filtro);
         return {};
     }
-    // The mapping step of an import, starting from the guessed mapping; none
-    // when the user gives up.
-    virtual std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile,
-                                                               const QByteArray &byte,
-                                                               const Importa::TAnteprima &anteprima)
-    {
-        Q_UNUSED(nomeFile);
-        Q_UNUSED(byte);
-        Q_UNUSED(anteprima);
-        return std::nullopt;
-    }
-    // A long text of many lines to read (and copy), such as the lines an
-    // import rejected; titolo names the window.
-    virtual void Elenco(const QString &titolo, const QString &testo)
-    {
-        Q_UNUSED(titolo);
-        Q_UNUSED(testo);
-    }
     // A save dialog: the chosen file name, empty when cancelled.
     virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
     // One of voci, by index; -1 when cancelled.
@@ -69,7 +56,9 @@ public:
 class DialoghiQt final : public Dialoghi
 {
 public:
+    // finestra: the window the boxes open over; none before there is one.
     explicit DialoghiQt(QWidget *finestra) : m_finestra(finestra) {}
+    std::unique_ptr<Dialoghi> DellaFinestra(QWidget *finestra) override;
     void Messaggio(const QString &testo) override;
     void Errore(const QString &testo) override;
     bool Conferma(const QString &domanda) override;
@@ -77,9 +66,6 @@ public:
     bool Apri(const QUrl &indirizzo) override;
     int Scelta(const QString &domanda, const QStringList &pulsanti) override;
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
-    std::optional<Importa::TMappatura> MappaturaImport(const QString &nomeFile, const QByteArray &byte,
-                                                       const Importa::TAnteprima &anteprima) override;
-    void Elenco(const QString &titolo, const QString &testo) override;
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
     int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
 

@@ -3,11 +3,12 @@
 #include "core/tabella.h"
 #include "app/gestorestorico.h"
 
-#include "ai/richiestachat.h"
+#include "ai/clientechat.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/principale/grigliastorico.h"
 #include "app/principale/listbox.h"
 #include "app/principale/memorighe.h"
+#include "app/strumenti/passiimporta.h"
 #include "core/errori.h"
 #include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
@@ -200,9 +201,12 @@ T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent, bool storicoVuot
         m_dialoghiPropri = std::make_unique<DialoghiQt>(this);
         m_dialoghi = m_dialoghiPropri.get();
     }
+    m_passiImportaPropri = std::make_unique<PassiImportaQt>(this);
+    m_passiImporta = m_passiImportaPropri.get();
     setObjectName(QStringLiteral("_PRINCIPALE"));
     m_storico = new GestoreStorico(this);
     m_storico->setObjectName(QStringLiteral("Storico"));
+    m_clienteChat = new ClienteChat(this);
     CreaControlli();
     CollegaGestori();
     Esegui([this] { FormCreate(); });
@@ -217,6 +221,9 @@ T_PRINCIPALE::~T_PRINCIPALE()
 void T_PRINCIPALE::FormDestroy()
 {
     FermaAggiorna();
+    // A question still out is called off, and its thread ends, before the controls go.
+    delete m_clienteChat;
+    m_clienteChat = nullptr;
 }
 
 const TEstrazioni &T_PRINCIPALE::Estrazioni() const
@@ -464,9 +471,13 @@ void T_PRINCIPALE::CreaScheda5()
     // The question goes out whole, however long.
     EditInput->setMaxLength(std::numeric_limits<int>::max());
     ButtonInvia = Pulsante(p, "ButtonInvia", 23, 147, 198, 47, QStringLiteral("invia DOMANDA AI"));
-    if (m_impostazioni.APIKey.isEmpty())
-        MemoRisposta->setPlaceholderText(QStringLiteral("Nessuna chiave API impostata.\n") + ComeImpostareLaChiave()
-                                         + QStringLiteral("\npoi riavviare Gransorte."));
+    // In the free room between the caption and the question, and under
+    // the send button: the tab's own controls keep their places.
+    LabelServizio = Etichetta(p, "LabelServizio", 23, 60, 602, 36, QString(), true);
+    LabelServizio->setTextFormat(Qt::PlainText);
+    ButtonAnnulla = Pulsante(p, "ButtonAnnulla", 23, 202, 198, 30, QStringLiteral("Annulla"));
+    ButtonAnnulla->setEnabled(false);
+    AggiornaSchedaAI();
 }
 
 void T_PRINCIPALE::CreaScheda6()
@@ -512,6 +523,14 @@ void T_PRINCIPALE::CollegaGestori()
     collega(ButtonSimula, &T_PRINCIPALE::ButtonSimulaClick);
     collega(ButtonAggiorna, &T_PRINCIPALE::ButtonAggiornaClick);
     collega(ButtonInvia, &T_PRINCIPALE::ButtonInviaClick);
+    collega(ButtonAnnulla, &T_PRINCIPALE::ButtonAnnullaClick);
+    connect(m_clienteChat, &ClienteChat::Conclusa, this,
+            [this](const EsitoChat &esito) { Esegui([this, esito] { RispostaChatGPT(esito); }); });
+    // A key from the environment wins: the keyring waits for the settings dialog.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabSheet5 && m_chiaveAI.origine != ChiaveAI::Origine::Ambiente)
+            LeggiChiaveAI();
+    });
     collega(BtnIrr, &T_PRINCIPALE::BtnIrrClick);
 
     void (T_PRINCIPALE::*clickListe[])() = {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/principale/chiaveai.h"
 #include "core/impostazioni.h"
 #include "core/righe.h"
 #include "generation/tabelle.h"
 #include "history/estrazione.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <exception>
@@ -14,7 +16,11 @@
 #include <memory>
 #include <optional>
 
+class ClienteChat;
 class Dialoghi;
+class DialogoServizioAI;
+class Portachiavi;
+struct EsitoChat;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class FinestraSistemi;
@@ -23,6 +29,7 @@ class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
 class ModelloStorico;
+class PassiImporta;
 class GestoreStorico;
 class TListBox;
 struct Tabella;
@@ -103,9 +110,19 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // AI
+    // AI: the question goes out on its own thread; the window goes on, and
+    // the answer or the failure comes to RispostaChatGPT.
     void ButtonInviaClick();
-    QString InviaRichiestaChatGPT(const QString &Input);
+    void ButtonAnnullaClick();
+    // False, with nothing sent, while a question is running.
+    bool InviaRichiestaChatGPT(const QString &Input);
+    void RispostaChatGPT(const EsitoChat &esito);
+    bool RichiestaAIInCorso() const;
+    // Menu "Impostazioni": the AI service's key, address and model.
+    DialogoServizioAI *ApriServizioAI();
+    // For tests: a keyring of their own in place of the desktop's, before
+    // anything has read it; the window takes it as its child.
+    void ImpostaPortachiavi(Portachiavi *portachiavi);
 
     // Menu bar: the history reloaded as at start-up, exports, the analysis
     // windows (created on first use, then shown again), the about box.
@@ -129,6 +146,10 @@ public:
     // before the new file takes the old one's place.
     void ImpostaAggiornaDifferito(qsizetype soglia, std::function<void()> primaDelCommit = {});
     bool AggiornaInCorso() const;
+
+    // The windows of "Importa storico…" beyond its boxes; without a call the
+    // real ones are used.
+    void ImpostaPassiImporta(PassiImporta *passi) { m_passiImporta = passi; }
 
     // Runs one handler inside the window's one error handler: an escaped
     // error is shown in a box, and what the handler changed stays changed.
@@ -157,15 +178,28 @@ private:
     void AggiornaConcluso(const std::optional<QString> &messaggio, std::exception_ptr errore);
     void FermaAggiorna();
     void MostraSalvataggio(const QString &messaggio);
+    void AggiornaSchedaAI();
+    // The desktop's keyring, read once, when the AI tab or its settings are
+    // first shown: nothing asks the keyring for the key before it is needed.
+    void LeggiChiaveAI();
+    Portachiavi *PortachiaviAI();
 
     // The state and controls that the program's design names keep those names
     // (Estrazioni, FEstrazioneCount, EstrazioniList, Button1, ...); members of
     // our own carry m_ so the two never collide.
     std::unique_ptr<Dialoghi> m_dialoghiPropri;
     Dialoghi *m_dialoghi = nullptr;
+    std::unique_ptr<PassiImporta> m_passiImportaPropri;
+    PassiImporta *m_passiImporta = nullptr;
     // Read once at start-up, like the seed: a session works with one set of
     // settings, and no press waits on reading the file again.
     Impostazioni m_impostazioni;
+
+    // The AI question's client and where its key comes from.
+    ClienteChat *m_clienteChat = nullptr;
+    Portachiavi *m_portachiavi = nullptr;
+    ChiaveAI m_chiaveAI = ChiaveDalleImpostazioni(m_impostazioni);
+    QPointer<DialogoServizioAI> m_servizioAI;
 
     // State owned by the window; the history is the owner's.
     GestoreStorico *m_storico = nullptr;
@@ -235,6 +269,8 @@ private:
     QPlainTextEdit *MemoRisposta = nullptr;
     QLineEdit *EditInput = nullptr;
     QPushButton *ButtonInvia = nullptr;
+    QPushButton *ButtonAnnulla = nullptr;
+    QLabel *LabelServizio = nullptr;
 
     QPlainTextEdit *Memo1 = nullptr;
     QPlainTextEdit *MemoIrrazionale = nullptr;

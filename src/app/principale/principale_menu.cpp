@@ -13,6 +13,7 @@
 #include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestreanalisi.h"
+#include "app/principale/dialogoservizioai.h"
 #include "app/principale/listbox.h"
 #include "history/logcaricamento.h"
 #include "app/principale/memorighe.h"
@@ -46,7 +47,7 @@ void T_PRINCIPALE::CreaMenu()
     voce(file, "AzioneRicarica", QStringLiteral("&Ricarica storico"), QKeySequence(Qt::Key_F5), [this] { RicaricaStorico(); });
     // Draws added from an archive show at once, as after F5.
     voce(file, "AzioneImporta", QStringLiteral("&Importa storico…"), {}, [this] {
-        if (ImportaStorico(*m_dialoghi, m_storico->Percorso()))
+        if (ImportaStorico(*m_dialoghi, *m_passiImporta, m_storico->Percorso()))
             RicaricaStorico();
     });
     voce(file, "AzioneEsporta", QStringLiteral("&Esporta…"), {}, [this] { Esporta(); });
@@ -86,6 +87,10 @@ void T_PRINCIPALE::CreaMenu()
     sistemi->setObjectName(QStringLiteral("MenuSistemi"));
     voce(sistemi, "AzioneSistemi", QStringLiteral("Sistema &integrale, ridotto o condizionato…"), {},
          [this] { ApriSistemi(); });
+
+    QMenu *impostazioni = barra->addMenu(QStringLiteral("I&mpostazioni"));
+    impostazioni->setObjectName(QStringLiteral("MenuImpostazioni"));
+    voce(impostazioni, "AzioneServizioAI", QStringLiteral("Servizio &AI…"), {}, [this] { ApriServizioAI(); });
 
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));

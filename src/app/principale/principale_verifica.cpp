@@ -10,9 +10,12 @@
 
 FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {
-    if (!m_verificaBiglietti)
+    if (!m_verificaBiglietti) {
         m_verificaBiglietti = new FinestraVerificaBiglietti(
             m_storico, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
+        m_verificaBiglietti->ImpostaPrezzi(
+            {m_impostazioni.PrezzoColonnaCentesimi, m_impostazioni.PrezzoSuperstarCentesimi});
+    }
     m_verificaBiglietti->show();
     m_verificaBiglietti->raise();
     m_verificaBiglietti->activateWindow();

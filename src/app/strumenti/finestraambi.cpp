@@ -2,6 +2,7 @@
 #include "app/strumenti/finestraambi.h"
 
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/tabellastrumento.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ FinestraAmbi::FinestraAmbi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget 
     auto *filtro = new FiltroAmbi(this);
     filtro->setSourceModel(m_modello);
     m_filtro = filtro;
-    auto *vista = FinestraStrumento::NuovaTabella(m_filtro, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaAmbi"), this);
+    auto *vista = new TabellaStrumento(m_filtro, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaAmbi"), this);
     // The most delayed pairs first, as the window's name promises.
     vista->sortByColumn(ColAmboRitardoAttuale, Qt::DescendingOrder);
     m_vista = vista;

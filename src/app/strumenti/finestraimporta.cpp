@@ -2,18 +2,19 @@
 #include "app/strumenti/finestraimporta.h"
 
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/geometriafinestra.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "core/tabella.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,10 +59,10 @@ constexpr int LarghezzaMassimaColonna = 280;
 
 FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte,
                                  const Importa::TAnteprima &anteprima, QWidget *genitore)
-    : FinestraStrumento(QStringLiteral("FinestraImporta"), QStringLiteral("Importa storico"), nullptr, nullptr,
-                        genitore, Opzioni{false, QSize(1000, 440)}),
-      m_byte(byte), m_colonne(anteprima.mappatura.colonne)
+    : QDialog(genitore), m_byte(byte), m_colonne(anteprima.mappatura.colonne)
 {
+    setObjectName(QStringLiteral("FinestraImporta"));
+    setWindowTitle(QStringLiteral("Importa storico"));
     auto *spiegazione = new QLabel(
         QStringLiteral("Archivio: %1\nScegliere che cosa contiene ogni colonna: servono la data e "
                        "i sei numeri; Jolly, SuperStar e concorso se ci sono.")
@@ -86,7 +87,7 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
 
     // Row 0 holds the choices, so the rows keep the archive's order.
     m_modello = new ModelloTabella(this);
-    tabellaAnteprima = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("tabellaAnteprima"), this);
+    tabellaAnteprima = new TabellaStrumento(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("tabellaAnteprima"), this);
     tabellaAnteprima->setSortingEnabled(false);
     tabellaAnteprima->setSelectionMode(QAbstractItemView::NoSelection);
     tabellaAnteprima->horizontalHeader()->setStretchLastSection(false);
@@ -95,24 +96,42 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
     labelStato = new QLabel(this);
     labelStato->setObjectName(QStringLiteral("labelStato"));
 
-    Contenuto()->addWidget(spiegazione);
-    Contenuto()->addLayout(modulo);
-    Contenuto()->addWidget(tabellaAnteprima, 1);
-    Contenuto()->addWidget(labelStato);
-
-    // The bottom row: "Importa", and "Annulla" in the place of "Chiudi".
-    PulsanteEsporta()->hide();
+    // The bottom row: "Importa", and "Annulla" where the tool windows have "Chiudi".
     m_importa = new QPushButton(QStringLiteral("&Importa"), this);
     m_importa->setObjectName(QStringLiteral("ButtonImporta"));
     m_importa->setDefault(true);
-    Pulsanti()->insertWidget(Pulsanti()->count() - 1, m_importa);
-    if (auto *chiudi = findChild<QPushButton *>(QStringLiteral("ButtonChiudi")))
-        chiudi->setText(QStringLiteral("Annulla"));
+    auto *annulla = new QPushButton(QStringLiteral("Annulla"), this);
+    annulla->setObjectName(QStringLiteral("ButtonChiudi"));
+    annulla->setAutoDefault(false);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(m_importa);
+    pulsanti->addWidget(annulla);
     connect(m_importa, &QPushButton::clicked, this, &FinestraImporta::Conferma);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Esc gives up, as in every dialog; Ctrl+W too, as in the tool windows.
+    auto *chiudi = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    chiudi->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(chiudi, &QShortcut::activated, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(spiegazione);
+    layout->addLayout(modulo);
+    layout->addWidget(tabellaAnteprima, 1);
+    layout->addWidget(labelStato);
+    layout->addLayout(pulsanti);
 
     connect(comboSeparatore, &QComboBox::currentIndexChanged, this, &FinestraImporta::Riempi);
     connect(checkIntestazione, &QCheckBox::toggled, this, &FinestraImporta::Riempi);
     Riempi();
+    // The keys start on the first choice of the step, not on its default button.
+    comboSeparatore->setFocus();
+    RipristinaGeometria(*this, QSize(1000, 440));
+}
+
+FinestraImporta::~FinestraImporta()
+{
+    SalvaGeometria(*this);
 }
 
 Importa::TMappatura FinestraImporta::Mappatura() const
@@ -128,31 +147,21 @@ Importa::TMappatura FinestraImporta::Mappatura() const
 
 std::optional<Importa::TMappatura> FinestraImporta::Esegui()
 {
-    m_accettata = false;
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop attesa;
-    connect(this, &FinestraImporta::Conclusa, &attesa, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    attesa.exec();
-    if (!m_accettata)
+    if (exec() != QDialog::Accepted)
         return std::nullopt;
     return Mappatura();
 }
 
 void FinestraImporta::Conferma()
 {
-    if (!Mappatura().Completa())
-        return;
-    m_accettata = true;
-    close();
+    if (Mappatura().Completa())
+        accept();
 }
 
-void FinestraImporta::closeEvent(QCloseEvent *evento)
+void FinestraImporta::done(int esito)
 {
-    FinestraStrumento::closeEvent(evento);
-    emit Conclusa();
+    SalvaGeometria(*this);
+    QDialog::done(esito);
 }
 
 // Row 0 holds a field choice per column, then the archive's first lines; a

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/strumenti/finestrastrumento.h"
 #include "history/importa.h"
 
 #include <QByteArray>
+#include <QDialog>
 
 #include <optional>
 
@@ -13,36 +13,27 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TabellaStrumento;
 
 // The mapping step of an import: the archive's first lines under a choice of
 // field per column, with its separator and header, as guessed and as the
 // user corrects them. Importing is allowed once the mapping is complete.
-class FinestraImporta final : public FinestraStrumento
+// Its size and place are remembered; Esc and Ctrl+W give up.
+class FinestraImporta final : public QDialog
 {
     Q_OBJECT
 
 public:
     FinestraImporta(const QString &nomeFile, const QByteArray &byte, const Importa::TAnteprima &anteprima,
                     QWidget *genitore = nullptr);
+    ~FinestraImporta() override;
 
     Importa::TMappatura Mappatura() const;
     // Shows the window over the others and waits: the mapping when the user
     // pressed "Importa", none when the window was closed otherwise.
     std::optional<Importa::TMappatura> Esegui();
 
-    // A step of the import has nothing to export.
-    QByteArray CsvDaEsportare() const override { return {}; }
-    bool EsportaPossibile() const override { return false; }
-
-signals:
-    // Closed, by "Importa" or otherwise.
-    void Conclusa();
-
-protected:
-    // The archive is not the history: nothing to refresh.
-    void StoricoCambiato() override {}
-    QString NomeFile() const override { return QStringLiteral("importa"); }
-    void closeEvent(QCloseEvent *evento) override;
+    void done(int esito) override;
 
 private:
     void Riempi();
@@ -51,7 +42,6 @@ private:
 
     QByteArray m_byte;
     QList<Importa::Campo> m_colonne;
-    bool m_accettata = false;
     QComboBox *comboSeparatore = nullptr;
     QCheckBox *checkIntestazione = nullptr;
     ModelloTabella *m_modello = nullptr;

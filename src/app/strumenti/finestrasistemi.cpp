@@ -4,6 +4,8 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/esecutorelavoro.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "core/errori.h"
 #include "core/esporta.h"
 #include "generation/filebiglietti.h"
@@ -49,8 +51,8 @@ Esito<std::optional<std::pair<int, int>>> IntervalloFacoltativo(const QString &c
 FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &impostazioni, Dialoghi *dialoghi,
                                  QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraSistemi"), QStringLiteral("Sistemi"), storico, dialoghi, genitore,
-                        {.conPeriodo = false, .dimensione = {1340, 680}}),
-      m_prezzi(Sistemi::PrezziDaImpostazioni(impostazioni))
+                        QSize(1340, 680)),
+      m_prezzi(Sistemi::PrezziDaImpostazioni(impostazioni)), m_lavoro(new EsecutoreLavoro(this))
 {
     // The board: 9 rows of 10, as on the play slip.
     auto *tabellone = new QGridLayout;
@@ -146,7 +148,9 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_salva->setEnabled(false);
     auto *comandi = new QHBoxLayout;
     // No percentage: the search runs for its time, the bar shows the best size.
-    AggiungiControlliLavoro(comandi, m_sviluppa, QString());
+    m_lavoro->AggiungiControlli(comandi, m_sviluppa, QString());
+    connect(m_lavoro, &EsecutoreLavoro::Avviato, this, &FinestraSistemi::AggiornaEsporta);
+    connect(m_lavoro, &EsecutoreLavoro::Concluso, this, &FinestraSistemi::AggiornaEsporta);
 
     auto *usa = new QPushButton(QStringLiteral("Usa i numeri selezionati"), this);
     usa->setObjectName(QStringLiteral("ButtonUsaSelezionati"));
@@ -179,10 +183,10 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_riepilogo->setWordWrap(true);
     m_riepilogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_modelloColonne = new ModelloTabella(this);
-    QTableView *colonne = NuovaTabella(m_modelloColonne, ModelloTabella::RuoloOrdine,
+    QTableView *colonne = new TabellaStrumento(m_modelloColonne, ModelloTabella::RuoloOrdine,
                                        QStringLiteral("TabellaColonne"), this);
     m_modelloProbabilita = new ModelloTabella(this);
-    QTableView *probabilita = NuovaTabella(m_modelloProbabilita, ModelloTabella::RuoloOrdine,
+    QTableView *probabilita = new TabellaStrumento(m_modelloProbabilita, ModelloTabella::RuoloOrdine,
                                            QStringLiteral("TabellaProbabilita"), this);
     m_frase = new QLabel(this);
     m_frase->setObjectName(QStringLiteral("LabelFrase"));
@@ -253,7 +257,17 @@ void FinestraSistemi::ImpostaCondizione(const Sistemi::Filtri &condizione, const
 
 FinestraSistemi::~FinestraSistemi()
 {
-    FermaLavoro();
+    m_lavoro->Ferma();
+}
+
+bool FinestraSistemi::InCorso() const
+{
+    return m_lavoro->InCorso();
+}
+
+void FinestraSistemi::Annulla()
+{
+    m_lavoro->Annulla();
 }
 
 void FinestraSistemi::NumeriScritti()
@@ -387,7 +401,7 @@ void FinestraSistemi::Sviluppa()
     }
     m_salva->setEnabled(false);
     m_verifica->setEnabled(false);
-    AvviaLavoro(
+    m_lavoro->Avvia(
         [p, allInizio = m_allInizioProbabilita](const ControlloLavoro &c) {
             Sistemi::Controllo controllo;
             controllo.annulla = c.SegnaleAnnulla();
@@ -406,13 +420,13 @@ void FinestraSistemi::Sviluppa()
             return Sistemi::CostruisciSistema(p, controllo);
         },
         [this](Esito<Sistemi::Sistema> esito) { Concludi(std::move(esito)); });
-    BarraLavoro()->setFormat(QStringLiteral("Ricerca in corso"));
+    m_lavoro->Barra()->setFormat(QStringLiteral("Ricerca in corso"));
 }
 
 void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
 {
     if (!esito) {
-        BarraLavoro()->setValue(0);
+        m_lavoro->Barra()->setValue(0);
         const QString messaggio = esito.Messaggio();
         // Cancelled before any complete system: the previous one stays.
         if (!messaggio.isEmpty())
@@ -424,11 +438,11 @@ void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
         return;
     }
     m_sistema = std::move(esito).Valore();
-    BarraLavoro()->setValue(BarraLavoro()->maximum());
+    m_lavoro->Barra()->setValue(m_lavoro->Barra()->maximum());
     QString barra = QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size()));
     if (m_sistema->probabilitaAnnullate)
         barra += QStringLiteral(", senza probabilità");
-    BarraLavoro()->setFormat(barra);
+    m_lavoro->Barra()->setFormat(barra);
     Mostra();
     emit Terminata();
 }
@@ -562,7 +576,7 @@ bool FinestraSistemi::EsportaPossibile() const
 
 void FinestraSistemi::closeEvent(QCloseEvent *evento)
 {
-    if (FermaLavoro()) {
+    if (m_lavoro->Ferma()) {
         m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
         m_verifica->setEnabled(m_salva->isEnabled());
     }

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class EsecutoreLavoro;
 class ModelloTabella;
 class QCheckBox;
 class QComboBox;
@@ -38,6 +39,9 @@ public:
 
     // The buttons' work, callable by tests.
     void Sviluppa();
+    // Whether a development goes on; Annulla asks it to stop.
+    bool InCorso() const;
+    void Annulla();
     void SalvaNeiBiglietti(const QString &percorso);
     // Adds to the board the rows selected in "Ritardi e frequenze", or else
     // the number of "Storia di un numero": the open ones among the windows
@@ -88,6 +92,7 @@ private:
     bool m_inAggiornamento = false;
     std::function<void()> m_allInizioProbabilita;
 
+    EsecutoreLavoro *m_lavoro = nullptr;
     QList<QToolButton *> m_tabellone;
     QLineEdit *m_numeri = nullptr;
     QLineEdit *m_fissi = nullptr;

@@ -5,6 +5,7 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
 #include "verification/giocate.h"
@@ -13,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,10 +22,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSortFilterProxyModel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -34,10 +38,9 @@
 
 namespace {
 
-// What the window adds to the results' table for its delegate and its filter.
+// What the window adds to the results' table for its delegate.
 constexpr int RuoloIndovinati = ModelloTabella::PrimoRuoloLibero;     // the matched numbers of a play
 constexpr int RuoloSuperstarIndovinato = RuoloIndovinati + 1;          // whether its SuperStar is the draw's
-constexpr int RuoloVincente = RuoloIndovinati + 2;                     // at least punti 2, or the SuperStar
 
 // Paints a play's numbers with the matched ones on a coloured ground.
 class DelegatoIndovinati final : public QStyledItemDelegate
@@ -106,34 +109,62 @@ public:
     }
 };
 
-// Over a period most rows win nothing: this view can keep only the others.
-class SoloVincite final : public QSortFilterProxyModel
+// What a check needs, copied off the window.
+struct Richiesta
 {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void Imposta(bool solo)
-    {
-        m_solo = solo;
-        invalidateRowsFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int riga, const QModelIndex &) const override
-    {
-        return !m_solo || sourceModel()->index(riga, 0).data(RuoloVincente).toBool();
-    }
-
-private:
-    bool m_solo = false;
+    QString testo;
+    SceltaEstrazioni scelta;
+    TEstrazioni estrazioni;
+    PrezziGiocata prezzi;
 };
+
+// Reads the plays, checks them and makes the tables, on whichever thread.
+FinestraVerificaBiglietti::Risultato Calcola(const Richiesta &richiesta, const ControlloLavoro &controllo)
+{
+    FinestraVerificaBiglietti::Risultato r;
+    const GiocateLette lette = LeggiGiocate(richiesta.testo);
+    r.giocate = lette.Giocate.size();
+    // The same draws the check takes, so that the rows' indices point into them.
+    const TEstrazioni scelte = EstrazioniDellaScelta(richiesta.estrazioni, richiesta.scelta);
+    r.tutteLeRighe = qint64(lette.Giocate.size()) * scelte.size() <= FinestraVerificaBiglietti::MassimoRigheTutte;
+    RigheRiscontri righe(lette.Giocate, scelte);
+    int millesimi = -1;
+    OpzioniRiscontro opzioni{
+        .riga =
+            [&](const RigaRiscontro &riga) {
+                const bool vincente = Vincente(riga.Esito);
+                r.righeVincenti += vincente;
+                if (!r.tutteLeRighe && r.riscontri.righe.size() >= FinestraVerificaBiglietti::MassimoRigheVincenti)
+                    return;
+                r.riscontri.righe.append(righe.Riga(riga));
+                r.indovinati.append(QVariant::fromValue(riga.Esito.Indovinati));
+                r.superstar.append(riga.Esito.Superstar);
+                r.vincenti.append(vincente);
+            },
+        .soloVincenti = !r.tutteLeRighe,
+        .annullato = [&controllo] { return controllo.Annullato(); },
+        // A step of the bar at a time: a long history would post one a draw.
+        .avanzamento =
+            [&](qint64 fatte, qint64 totali) {
+                const int ora = int(1000 * fatte / std::max<qint64>(totali, 1));
+                if (ora != millesimi)
+                    controllo.Avanza(double(ora) / 1000);
+                millesimi = ora;
+            }};
+    r.esito = VerificaGiocate(lette, richiesta.estrazioni, richiesta.scelta,
+                              QStringLiteral("vedere \"Righe scartate\""), richiesta.prezzi, opzioni);
+    r.riscontri.colonne = RigheRiscontri::Colonne();
+    r.conteggi = TabellaConteggi(lette.Giocate, r.esito.riscontro, richiesta.prezzi);
+    r.scartate = TabellaScartate(lette.Scartate);
+    return r;
+}
 
 } // namespace
 
 FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaBiglietti"), QStringLiteral("Verifica biglietti"), storico,
-                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1000, 680}}),
+                        dialoghi, genitore, QSize(1000, 680)),
       m_biglietti(std::move(biglietti))
 {
 
@@ -211,17 +242,14 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     m_esito->setObjectName(QStringLiteral("LabelEsito"));
     m_esito->setWordWrap(true);
     auto *rigaVerifica = new QHBoxLayout;
-    rigaVerifica->addWidget(verifica);
-    rigaVerifica->addWidget(m_esito, 1);
+    AggiungiControlliLavoro(rigaVerifica, verifica, QString());
 
     m_riscontri = new ModelloTabella(this);
     m_conteggi = new ModelloTabella(this);
     m_scartate = new ModelloTabella(this);
     m_schede = new QTabWidget(this);
     m_schede->setObjectName(QStringLiteral("SchedeRisultati"));
-    m_soloVincite = new SoloVincite(this);
-    m_soloVincite->setSourceModel(m_riscontri);
-    m_tabellaRiscontri = NuovaTabella(m_soloVincite, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaRiscontri"), this);
+    m_tabellaRiscontri = new TabellaStrumento(m_riscontri, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaRiscontri"), this);
     m_tabellaRiscontri->setItemDelegateForColumn(ColonneRiscontri::Giocata, new DelegatoIndovinati(this));
     m_vincenti = new QCheckBox(QStringLiteral("Solo le righe vincenti (almeno punti 2 o il SuperStar)"), this);
     m_vincenti->setObjectName(QStringLiteral("CheckSoloVincite"));
@@ -231,9 +259,18 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     layoutRisultati->addWidget(m_vincenti);
     layoutRisultati->addWidget(m_tabellaRiscontri, 1);
     m_schede->addTab(paginaRisultati, QStringLiteral("Risultati"));
-    m_schede->addTab(NuovaTabella(m_conteggi, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConteggi"), this),
-                     QStringLiteral("Riepilogo"));
-    m_schede->addTab(NuovaTabella(m_scartate, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaScartate"), this),
+    // The cost beside the wins by category; prizes are not in the history.
+    auto *paginaRiepilogo = new QWidget(this);
+    auto *layoutRiepilogo = new QVBoxLayout(paginaRiepilogo);
+    layoutRiepilogo->setContentsMargins(0, 0, 0, 0);
+    m_costo = new QLabel(paginaRiepilogo);
+    m_costo->setObjectName(QStringLiteral("LabelCosto"));
+    m_costo->setWordWrap(true);
+    layoutRiepilogo->addWidget(m_costo);
+    layoutRiepilogo->addWidget(
+        new TabellaStrumento(m_conteggi, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConteggi"), paginaRiepilogo), 1);
+    m_schede->addTab(paginaRiepilogo, QStringLiteral("Riepilogo"));
+    m_schede->addTab(new TabellaStrumento(m_scartate, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaScartate"), this),
                      QStringLiteral("Righe scartate"));
 
     auto *alto = new QHBoxLayout;
@@ -241,17 +278,29 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     alto->addWidget(gruppoEstrazioni, 2);
     Contenuto()->addLayout(alto);
     Contenuto()->addLayout(rigaVerifica);
+    Contenuto()->addWidget(m_esito);
     Contenuto()->addWidget(m_schede, 1);
 
     connect(biglietto, &QPushButton::clicked, this, &FinestraVerificaBiglietti::AggiungiBiglietti);
     connect(file, &QPushButton::clicked, this, &FinestraVerificaBiglietti::ApriFileScelto);
     connect(svuota, &QPushButton::clicked, m_giocate, &QPlainTextEdit::clear);
-    connect(m_vincenti, &QCheckBox::toggled, this, [this](bool solo) {
-        static_cast<SoloVincite *>(m_soloVincite)->Imposta(solo);
-    });
+    connect(m_vincenti, &QCheckBox::toggled, this, &FinestraVerificaBiglietti::MostraRighe);
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
 
     StoricoCambiato();
+}
+
+FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
+{
+    FermaLavoro();
+}
+
+void FinestraVerificaBiglietti::closeEvent(QCloseEvent *evento)
+{
+    // Closing cancels a check: the window does not wait for work nobody will see.
+    if (FermaLavoro())
+        m_esito->setText(QStringLiteral("Verifica annullata."));
+    FinestraStrumento::closeEvent(evento);
 }
 
 void FinestraVerificaBiglietti::StoricoCambiato()
@@ -336,8 +385,11 @@ void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 
 void FinestraVerificaBiglietti::Verifica()
 {
-    const GiocateLette lette = LeggiGiocate(m_giocate->toPlainText());
-    SceltaEstrazioni scelta;
+    // A check still running belongs to the old plays or choices.
+    FermaLavoro();
+    Richiesta richiesta;
+    richiesta.testo = m_giocate->toPlainText();
+    SceltaEstrazioni &scelta = richiesta.scelta;
     scelta.tipo = m_periodo->isChecked()    ? SceltaEstrazioni::Tipo::Periodo
                   : m_perData->isChecked() ? SceltaEstrazioni::Tipo::Data
                                            : SceltaEstrazioni::Tipo::Concorso;
@@ -346,29 +398,99 @@ void FinestraVerificaBiglietti::Verifica()
     scelta.anno = m_anno->value();
     scelta.dal = m_dal->date();
     scelta.al = m_al->date();
-    const EsitoVerifica esito =
-        VerificaGiocate(lette, m_estrazioni, scelta, QStringLiteral("vedere \"Righe scartate\""));
+    richiesta.estrazioni = m_estrazioni;
+    richiesta.prezzi = m_prezzi;
 
-    m_riscontri->Imposta(TabellaRiscontri(lette.Giocate, esito.scelte, esito.riscontro));
-    QList<QVariant> indovinati, superstar, vincenti;
-    for (const RigaRiscontro &riga : esito.riscontro.Righe) {
-        indovinati.append(QVariant::fromValue(riga.Esito.Indovinati));
-        superstar.append(riga.Esito.Superstar);
-        vincenti.append(Vincente(riga.Esito));
+    // A line a play at most: enough to tell a small check from a long one.
+    const qint64 righe = richiesta.testo.count(u'\n') + 1;
+    const qint64 controlli = righe * EstrazioniDellaScelta(m_estrazioni, scelta).size();
+    if (controlli <= m_soglia) {
+        const ControlloLavoro subito;
+        Mostra(Calcola(richiesta, subito));
+        return;
     }
-    m_riscontri->ImpostaRuolo(RuoloIndovinati, ColonneRiscontri::Giocata, indovinati);
-    m_riscontri->ImpostaRuolo(RuoloSuperstarIndovinato, ColonneRiscontri::Giocata, superstar);
-    m_riscontri->ImpostaRuolo(RuoloVincente, -1, vincenti);
-    m_conteggi->Imposta(TabellaConteggi(lette.Giocate, esito.riscontro));
-    m_scartate->Imposta(TabellaScartate(lette.Scartate));
-    for (QTableView *vista : findChildren<QTableView *>())
-        vista->resizeColumnsToContents();
+    Svuota();
+    m_esito->setText(QStringLiteral("Verifica in corso…"));
+    AvviaLavoro([richiesta = std::move(richiesta)](const ControlloLavoro &c) { return Calcola(richiesta, c); },
+                [this](Risultato risultato) {
+                    if (risultato.esito.riscontro.Annullato) {
+                        BarraLavoro()->setValue(0);
+                        m_esito->setText(QStringLiteral("Verifica annullata."));
+                    } else {
+                        Mostra(std::move(risultato));
+                    }
+                    emit Terminata();
+                });
+}
 
-    m_esito->setText(esito.testo);
-    if (lette.Giocate.isEmpty() && !lette.Scartate.isEmpty())
+void FinestraVerificaBiglietti::Svuota()
+{
+    m_risultato = {};
+    m_riscontri->Imposta(Tabella{RigheRiscontri::Colonne(), {}});
+    m_conteggi->Imposta(Tabella());
+    m_scartate->Imposta(Tabella());
+    m_costo->clear();
+}
+
+void FinestraVerificaBiglietti::Mostra(Risultato risultato)
+{
+    m_risultato = std::move(risultato);
+    const Risultato &r = m_risultato;
+    if (BarraLavoro())
+        BarraLavoro()->setValue(0);
+    m_conteggi->Imposta(r.conteggi);
+    m_scartate->Imposta(r.scartate);
+
+    QString testo = r.esito.testo;
+    if (!r.tutteLeRighe) {
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        testo += r.righeVincenti > r.riscontri.righe.size()
+                     ? QStringLiteral(" Nella tabella le prime %1 righe vincenti su %2; il riepilogo le conta tutte.")
+                           .arg(italiano.toString(r.riscontri.righe.size()), italiano.toString(r.righeVincenti))
+                     : QStringLiteral(" Nella tabella solo le righe vincenti: tutte sarebbero %1.")
+                           .arg(italiano.toString(r.esito.riscontro.Totale.Controlli));
+    }
+    m_esito->setText(testo);
+    m_costo->setText(r.giocate > 0 && !r.esito.scelte.isEmpty() ? FraseCosto(r.esito.costo) : QString());
+    if (r.giocate == 0 && r.scartate.righe.size() > 0)
         m_schede->setCurrentIndex(2);
-    // Every play against every draw of a period is mostly losing rows.
-    m_vincenti->setChecked(m_periodo->isChecked());
+
+    // Every play against every draw of a period is mostly losing rows; past
+    // a size the table holds no others to show.
+    const QSignalBlocker fermo(m_vincenti);
+    m_vincenti->setChecked(m_periodo->isChecked() || !r.tutteLeRighe);
+    m_vincenti->setEnabled(r.tutteLeRighe);
+    m_vincenti->setToolTip(r.tutteLeRighe ? QString()
+                                          : QStringLiteral("Le righe sono troppe per mostrarle tutte: la tabella "
+                                                           "tiene solo quelle vincenti."));
+    // Each table fits its columns to a new content by itself.
+    MostraRighe();
+}
+
+void FinestraVerificaBiglietti::MostraRighe()
+{
+    // A new table rather than a filter over the old: hiding a million rows
+    // one range at a time took minutes.
+    const Risultato &r = m_risultato;
+    const bool filtra = m_vincenti->isChecked() && r.tutteLeRighe;
+    Tabella tabella{r.riscontri.colonne, {}};
+    QList<QVariant> indovinati, superstar;
+    if (!filtra) {
+        tabella.righe = r.riscontri.righe;
+        indovinati = r.indovinati;
+        superstar = r.superstar;
+    } else {
+        for (qsizetype i = 0; i < r.riscontri.righe.size(); ++i) {
+            if (!r.vincenti.at(i))
+                continue;
+            tabella.righe.append(r.riscontri.righe.at(i));
+            indovinati.append(r.indovinati.at(i));
+            superstar.append(r.superstar.at(i));
+        }
+    }
+    m_riscontri->Imposta(std::move(tabella));
+    m_riscontri->ImpostaRuolo(RuoloIndovinati, ColonneRiscontri::Giocata, std::move(indovinati));
+    m_riscontri->ImpostaRuolo(RuoloSuperstarIndovinato, ColonneRiscontri::Giocata, std::move(superstar));
 }
 
 const QAbstractItemModel &FinestraVerificaBiglietti::TabellaMostrata() const

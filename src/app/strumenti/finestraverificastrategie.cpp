@@ -4,6 +4,8 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/esecutorelavoro.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
 #include "verification/generatori.h"
@@ -35,10 +37,9 @@
 FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, std::optional<quint32> seme,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaStrategie"), QStringLiteral("Verifica strategie"), storico,
-                        dialoghi, genitore, {.conPeriodo = false, .dimensione = {1340, 680}}),
-      m_semeImpostato(seme)
+                        dialoghi, genitore, QSize(1340, 680)),
+      m_semeImpostato(seme), m_lavoro(new EsecutoreLavoro(this))
 {
-
     m_giocatePerEstrazione = new QSpinBox(this);
     m_giocatePerEstrazione->setObjectName(QStringLiteral("EditGiocatePerEstrazione"));
     m_giocatePerEstrazione->setRange(1, 100);
@@ -48,14 +49,16 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     auto *comandi = new QHBoxLayout;
     comandi->addWidget(new QLabel(QStringLiteral("Giocate per estrazione:"), this));
     comandi->addWidget(m_giocatePerEstrazione);
-    AggiungiControlliLavoro(comandi, m_avvia);
+    m_lavoro->AggiungiControlli(comandi, m_avvia);
+    connect(m_lavoro, &EsecutoreLavoro::Avviato, this, &FinestraVerificaStrategie::AggiornaEsporta);
+    connect(m_lavoro, &EsecutoreLavoro::Concluso, this, &FinestraVerificaStrategie::AggiornaEsporta);
 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("LabelInfo"));
     m_info->setWordWrap(true);
 
     m_modello = new ModelloTabella(this);
-    m_tabella = NuovaTabella(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConfronti"), this);
+    m_tabella = new TabellaStrumento(m_modello, ModelloTabella::RuoloOrdine, QStringLiteral("TabellaConfronti"), this);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     // Long titles on two lines: fewer columns out of view at 1366 pixels.
     m_tabella->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
@@ -102,7 +105,17 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
 
 FinestraVerificaStrategie::~FinestraVerificaStrategie()
 {
-    FermaLavoro();
+    m_lavoro->Ferma();
+}
+
+bool FinestraVerificaStrategie::InCorso() const
+{
+    return m_lavoro->InCorso();
+}
+
+void FinestraVerificaStrategie::Annulla()
+{
+    m_lavoro->Annulla();
 }
 
 void FinestraVerificaStrategie::StoricoCambiato()
@@ -148,7 +161,7 @@ void FinestraVerificaStrategie::Avvia()
     m_storicoCambiato = false;
     // The previous results are not this run's: they go.
     Svuota();
-    AvviaLavoro(
+    m_lavoro->Avvia(
         [corsa, estrazioni = m_estrazioni](const ControlloLavoro &c) mutable {
             OpzioniBacktest opzioni;
             opzioni.GiocatePerEstrazione = corsa.giocatePerEstrazione;
@@ -165,14 +178,14 @@ void FinestraVerificaStrategie::Avvia()
 void FinestraVerificaStrategie::Concludi(Corsa corsa)
 {
     if (corsa.esito.Annullato) {
-        BarraLavoro()->setValue(0);
+        m_lavoro->Barra()->setValue(0);
         m_info->setText(QStringLiteral("Verifica annullata."));
         AggiornaEsporta();
         emit Terminata();
         return;
     }
     m_corsa = std::move(corsa);
-    BarraLavoro()->setValue(BarraLavoro()->maximum());
+    m_lavoro->Barra()->setValue(m_lavoro->Barra()->maximum());
     m_confronti = m_corsa.esito.Confronti;
     m_modello->Imposta(TabellaConfronti(m_corsa.esito));
     QList<QVariant> giudizi;
@@ -308,7 +321,7 @@ bool FinestraVerificaStrategie::EsportaIn(const QString &percorso)
 void FinestraVerificaStrategie::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a run: the window does not wait for work nobody will see.
-    if (FermaLavoro())
+    if (m_lavoro->Ferma())
         m_info->setText(QStringLiteral("Verifica annullata."));
     FinestraStrumento::closeEvent(evento);
 }

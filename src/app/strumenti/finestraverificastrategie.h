@@ -13,7 +13,9 @@
 class Dialoghi;
 class GestoreStorico;
 class QLocale;
+class EsecutoreLavoro;
 class ModelloTabella;
+class TabellaStrumento;
 class QBarSeries;
 class QChartView;
 class QLabel;
@@ -39,6 +41,9 @@ public:
 
     // The buttons' work, callable by tests.
     void Avvia();
+    // Whether a run goes on; Annulla asks it to stop.
+    bool InCorso() const;
+    void Annulla();
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
     const ModelloTabella *Modello() const { return m_modello; }
 
@@ -78,6 +83,7 @@ private:
     Corsa m_corsa;                   // the run shown
     bool m_storicoCambiato = false;  // the history was reloaded while a run went on
 
+    EsecutoreLavoro *m_lavoro = nullptr;
     QSpinBox *m_giocatePerEstrazione = nullptr;
     QPushButton *m_avvia = nullptr;
     QLabel *m_info = nullptr;

@@ -10,6 +10,8 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/selettoreperiodo.h"
+#include "app/strumenti/tabellastrumento.h"
 #include "history/logcaricamento.h"
 
 #include <QFormLayout>
@@ -31,8 +33,12 @@
 
 FinestraAnalisi::FinestraAnalisi(const QString &nome, const QString &titolo, GestoreStorico *storico, Dialoghi *dialoghi,
                                  bool conPeriodo, QWidget *parent)
-    : FinestraStrumento(nome, titolo, storico, dialoghi, parent, {.conPeriodo = conPeriodo, .dimensione = {1120, 620}})
+    : FinestraStrumento(nome, titolo, storico, dialoghi, parent, QSize(1120, 620))
 {
+    if (conPeriodo) {
+        m_periodo = new SelettorePeriodo(this);
+        AggiungiPeriodo(m_periodo);
+    }
 }
 
 QLabel *FinestraAnalisi::Testo(QWidget *genitore, const QString &nome)
@@ -48,7 +54,43 @@ void FinestraAnalisi::StoricoCambiato()
 {
     m_estrazioni = storico()->Estrazioni();
     m_log = storico()->LogDelCaricamento();
-    SelezionaPeriodo(m_estrazioni);
+    if (m_periodo) {
+        m_periodo->ImpostaEstrazioni(m_estrazioni);
+        return;
+    }
+    m_tutte = Seleziona(m_estrazioni, Periodo{});
+    PeriodoCambiato();
+}
+
+void FinestraAnalisi::PeriodoCambiato()
+{
+    CancellaNota();
+    if (!Scelte())
+        AggiungiNota(Scelte().Messaggio());
+    Aggiorna();
+}
+
+const Esito<Selezione> &FinestraAnalisi::Scelte() const
+{
+    return m_periodo ? m_periodo->Scelte() : m_tutte;
+}
+
+std::span<const TEstrazione> FinestraAnalisi::EstrazioniScelte() const
+{
+    if (!Scelte())
+        return {};
+    return Scelte()->estrazioni;
+}
+
+Periodo FinestraAnalisi::PeriodoScelto() const
+{
+    return m_periodo ? m_periodo->Scelto() : Periodo{};
+}
+
+void FinestraAnalisi::ImpostaPeriodo(const Periodo &periodo)
+{
+    if (m_periodo)
+        m_periodo->Imposta(periodo);
 }
 
 const LogCaricamento &FinestraAnalisi::log() const
@@ -69,7 +111,7 @@ void FinestraAnalisi::NotaIgnorati(qint64 ignorati)
 
 QTableView *FinestraAnalisi::NuovaTabella(ModelloTabella *modello, const QString &nome, QWidget *genitore)
 {
-    auto *vista = FinestraStrumento::NuovaTabella(modello, ModelloTabella::RuoloOrdine, nome, genitore);
+    auto *vista = new TabellaStrumento(modello, ModelloTabella::RuoloOrdine, nome, genitore);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
     return vista;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class Dialoghi;
 class GestoreStorico;
@@ -30,6 +31,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QVBoxLayout;
+class SelettorePeriodo;
 
 // A window of one analysis over the history's owner: it recomputes when
 // the period or the history changes.
@@ -43,6 +45,10 @@ public:
 
     // Reads the history from its owner and recomputes, keeping the period.
     void RileggiStorico() { StoricoCambiato(); }
+    // The period chosen; the whole history for a window without one.
+    Periodo PeriodoScelto() const;
+    // Sets the period, for windows that have one, and recomputes.
+    void ImpostaPeriodo(const Periodo &periodo);
     // The table that "Esporta…" writes.
     virtual Tabella TabellaDaEsportare() const = 0;
     QByteArray CsvDaEsportare() const override;
@@ -50,9 +56,13 @@ public:
 protected:
     virtual void Aggiorna() = 0;
     void StoricoCambiato() override;
-    void PeriodoCambiato() override { Aggiorna(); }
+    // The note says why the period gave no draws, then the window recomputes.
+    void PeriodoCambiato() override;
 
     const TEstrazioni &estrazioni() const { return m_estrazioni; }
+    // The period's draws in date order; none when the period gave none
+    // (the note says why).
+    std::span<const TEstrazione> EstrazioniScelte() const;
     const LogCaricamento &log() const;
     // Writes bytes through the save dialog; false when cancelled or failed
     // (the failure is shown).
@@ -65,9 +75,14 @@ protected:
     static QLabel *Testo(QWidget *genitore, const QString &nome);
 
 private:
+    const Esito<Selezione> &Scelte() const;
+
     // Shared with the owner's, so a reload cannot pull them from under a selection.
     TEstrazioni m_estrazioni;
     std::shared_ptr<const LogCaricamento> m_log;
+    SelettorePeriodo *m_periodo = nullptr;
+    // Without a period: the whole history.
+    Esito<Selezione> m_tutte = Fallimento{};
 };
 
 // "Ritardi e frequenze": one sortable table per kind (numbers, Jolly,

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// The largest default that fits a 1366x768 screen with its title bar and panel.
+inline constexpr QSize DimensioneMassimaFinestra{1340, 680};
+
+// A window's size and place from one session to the next, kept in the
+// settings under its objectName. The place is given up when no screen shows
+// it any more (a screen unplugged, a desktop made smaller): the window then
+// opens on the screen of the window it belongs to, within its free area.
+// predefinita: the size of a first opening, clipped to DimensioneMassimaFinestra.
+void RipristinaGeometria(QWidget &finestra, QSize predefinita);
+void SalvaGeometria(const QWidget &finestra);
