@@ -9,6 +9,7 @@
 #include "history/correzione.h"
 #include "history/data.h"
 #include "history/filestorico.h"
+#include "history/nuovaestrazione.h"
 
 #include <QCommandLineParser>
 #include <QDate>

@@ -2,6 +2,7 @@
 #include "app/strumenti/finestracorreggi.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/strumenti/geometriafinestra.h"
 #include "history/data.h"
 #include "history/filestorico.h"
 #include "history/nuovaestrazione.h"
@@ -128,8 +129,14 @@ FinestraCorreggi::FinestraCorreggi(QString percorso, Dialoghi *dialoghi, QWidget
     for (QPushButton *p : {pulsanteCerca, m_correggi, m_elimina, m_annulla, chiudi})
         p->setAutoDefault(false);
 
-    resize(720, 360);
+    RipristinaGeometria(*this, QSize(760, 380));
     Aggiorna();
+}
+
+void FinestraCorreggi::done(int esito)
+{
+    SalvaGeometria(*this);
+    QDialog::done(esito);
 }
 
 void FinestraCorreggi::Cerca()

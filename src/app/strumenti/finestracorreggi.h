@@ -33,6 +33,8 @@ public:
     void Correggi();
     void Elimina();
     void AnnullaModifica();
+    // Its size, kept for the next opening.
+    void done(int esito) override;
 
 signals:
     // The file was changed: whoever shows the history reads it again.

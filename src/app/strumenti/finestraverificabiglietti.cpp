@@ -2,6 +2,7 @@
 #include "app/strumenti/finestraverificabiglietti.h"
 
 #include "app/strumenti/campodata.h"
+#include "app/strumenti/esecutorelavoro.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
@@ -242,7 +243,8 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     m_esito->setObjectName(QStringLiteral("LabelEsito"));
     m_esito->setWordWrap(true);
     auto *rigaVerifica = new QHBoxLayout;
-    AggiungiControlliLavoro(rigaVerifica, verifica, QString());
+    m_lavoro = new EsecutoreLavoro(this);
+    m_lavoro->AggiungiControlli(rigaVerifica, verifica, QString());
 
     m_riscontri = new ModelloTabella(this);
     m_conteggi = new ModelloTabella(this);
@@ -292,13 +294,13 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
 
 FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
 {
-    FermaLavoro();
+    m_lavoro->Ferma();
 }
 
 void FinestraVerificaBiglietti::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a check: the window does not wait for work nobody will see.
-    if (FermaLavoro())
+    if (m_lavoro->Ferma())
         m_esito->setText(QStringLiteral("Verifica annullata."));
     FinestraStrumento::closeEvent(evento);
 }
@@ -386,7 +388,7 @@ void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 void FinestraVerificaBiglietti::Verifica()
 {
     // A check still running belongs to the old plays or choices.
-    FermaLavoro();
+    m_lavoro->Ferma();
     Richiesta richiesta;
     richiesta.testo = m_giocate->toPlainText();
     SceltaEstrazioni &scelta = richiesta.scelta;
@@ -411,10 +413,10 @@ void FinestraVerificaBiglietti::Verifica()
     }
     Svuota();
     m_esito->setText(QStringLiteral("Verifica in corso…"));
-    AvviaLavoro([richiesta = std::move(richiesta)](const ControlloLavoro &c) { return Calcola(richiesta, c); },
+    m_lavoro->Avvia([richiesta = std::move(richiesta)](const ControlloLavoro &c) { return Calcola(richiesta, c); },
                 [this](Risultato risultato) {
                     if (risultato.esito.riscontro.Annullato) {
-                        BarraLavoro()->setValue(0);
+                        m_lavoro->Barra()->setValue(0);
                         m_esito->setText(QStringLiteral("Verifica annullata."));
                     } else {
                         Mostra(std::move(risultato));
@@ -436,8 +438,8 @@ void FinestraVerificaBiglietti::Mostra(Risultato risultato)
 {
     m_risultato = std::move(risultato);
     const Risultato &r = m_risultato;
-    if (BarraLavoro())
-        BarraLavoro()->setValue(0);
+    if (m_lavoro)
+        m_lavoro->Barra()->setValue(0);
     m_conteggi->Imposta(r.conteggi);
     m_scartate->Imposta(r.scartate);
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CampoData;
+class EsecutoreLavoro;
 class Dialoghi;
 class GestoreStorico;
 class QAbstractItemModel;
@@ -111,6 +112,7 @@ private:
     CampoData *m_dal = nullptr;
     CampoData *m_al = nullptr;
     QLabel *m_esito = nullptr;
+    EsecutoreLavoro *m_lavoro = nullptr;
     QLabel *m_costo = nullptr;
     QTabWidget *m_schede = nullptr;
     QTableView *m_tabellaRiscontri = nullptr;
