@@ -385,6 +385,11 @@ void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
         AggiungiTesto(*letto);
 }
 
+bool FinestraVerificaBiglietti::InCorso() const
+{
+    return m_lavoro && m_lavoro->InCorso();
+}
+
 void FinestraVerificaBiglietti::Verifica()
 {
     // A check still running belongs to the old plays or choices.

@@ -31,6 +31,8 @@ class FinestraVerificaBiglietti final : public FinestraStrumento
     Q_OBJECT
 
 public:
+    // Whether a check runs off the window's thread.
+    bool InCorso() const;
     // Checks (plays × draws) done at once on the window's thread; past them
     // the work goes to a thread of its own.
     static constexpr qint64 SogliaPredefinita = 20'000;
