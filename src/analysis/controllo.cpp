@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/controllo.h"
 #include "core/gioco.h"
+#include "history/giornomese.h"
 #include "history/logcaricamento.h"
 
 #include <algorithm>
@@ -268,8 +269,10 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         if (!std::is_sorted(voci.begin(), voci.end()))
             std::sort(voci.begin(), voci.end());
         size_t primo = 0; // first entry of the current year and contest
+        CercaGiornoMese scambi;
         for (size_t k = 0; k < voci.size(); ++k) {
             const Voce &v = voci[k];
+            scambi.Aggiungi(v.anno, v.concorso, estrazioni.at(v.indice).Data);
             const bool primoDellAnno = k == 0 || voci[k - 1].anno != v.anno;
             if (!primoDellAnno && voci[k - 1].concorso == v.concorso) {
                 segnala(rigaDi(v.indice), Problema::ConcorsoRipetuto,
@@ -282,6 +285,9 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
                 segnala(rigaDi(v.indice), Problema::ConcorsiMancanti,
                         QStringLiteral("%1 del %2 prima del concorso %3").arg(Intervallo(static_cast<qint32>(atteso), v.concorso - 1)).arg(v.anno).arg(v.concorso));
         }
+        // No fault the file shows by itself, so told as information.
+        if (const QString testo = TestoGiornoMese(scambi.Fine()); !testo.isEmpty())
+            c.informazioni.append(testo);
     }
 
     std::stable_sort(c.segnalazioni.begin(), c.segnalazioni.end(),

@@ -115,7 +115,8 @@ void TestFinestreAnalisi::menu()
     QStringList titoli;
     for (QAction *a : barra->actions())
         titoli.append(a->text());
-    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s, u"I&mpostazioni"_s, u"A&iuto"_s}));
+    QCOMPARE(titoli, QStringList({u"&File"_s, u"S&torico"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s,
+                                  u"I&mpostazioni"_s, u"A&iuto"_s}));
     // "Sistemi" opens its window once and shows the same one again.
     p.azione(u"AzioneSistemi"_s)->trigger();
     QWidget *sistemi = p.w->findChild<QWidget *>(u"FinestraSistemi"_s);

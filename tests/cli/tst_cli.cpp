@@ -62,6 +62,10 @@ Uscita Cli(const QStringList &argomenti, const QByteArray &ingresso = {},
 {
     QProcess processo;
     QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    // Without a history here the program reads the user's installed one:
+    // an empty data folder keeps the developer's out of the tests.
+    static const QTemporaryDir datiVuoti;
+    variabili.insert(QStringLiteral("XDG_DATA_HOME"), datiVuoti.path());
     for (const auto &[nome, valore] : ambiente) {
         if (valore.isNull())
             variabili.remove(nome);

@@ -110,12 +110,12 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 void ModelloStorico::Riempi(const TEstrazioni &estrazioni)
 {
     // With no draws (a reload may find none) the grid goes back to its
-    // empty rows.
+    // empty rows. The order INVERTI chose stays: a reload after a save or a
+    // correction must not turn the grid round under the user.
     beginResetModel();
     m_estrazioni = estrazioni;
     m_righeDati = m_estrazioni.size();
     m_riempito = !m_estrazioni.isEmpty();
-    m_invertito = false;
     endResetModel();
 }
 

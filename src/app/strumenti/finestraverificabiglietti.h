@@ -7,6 +7,7 @@
 #include "verification/riscontro.h"
 
 class CampoData;
+class EsecutoreLavoro;
 class Dialoghi;
 class EsecutoreLavoro;
 class GestoreBiglietti;
@@ -30,6 +31,8 @@ class FinestraVerificaBiglietti final : public FinestraStrumento
     Q_OBJECT
 
 public:
+    // Whether a check runs off the window's thread.
+    bool InCorso() const;
     // Checks (plays × draws) done at once on the window's thread; past them
     // the work goes to a thread of its own.
     static constexpr qint64 SogliaPredefinita = 20'000;
@@ -118,6 +121,7 @@ private:
     CampoData *m_dal = nullptr;
     CampoData *m_al = nullptr;
     QLabel *m_esito = nullptr;
+    EsecutoreLavoro *m_lavoro = nullptr;
     QLabel *m_costo = nullptr;
     QTabWidget *m_schede = nullptr;
     QTableView *m_tabellaRiscontri = nullptr;
