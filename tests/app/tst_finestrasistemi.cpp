@@ -314,14 +314,18 @@ void TestFinestraSistemi::RisultatoDeiSuoiDati()
     // Nothing is written from a stale result, even when asked directly.
     CartellaDiLavoro cartella;
     QVERIFY(cartella.attiva());
+    GestoreBiglietti biglietti(QStringLiteral("biglietti.txt"), nullptr);
+    m_finestra->ImpostaBiglietti(&biglietti);
     numeri->setText(QStringLiteral("1 2 3 4 5 6 7 9"));
-    m_finestra->SalvaNeiBiglietti(QStringLiteral("biglietti.txt"));
+    QVERIFY(!Campo<QPushButton>(QStringLiteral("ButtonStampa"))->isEnabled());
+    m_finestra->SalvaNeiBiglietti();
     QVERIFY(!QFile::exists(QStringLiteral("biglietti.txt")));
     QVERIFY(m_finestra->CsvDaEsportare().isEmpty());
     // Developed again, the new system is theirs.
     QVERIFY(Sviluppa());
     QVERIFY(m_finestra->RisultatoValido());
     QVERIFY(nota->isHidden());
+    QVERIFY(Campo<QPushButton>(QStringLiteral("ButtonStampa"))->isEnabled());
 }
 
 void TestFinestraSistemi::SuperstarScelti_data()

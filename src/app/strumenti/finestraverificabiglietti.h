@@ -9,7 +9,6 @@
 class CampoData;
 class EsecutoreLavoro;
 class Dialoghi;
-class EsecutoreLavoro;
 class GestoreBiglietti;
 class GestoreStorico;
 class QAbstractItemModel;
@@ -31,8 +30,6 @@ class FinestraVerificaBiglietti final : public FinestraStrumento
     Q_OBJECT
 
 public:
-    // Whether a check runs off the window's thread.
-    bool InCorso() const;
     // Checks (plays × draws) done at once on the window's thread; past them
     // the work goes to a thread of its own.
     static constexpr qint64 SogliaPredefinita = 20'000;
@@ -121,7 +118,6 @@ private:
     CampoData *m_dal = nullptr;
     CampoData *m_al = nullptr;
     QLabel *m_esito = nullptr;
-    EsecutoreLavoro *m_lavoro = nullptr;
     QLabel *m_costo = nullptr;
     QTabWidget *m_schede = nullptr;
     QTableView *m_tabellaRiscontri = nullptr;
