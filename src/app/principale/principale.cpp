@@ -176,7 +176,7 @@ void FissaMinimo(QWidget *interno)
     QRect coperto;
     for (const QWidget *controllo : interno->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         coperto |= controllo->geometry();
-    interno->setMinimumSize(coperto.right() + 1 + 4, coperto.bottom() + 1 + 4);
+    interno->setMinimumSize(coperto.right() + 1, coperto.bottom() + 1);
 }
 
 const QColor Nero(0x00, 0x00, 0x00);
