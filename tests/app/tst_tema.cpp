@@ -237,18 +237,24 @@ void TestTema::didascalieIntere()
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
     QTabBar *barra = schede->tabBar();
-    for (int i = 0; i < barra->count(); ++i) {
-        QStyleOptionTab opzione;
-        opzione.initFrom(barra);
-        opzione.rect = barra->tabRect(i);
-        opzione.text = barra->tabText(i);
-        opzione.shape = barra->shape();
-        opzione.documentMode = barra->documentMode();
-        const QRect testo = barra->style()->subElementRect(QStyle::SE_TabBarTabText, &opzione, barra);
-        const int serve = barra->fontMetrics().horizontalAdvance(barra->tabText(i));
-        QVERIFY2(testo.width() >= serve,
-                 qPrintable(QStringLiteral("%1: %2 px per %3 px").arg(barra->tabText(i)).arg(testo.width()).arg(serve)));
-        QVERIFY2(barra->rect().contains(barra->tabRect(i)), qPrintable(barra->tabText(i)));
+    // At the design's width, and in a window made narrower than the six.
+    for (const int larghezza : {f.finestra->width(), 520}) {
+        f.finestra->resize(larghezza, f.finestra->height());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < barra->count(); ++i) {
+            QStyleOptionTab opzione;
+            opzione.initFrom(barra);
+            opzione.rect = barra->tabRect(i);
+            opzione.text = barra->tabText(i);
+            opzione.shape = barra->shape();
+            opzione.documentMode = barra->documentMode();
+            const QRect testo = barra->style()->subElementRect(QStyle::SE_TabBarTabText, &opzione, barra);
+            const int serve = barra->fontMetrics().horizontalAdvance(barra->tabText(i));
+            QVERIFY2(testo.width() >= serve,
+                     qPrintable(QStringLiteral("%1: %2 px per %3 px").arg(barra->tabText(i)).arg(testo.width()).arg(serve)));
+            if (larghezza > 520)
+                QVERIFY2(barra->rect().contains(barra->tabRect(i)), qPrintable(barra->tabText(i)));
+        }
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(PaletteScura());

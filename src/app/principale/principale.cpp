@@ -306,8 +306,7 @@ void T_PRINCIPALE::CreaControlli()
 
     PageControl1 = new QTabWidget(centro);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // Six captions side by side, without scroll arrows, as on the desktop
-    // the window was drawn for.
+    // Six captions side by side, as on the desktop the window was drawn for.
     auto *stileSchede = new SchedeStrette(PageControl1->style()->name());
     stileSchede->setParent(PageControl1);
     PageControl1->tabBar()->setStyle(stileSchede);
@@ -316,7 +315,10 @@ void T_PRINCIPALE::CreaControlli()
                          QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
                          QStringLiteral("DejaVu Sans Condensed")});
     PageControl1->tabBar()->setFont(stretto);
-    PageControl1->setUsesScrollButtons(false);
+    // A caption is never cut: in a window narrower than the six, arrows
+    // scroll the tabs instead.
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(true);
     layout->addWidget(PageControl1, 1);
     setCentralWidget(centro);
 
