@@ -192,12 +192,7 @@ void TestEsportazioni::finestre_data()
 void TestEsportazioni::finestre()
 {
     QFETCH(QString, azione);
-    const QList<FinestraStrumento *> prima = m_f.finestra->findChildren<FinestraStrumento *>();
-    m_f.Controllo<QAction>(azione)->trigger();
-    FinestraStrumento *aperta = nullptr;
-    for (FinestraStrumento *f : m_f.finestra->findChildren<FinestraStrumento *>())
-        if (!prima.contains(f))
-            aperta = f;
+    FinestraStrumento *aperta = m_f.ApriDalMenu(azione);
     QVERIFY(aperta);
     const auto pagine = CsvDellePagine(aperta);
     QVERIFY(!pagine.isEmpty());

@@ -156,12 +156,7 @@ void TestSchermi::strumenti_data()
 void TestSchermi::strumenti()
 {
     QFETCH(QString, azione);
-    const QList<FinestraStrumento *> prima = m_f.finestra->findChildren<FinestraStrumento *>();
-    m_f.Controllo<QAction>(azione)->trigger();
-    FinestraStrumento *aperta = nullptr;
-    for (FinestraStrumento *f : m_f.finestra->findChildren<FinestraStrumento *>())
-        if (!prima.contains(f) && f->isVisible())
-            aperta = f;
+    FinestraStrumento *aperta = m_f.ApriDalMenu(azione);
     QVERIFY(aperta);
     ControllaFinestra(aperta);
     aperta->close();
