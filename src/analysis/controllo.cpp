@@ -223,8 +223,8 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         const QString nome = k == 0 ? QStringLiteral("il Jolly") : QStringLiteral("la SuperStar");
         const QString quando = a.quante == 1 ? QStringLiteral("in 1 estrazione, del %1").arg(DataItaliana(a.prima))
                                              : QStringLiteral("in %1 estrazioni su %2, dal %3 al %4")
-                                                   .arg(a.quante)
-                                                   .arg(estrazioni.size())
+                                                   .arg(NumeroIntero(a.quante))
+                                                   .arg(NumeroIntero(estrazioni.size()))
                                                    .arg(DataItaliana(a.prima), DataItaliana(a.ultima));
         c.informazioni.append(QStringLiteral("Lo storico non registra %1 (valore 0) %2: le analisi %3 usano "
                                              "solo le estrazioni che %4 hanno.")
@@ -313,15 +313,15 @@ QString RiepilogoControllo(const ControlloStorico &controllo)
 {
     QString testo;
     if (controllo.segnalazioni.isEmpty()) {
-        testo = QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(controllo.estrazioni);
+        testo = QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(NumeroIntero(controllo.estrazioni));
     } else {
         QStringList parti;
         for (int p = 0; p < NumeroProblemi; ++p)
             if (controllo.conteggi[static_cast<size_t>(p)] > 0)
-                parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p))).arg(controllo.conteggi[static_cast<size_t>(p)]));
+                parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p)), NumeroIntero(controllo.conteggi[static_cast<size_t>(p)])));
         testo = QStringLiteral("%1 segnalazioni su %2 estrazioni caricate. %3.")
-                    .arg(controllo.segnalazioni.size())
-                    .arg(controllo.estrazioni)
+                    .arg(NumeroIntero(controllo.segnalazioni.size()))
+                    .arg(NumeroIntero(controllo.estrazioni))
                     .arg(parti.join(QStringLiteral("; ")));
     }
     for (const QString &informazione : controllo.informazioni)

@@ -605,7 +605,7 @@ void TestFinestreAnalisi::esporta()
     p.finti.nomiFile = {p.cartella.percorso(u"ritardi.csv"_s)};
     p.azione(u"AzioneEsporta"_s)->trigger();
     QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).startsWith("\xEF\xBB\xBFNumero;Frequenza;Attesa;"));
-    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/03/2025;6;1,67;sopra\r\n"));
+    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/03/2025;;6;1,67;sopra\r\n"));
 
     // Cancelled at the choice or at the file name: nothing written.
     p.finti.scelte = {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/modelli/modellostorico.h"
 
+#include "app/contrasto.h"
+
 #include <QFont>
 
 namespace {
@@ -85,6 +87,11 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole: {
         const QColor colore = Riempimento(colonna, riga);
         return colore.isValid() ? QVariant(colore) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        // The fills are light: a dark theme's light text would vanish on them.
+        const QColor colore = Riempimento(colonna, riga);
+        return colore.isValid() ? QVariant(Contrasto::TestoSu(colore)) : QVariant();
     }
     case Qt::FontRole:
         if (riga == 0) {
