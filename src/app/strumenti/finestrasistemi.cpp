@@ -10,6 +10,7 @@
 #include "core/esporta.h"
 #include "generation/filebiglietti.h"
 #include "generation/listainteri.h"
+#include "app/guida/finestraguida.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,6 +63,7 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         b->setObjectName(QStringLiteral("ButtonNumero%1").arg(n));
         b->setText(QString::number(n));
         b->setCheckable(true);
+        b->setToolTip(QStringLiteral("Sceglie o toglie il %1").arg(n));
         b->setFixedSize(30, 24);
         // The picked numbers must stand out at a glance.
         b->setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f6fd1; color: white; font-weight: bold; }"));
@@ -210,6 +212,24 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_verifica->setToolTip(QStringLiteral("Verifica le colonne in \"Verifica biglietti\": sull'ultima estrazione "
                                           "o su un periodo"));
     m_verifica->setEnabled(false);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EditNumeri"), QStringLiteral("I numeri del sistema, separati da spazi o virgole; il tabellone li segna")},
+        {QStringLiteral("EditFissi"), QStringLiteral("Fino a cinque numeri presenti in ogni colonna")},
+        {QStringLiteral("ComboTipo"), QStringLiteral("Integrale: tutte le colonne di sei; Ridotto: meno colonne con una garanzia")},
+        {QStringLiteral("SpinGarantiti"), QStringLiteral("Garanzia \"t se m\": quanti numeri (t) una colonna assicura")},
+        {QStringLiteral("SpinSu"), QStringLiteral("Garanzia \"t se m\": se m dei sei estratti sono tra i numeri scelti")},
+        {QStringLiteral("EditSomma"), QStringLiteral("Tiene solo le colonne la cui somma sta tra A e B (per esempio 150-330)")},
+        {QStringLiteral("EditPari"), QStringLiteral("Tiene solo le colonne con un numero di pari tra A e B (per esempio 2-4)")},
+        {QStringLiteral("SpinConsecutivi"), QStringLiteral("Tiene solo le colonne con al più tanti numeri di fila (3 4 5 sono tre)")},
+        {QStringLiteral("SpinDecina"), QStringLiteral("Tiene solo le colonne con al più tanti numeri nella stessa decina (1-10, 11-20, … 81-90)")},
+        {QStringLiteral("CheckSuperstar"), QStringLiteral("Gioca un SuperStar su ogni colonna; il costo sale di conseguenza")},
+        {QStringLiteral("EditSeme"), QStringLiteral("Il seme della ricerca: lo stesso seme e gli stessi numeri danno lo stesso sistema")},
+        {QStringLiteral("SpinTempo"), QStringLiteral("Per quanto cerca il sistema ridotto più piccolo")},
+        {QStringLiteral("ButtonSviluppa"), QStringLiteral("Costruisce il sistema, ne prova la garanzia e calcola le probabilità")},
+        {QStringLiteral("ButtonSalvaBiglietti"), QStringLiteral("Aggiunge le colonne al file dei biglietti, che \"STAMPA\" stampa")},
+        {QStringLiteral("TabellaColonne"), QStringLiteral("Le colonne del sistema")},
+        {QStringLiteral("TabellaProbabilita"), QStringLiteral("Per ogni categoria, la probabilità per estrazione che una colonna vinca, contro altrettante colonne a caso")},
+    });
     Pulsanti()->insertWidget(0, m_salva);
     Pulsanti()->insertWidget(1, m_verifica);
 
