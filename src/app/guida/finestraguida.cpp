@@ -154,7 +154,7 @@ FinestraGuida::FinestraGuida(QWidget *genitore) : QWidget(genitore, Qt::Window)
     divisore->addWidget(m_testo);
     divisore->setStretchFactor(0, 1);
     divisore->setStretchFactor(1, 3);
-    divisore->setSizes({240, 720});
+    divisore->setSizes({300, 700});
 
     auto *indietro = new QPushButton(QStringLiteral("&Indietro"), this);
     indietro->setObjectName(QStringLiteral("ButtonIndietro"));
@@ -282,6 +282,11 @@ void FinestraGuida::MostraSezione(const QString &ancora)
     m_testo->setSource(indirizzo);
     if (ancora.isEmpty())
         m_testo->verticalScrollBar()->setValue(0);
+    // "Indietro" leads back to what was read here, not to the page's loading.
+    if (!m_mostrata) {
+        m_testo->clearHistory();
+        m_mostrata = true;
+    }
     for (QTreeWidgetItem *voce : std::as_const(m_voci))
         if (voce->data(0, Qt::UserRole).toString() == ancora) {
             m_indice->setCurrentItem(voce);
@@ -343,6 +348,10 @@ void FinestraGuida::TrovaSuccessivo()
     if (!m_testo->find(cercato)) {
         // From the top again, as a reader going round expects.
         m_testo->moveCursor(QTextCursor::Start);
-        m_testo->find(cercato);
+        if (!m_testo->find(cercato))
+            return;
     }
+    // The match a third of the way down, with the lines before it in view.
+    QScrollBar *barra = m_testo->verticalScrollBar();
+    barra->setValue(barra->value() + m_testo->cursorRect().top() - m_testo->viewport()->height() / 3);
 }

@@ -76,4 +76,5 @@ private:
     QList<Sezione> m_sezioni;
     QList<QTreeWidgetItem *> m_voci;
     bool m_caricata = false;
+    bool m_mostrata = false;
 };
