@@ -218,7 +218,7 @@ void TestGuida::ricerca_data()
     QTest::addColumn<QStringList>("assenti");
     QTest::addColumn<QString>("esito");
     QTest::newRow("in poche sezioni") << u"Schönheim"_s << QStringList() << QStringList{u"ritardo"_s} << u"Nessuna sezione la contiene"_s;
-    QTest::newRow("maiuscole e minuscole") << u"GARANZIA VERIFICATA"_s << QStringList{u"FinestraSistemi"_s}
+    QTest::newRow("maiuscole e minuscole") << u"GARANZIA VERIFICATA SU"_s << QStringList{u"FinestraSistemi"_s}
                                            << QStringList{u"FinestraRitardi"_s, u"ritardo"_s} << u"1 sezione"_s;
     QTest::newRow("nel glossario e nelle finestre") << u"4.005 ambi"_s << QStringList{u"FinestraAmbi"_s, u"analisi"_s}
                                                     << QStringList{u"FinestraSistemi"_s, u"glossario"_s} << u"1 sezione"_s;
