@@ -207,21 +207,21 @@ Esito<std::optional<ModificaStorico>> FileStorico::Elimina(qsizetype riga, const
         if (!posizione)
             return Fallimento{posizione.Messaggio()};
         const QByteArrayView vecchio(letto.byte);
-        // What goes: the line and its end; but where the line before ends
-        // with a lone CR and the next starts with LF (an empty line), the two
-        // would join into one CR LF: then the end before goes instead.
-        qsizetype da = posizione->inizio;
-        qsizetype a = posizione->dopo;
+        // What goes: the line and its end. Where the line before ends with a
+        // lone CR and the next starts with LF (an empty line), the two would
+        // join into one CR LF and a line would vanish: an LF is left between
+        // them, so the line before ends with CR LF and every line stays.
+        const qsizetype da = posizione->inizio;
+        const qsizetype a = posizione->dopo;
         const TListaRighe::Codifica codifica = CodificaDi(vecchio);
         const QByteArray cr = *CodificaRiga(u"\r", codifica);
         const QByteArray lf = *CodificaRiga(u"\n", codifica);
-        if (vecchio.first(da).endsWith(cr) && vecchio.sliced(a).startsWith(lf)) {
-            da -= cr.size();
-            a = posizione->fine;
-        }
+        const bool unirebbe = vecchio.first(da).endsWith(cr) && vecchio.sliced(a).startsWith(lf);
         QByteArray nuovo;
-        nuovo.reserve(vecchio.size() - (a - da));
+        nuovo.reserve(vecchio.size() - (a - da) + lf.size());
         nuovo += vecchio.first(da);
+        if (unirebbe)
+            nuovo += lf;
         nuovo += vecchio.sliced(a);
         return std::optional<QByteArray>(std::move(nuovo));
     });

@@ -2,6 +2,7 @@
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestreanalisi.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
 #include "common/cartellatemporanea.h"
@@ -378,11 +379,14 @@ void TestFinestraSistemi::SalvaNeiBiglietti()
     QVERIFY(cartella.attiva());
     const QString percorso = QStringLiteral("biglietti.txt");
     AccodaBiglietto(percorso, QStringLiteral("Estrazione 1: 1 2 3 4 5 6"));
+    GestoreBiglietti biglietti(percorso, nullptr);
+    biglietti.Carica();
+    m_finestra->ImpostaBiglietti(&biglietti);
     Campo<QLineEdit>(QStringLiteral("EditNumeri"))->setText(QStringLiteral("3 12 25 40 61 88 90"));
     Campo<QCheckBox>(QStringLiteral("CheckSuperstar"))->setChecked(true);
     QVERIFY(Sviluppa());
     QVERIFY(m_finestra->Sistema());
-    m_finestra->SalvaNeiBiglietti(percorso);
+    m_finestra->SalvaNeiBiglietti();
     QVERIFY(m_dialoghi->errori.isEmpty());
     const QStringList righe = LeggiBiglietti(percorso);
     QCOMPARE(righe.size(), 8);
@@ -391,9 +395,12 @@ void TestFinestraSistemi::SalvaNeiBiglietti()
     QCOMPARE(righe.mid(1), Sistemi::RigheBiglietti(*m_finestra->Sistema(), 2));
     QVERIFY(righe.at(1).startsWith(QStringLiteral("Estrazione 2: ")));
     QVERIFY(righe.at(1).contains(QStringLiteral(" SS ")));
+    QCOMPARE(biglietti.Righe(), righe);
 
     // A file that cannot be written: the error shown, nothing half written.
-    m_finestra->SalvaNeiBiglietti(QStringLiteral("biglietti.txt/dentro.txt"));
+    GestoreBiglietti impossibile(QStringLiteral("biglietti.txt/dentro.txt"), nullptr);
+    m_finestra->ImpostaBiglietti(&impossibile);
+    m_finestra->SalvaNeiBiglietti();
     QCOMPARE(m_dialoghi->errori.size(), 1);
     QCOMPARE(LeggiBiglietti(percorso), righe);
 }

@@ -378,7 +378,7 @@ void TestCliScritture::giocateLetteInteOppureRifiutate()
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
     QVERIFY(Scrivi(cartella.filePath(u"DatiGransorte.csv"_s),
-                   FileStorico({Datata(Estrazione({1, 2, 3, 10, 20, 30}), QDate(2026, 12, 12), 149), UltimaEstrazione})));
+                   ByteStorico({Datata(Estrazione({1, 2, 3, 10, 20, 30}), QDate(2026, 12, 12), 149), UltimaEstrazione})));
     QVERIFY(Scrivi(cartella.filePath(u"molte.txt"_s), GiocateConVincitaInFondo(20000)));
     const QByteArray limite = GiocateConVincitaInFondo(349523, 11);
     QCOMPARE(limite.size(), 4 * 1024 * 1024);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QPrinter>
+
 #include <functional>
 
 // Records every box and question, and the import's own windows, in the
@@ -32,6 +34,11 @@ public:
     QStringList domandeScelta;
     QStringList elenchi;        // texts shown by Elenco
     QList<int> scelte;          // answers to Scegli; cancelled when empty
+    QStringList stampe;         // titles of the print previews
+    // The last preview's drawing, for the test to run on a printer of its own.
+    std::function<void(QPrinter &)> disegno;
+    // When set, each preview's drawing goes at once into this PDF file.
+    QString pdfStampa;
     // Called at every box or question, e.g. to read the window meanwhile.
     std::function<void()> allaDomanda;
 
@@ -87,6 +94,18 @@ public:
         return mappaturaScelta ? mappaturaScelta : anteprima.mappatura;
     }
     void Elenco(const QString &, const QString &testo) override { elenchi.append(testo); }
+    void Stampa(const QString &titolo, const std::function<void(QPrinter &)> &disegna) override
+    {
+        stampe.append(titolo);
+        disegno = disegna;
+        if (pdfStampa.isEmpty())
+            return;
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdfStampa);
+        stampante.setPageSize(QPageSize(QPageSize::A4));
+        disegna(stampante);
+    }
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &) override
     {
         salvataggi.append(titolo);
@@ -107,5 +126,6 @@ public:
         aperti.clear();
         salvataggi.clear();
         domandeScelta.clear();
+        stampe.clear();
     }
 };

@@ -20,7 +20,11 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +96,9 @@ private slots:
     void scriviFileInteroTieneIlVecchio();
     void bigliettoSuDiscoPienoSoloRigheIntere();
     void bigliettoDopoUnaRigaTagliata();
+    void bigliettiRifiutati_data();
+    void bigliettiRifiutati();
+    void bigliettiDaDueScrittoriNumeratiInFila();
 };
 
 void TestScritture::storicoInUsoDaUnAltroProcesso_data()
@@ -349,6 +356,157 @@ void TestScritture::bigliettoDopoUnaRigaTagliata()
     AccodaBiglietto(percorso, u"Estrazione 2: 7 8 9 10 11 12"_s);
     QCOMPARE(LeggiBiglietti(percorso),
              QStringList({u"Estrazione 1: 1 2 3 4 5 6"_s, u"Estrazio"_s, u"Estrazione 2: 7 8 9 10 11 12"_s}));
+}
+
+namespace {
+
+// What stands in the way of a write to the ticket file.
+enum class Ostacolo { DiscoPieno, SolaLettura, Fifo, InUso, Cambiato, CartellaImpossibile };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ostacolo)
+
+void TestScritture::bigliettiRifiutati_data()
+{
+    QTest::addColumn<Ostacolo>("ostacolo");
+    QTest::addColumn<bool>("svuota"); // "CANCELLA" rather than an append
+    // The message, %1 standing for the file's path.
+    QTest::addColumn<QString>("messaggio");
+    const QString cambiato = u"Il file %1 è stato cambiato da un altro programma mentre lo si aggiornava: "
+                             u"non è stato scritto nulla, riprovare"_s;
+    const QString inUso = u"Il file %1 è in uso da un'altra finestra o da un altro programma: riprovare tra poco"_s;
+    // No longer the English "Disk full" whatever the cause.
+    QTest::newRow("disco pieno") << Ostacolo::DiscoPieno << false
+                                 << u"Impossibile scrivere il file %1: spazio su disco esaurito"_s;
+    QTest::newRow("sola lettura") << Ostacolo::SolaLettura << false
+                                  << u"Impossibile scrivere il file %1: il file è in sola lettura"_s;
+    QTest::newRow("sola lettura, cancella") << Ostacolo::SolaLettura << true
+                                            << u"Impossibile scrivere il file %1: il file è in sola lettura"_s;
+    // A FIFO is refused by name at once, with no open that waits for a writer.
+    QTest::newRow("fifo") << Ostacolo::Fifo << false
+                          << u"Impossibile leggere il file %1: al suo posto c'è una FIFO"_s;
+    QTest::newRow("fifo, cancella") << Ostacolo::Fifo << true
+                                    << u"Impossibile leggere il file %1: al suo posto c'è una FIFO"_s;
+    QTest::newRow("in uso") << Ostacolo::InUso << false << inUso;
+    QTest::newRow("in uso, cancella") << Ostacolo::InUso << true << inUso;
+    QTest::newRow("cambiato") << Ostacolo::Cambiato << false << cambiato;
+    QTest::newRow("cambiato, cancella") << Ostacolo::Cambiato << true << cambiato;
+    // The folder cannot be made: the design's own text for a missing path.
+    QTest::newRow("cartella impossibile") << Ostacolo::CartellaImpossibile << false << u"Invalid filename"_s;
+}
+
+void TestScritture::bigliettiRifiutati()
+{
+    QFETCH(Ostacolo, ostacolo);
+    QFETCH(bool, svuota);
+    QFETCH(QString, messaggio);
+
+    const bool suDisco = ostacolo == Ostacolo::DiscoPieno || ostacolo == Ostacolo::SolaLettura;
+    std::optional<DiscoPiccolo> disco;
+    if (suDisco) {
+        disco.emplace(16);
+        if (!disco->montato())
+            QSKIP("mounting a tmpfs needs root");
+    }
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const auto percorsoDi = [&](const QString &nome) {
+        return suDisco ? disco->percorso(nome) : cartella.filePath(nome);
+    };
+    const auto rimonta = [&](const QString &modo) {
+        return QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,"_s + modo, QFileInfo(percorsoDi(u"x"_s)).absolutePath()});
+    };
+    const QString percorso = percorsoDi(u"ngenera/Gransorte_Estrazione_1.txt"_s);
+    QByteArray vecchio = "Estrazione 1: 1 2 3 4 5 6\r\nEstrazione 2: 7 8 9 10 11 12\r\n";
+
+    std::unique_ptr<Detentore> altro;
+    std::function<void()> primaDelCommit;
+    switch (ostacolo) {
+    case Ostacolo::DiscoPieno:
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+        QVERIFY(Scrivi(percorso, vecchio));
+        Riempi(*disco);
+        break;
+    case Ostacolo::SolaLettura:
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+        QVERIFY(Scrivi(percorso, vecchio));
+        QCOMPARE(rimonta(u"ro"_s), 0);
+        break;
+    case Ostacolo::Fifo:
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(percorso).constData(), 0600), 0);
+        vecchio.clear();
+        break;
+    case Ostacolo::InUso:
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+        QVERIFY(Scrivi(percorso, vecchio));
+        altro = std::make_unique<Detentore>(percorso);
+        QVERIFY(altro->pronto());
+        break;
+    case Ostacolo::Cambiato:
+        QVERIFY(QDir().mkpath(QFileInfo(percorso).path()));
+        QVERIFY(Scrivi(percorso, vecchio));
+        // An editor that ignores the lock saves between the read and the commit.
+        vecchio += "Estrazione 9: 9 19 29 39 49 59\r\n";
+        primaDelCommit = [&] { Scrivi(percorso, vecchio); };
+        break;
+    case Ostacolo::CartellaImpossibile:
+        QVERIFY(Scrivi(percorsoDi(u"ngenera"_s), "non una cartella"));
+        vecchio.clear();
+        break;
+    }
+
+    QString detto;
+    try {
+        if (svuota)
+            SvuotaBiglietti(percorso, primaDelCommit);
+        else
+            AccodaBiglietti(percorso, [](qsizetype) { return QStringList{u"Estrazione 3: 45 3 78 12 90 33"_s}; },
+                            primaDelCommit);
+    } catch (const Errore &errore) {
+        detto = errore.messaggio();
+    }
+    QCOMPARE(detto, messaggio.contains(u"%1") ? messaggio.arg(percorso) : messaggio);
+    // Nothing written, and nothing half written.
+    if (ostacolo != Ostacolo::Fifo && ostacolo != Ostacolo::CartellaImpossibile)
+        QCOMPARE(Leggi(percorso), vecchio);
+    if (ostacolo == Ostacolo::SolaLettura)
+        rimonta(u"rw"_s);
+}
+
+void TestScritture::bigliettiDaDueScrittoriNumeratiInFila()
+{
+    // Two windows saving systems at once: each numbers on from the lines the
+    // other has written, never from a count read before the other's write.
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString percorso = cartella.filePath(u"ngenera/Gransorte_Estrazione_1.txt"_s);
+    constexpr int Scritture = 40;
+    std::atomic<int> errori = 0;
+    const auto scrittore = [&] {
+        for (int i = 0; i < Scritture; ++i) {
+            try {
+                AccodaBiglietti(percorso, [](qsizetype presenti) {
+                    return QStringList{RigaBiglietto(qint32(presenti) + 1, {1, 2, 3, 4, 5, 6}),
+                                       RigaBiglietto(qint32(presenti) + 2, {7, 8, 9, 10, 11, 12})};
+                });
+            } catch (const Errore &) {
+                ++errori;
+            }
+        }
+    };
+    std::unique_ptr<QThread> primo(QThread::create(scrittore));
+    std::unique_ptr<QThread> secondo(QThread::create(scrittore));
+    primo->start();
+    secondo->start();
+    QVERIFY(primo->wait(120000));
+    QVERIFY(secondo->wait(120000));
+    QCOMPARE(errori.load(), 0);
+    const QStringList righe = LeggiBiglietti(percorso);
+    QCOMPARE(righe.size(), 4 * Scritture);
+    for (int i = 0; i < righe.size(); ++i)
+        QVERIFY2(righe.at(i).startsWith(u"Estrazione %1: "_s.arg(i + 1)), qPrintable(righe.at(i)));
 }
 
 int main(int argc, char *argv[])

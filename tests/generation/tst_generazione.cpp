@@ -2,6 +2,7 @@
 // The random source, the play helpers, the simulator, the combined generator
 // and the ticket file, without any widget.
 #include "common/cartellatemporanea.h"
+#include "common/erroreprova.h"
 #include "common/storicoprova.h"
 #include "core/errori.h"
 #include "generation/casuale.h"
@@ -60,16 +61,6 @@ QList<qint32> NumeriDiRiga(const QString &riga)
     return numeri;
 }
 
-QString TestoErrore(const std::function<void()> &azione)
-{
-    try {
-        azione();
-    } catch (const Errore &e) {
-        return e.messaggio();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestGenerazione : public QObject
@@ -118,6 +109,7 @@ private slots:
     void giocataRapida();
     void rigaBiglietto();
     void fileBigliettiByte();
+    void accodaNumerateDalleRighePresenti();
     void svuotaSenzaCartella();
     void svuotaConCartella();
 };
@@ -608,6 +600,33 @@ void TestGenerazione::fileBigliettiByte()
              QByteArray("Estrazione 1: 45 3 78 12 90 33\r\nEstrazione 2: 1 2 3 4 5 6\r\n"));
     QCOMPARE(LeggiBiglietti(percorso),
              (QStringList{"Estrazione 1: 45 3 78 12 90 33", "Estrazione 2: 1 2 3 4 5 6"}));
+}
+
+void TestGenerazione::accodaNumerateDalleRighePresenti()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    const QString percorso = PercorsoFileBiglietti();
+    QVERIFY(cartella.scrivi(percorso, "Estrazione 1: 1 2 3 4 5 6\r\nEstrazione 1: 7 8 9 10 11 12\r\n"));
+    qsizetype visti = -1;
+    const QStringList dopo = AccodaBiglietti(percorso, [&](qsizetype presenti) {
+        visti = presenti;
+        return QStringList{RigaBiglietto(qint32(presenti) + 1, {3, 12, 25, 40, 61, 88}) + QStringLiteral(" SS 17"),
+                           RigaBiglietto(qint32(presenti) + 2, {5, 6, 7, 8, 9, 10})};
+    });
+    QCOMPARE(visti, 2);
+    const QStringList attese{"Estrazione 1: 1 2 3 4 5 6", "Estrazione 1: 7 8 9 10 11 12",
+                             "Estrazione 3: 3 12 25 40 61 88 SS 17", "Estrazione 4: 5 6 7 8 9 10"};
+    // What it returns is what the file now holds, byte for byte.
+    QCOMPARE(dopo, attese);
+    QCOMPARE(LeggiBiglietti(percorso), attese);
+    QCOMPARE(cartella.leggi(percorso), (attese.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+
+    // No lines to add: the file is not touched.
+    const QDateTime prima = QFileInfo(cartella.percorso(percorso)).lastModified();
+    QCOMPARE(AccodaBiglietti(percorso, [](qsizetype) { return QStringList(); }), attese);
+    QCOMPARE(QFileInfo(cartella.percorso(percorso)).lastModified(), prima);
+    // The lock beside the file is gone once the write is over.
+    QVERIFY(!QFileInfo::exists(cartella.percorso(percorso + QStringLiteral(".lock"))));
 }
 
 void TestGenerazione::svuotaSenzaCartella()

@@ -177,9 +177,12 @@ void TestFileStorico::modifica_data()
                               << QByteArray("H\r\n1\r\n2\r\n");
     elimina("solo CR") << QByteArray("H\r1\r2\r") << qsizetype(2) << QString() << QByteArray("H\r2\r");
     // A lone CR then, after the deleted line, an empty line ended by LF: they
-    // must not meet as one CR LF, which would lose the empty line.
+    // must not meet as one CR LF, which would lose the empty line; nor may
+    // the CR before an empty line ended by a lone CR.
     elimina("tra un CR e una riga vuota") << QByteArray("H\rX\n\n1") << qsizetype(2) << QString()
-                                          << QByteArray("H\n\n1");
+                                          << QByteArray("H\r\n\n1");
+    elimina("dopo una riga vuota finita da CR") << QByteArray("H\r\rX\n\n1") << qsizetype(3) << QString()
+                                                << QByteArray("H\r\r\n\n1");
     elimina("utf-16le tra un CR e una riga vuota")
         << Utf16(QStringConverter::Utf16LE, u"H\rX\r\n\n1"_s) << qsizetype(2) << QString()
         << Utf16(QStringConverter::Utf16LE, u"H\r\n\n1"_s);

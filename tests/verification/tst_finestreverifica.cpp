@@ -3,6 +3,7 @@
 #include "app/strumenti/campodata.h"
 #include "common/controlliprova.h"
 #include "common/cartellatemporanea.h"
+#include "app/gestorebiglietti.h"
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestraverificastrategie.h"
 #include "app/modelli/modellotabella.h"
@@ -151,15 +152,16 @@ void TestFinestreVerifica::bigliettiPerConcorsoEPeriodo()
 
 void TestFinestreVerifica::bigliettiGeneratiEFile()
 {
-    QStringList biglietti;
+    GestoreBiglietti biglietti(m_cartella.filePath(QStringLiteral("ngenera/Gransorte_Estrazione_1.txt")), nullptr);
     GestoreStorico storico;
     storico.Imposta(TreEstrazioni());
-    FinestraVerificaBiglietti finestra(&storico, [&] { return biglietti; }, &m_dialoghi);
+    FinestraVerificaBiglietti finestra(&storico, &biglietti, &m_dialoghi);
     m_dialoghi.Svuota();
     Figlio<QPushButton>(finestra, "ButtonBiglietti")->click();
     QCOMPARE(m_dialoghi.messaggi, QStringList{"Non ci sono biglietti generati: usare \"Genera Numeri\"."});
 
-    biglietti = {QStringLiteral("Estrazione 1: 88 5 12 33 41 67"), QStringLiteral("Estrazione 2: 1 2 3 4 5 6")};
+    biglietti.Accoda(QStringLiteral("Estrazione 1: 88 5 12 33 41 67"));
+    biglietti.Accoda(QStringLiteral("Estrazione 2: 1 2 3 4 5 6"));
     Figlio<QPushButton>(finestra, "ButtonBiglietti")->click();
     // A file in ANSI with a SuperStar, chosen through the dialogs.
     const QString percorso = m_cartella.filePath(QStringLiteral("giocate.txt"));

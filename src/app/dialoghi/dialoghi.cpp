@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialoghi/dialoghi.h"
 
+#include "core/errori.h"
+
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -41,6 +47,34 @@ bool Chiedi(QWidget *finestra, const QString &domanda, QMessageBox::StandardButt
 std::unique_ptr<Dialoghi> DialoghiQt::DellaFinestra(QWidget *finestra)
 {
     return std::make_unique<DialoghiQt>(finestra);
+}
+
+void DialoghiQt::Stampa(const QString &titolo, const std::function<void(QPrinter &)> &disegna)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setDocName(titolo);
+    QPrintPreviewDialog anteprima(&stampante, m_finestra);
+    anteprima.setObjectName(QStringLiteral("AnteprimaStampa"));
+    anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa - %1").arg(titolo));
+    // Qt calls back from inside the dialog: an error waits for it to close.
+    std::optional<QString> errore;
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [&](QPrinter *p) {
+        try {
+            disegna(*p);
+        } catch (const ::Errore &e) {
+            errore = e.messaggio();
+        } catch (const std::exception &e) {
+            errore = QString::fromLocal8Bit(e.what());
+        }
+    });
+    // A page and its neighbour side by side, within the screen.
+    QSize dimensione(1000, 700);
+    if (const QScreen *schermo = m_finestra ? m_finestra->screen() : QGuiApplication::primaryScreen())
+        dimensione = dimensione.boundedTo(schermo->availableGeometry().size() - QSize(40, 60));
+    anteprima.resize(dimensione);
+    anteprima.exec();
+    if (errore)
+        Errore(*errore);
 }
 
 void DialoghiQt::Messaggio(const QString &testo)

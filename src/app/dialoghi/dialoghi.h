@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QPrinter;
 class QWidget;
 
 // Every message box, question and hand-off to the desktop goes through here,
@@ -47,6 +50,15 @@ public:
         Q_UNUSED(filtro);
         return {};
     }
+    // The print preview of a document, with Qt's print dialog (a printer, or
+    // a PDF file) behind its print button. disegna draws the whole document
+    // on the printer it is given, for the preview and for the print, and
+    // may raise Errore, which is shown in the error box.
+    virtual void Stampa(const QString &titolo, const std::function<void(QPrinter &)> &disegna)
+    {
+        Q_UNUSED(titolo);
+        Q_UNUSED(disegna);
+    }
     // A save dialog: the chosen file name, empty when cancelled.
     virtual QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) = 0;
     // One of voci, by index; -1 when cancelled.
@@ -66,6 +78,7 @@ public:
     bool Apri(const QUrl &indirizzo) override;
     int Scelta(const QString &domanda, const QStringList &pulsanti) override;
     QString FileDaAprire(const QString &titolo, const QString &filtro) override;
+    void Stampa(const QString &titolo, const std::function<void(QPrinter &)> &disegna) override;
     QString NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri) override;
     int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) override;
 

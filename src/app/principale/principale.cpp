@@ -2,6 +2,7 @@
 #include "app/principale/principale.h"
 #include "app/guida/finestraguida.h"
 #include "core/tabella.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 
 #include "ai/clientechat.h"
@@ -11,7 +12,6 @@
 #include "app/principale/memorighe.h"
 #include "app/strumenti/passiimporta.h"
 #include "core/errori.h"
-#include "generation/filebiglietti.h"
 #include "generation/simulatore.h"
 #include "app/modelli/modellostorico.h"
 #include "history/nuovaestrazione.h"
@@ -207,6 +207,8 @@ T_PRINCIPALE::T_PRINCIPALE(Dialoghi *dialoghi, QWidget *parent, bool storicoVuot
     setObjectName(QStringLiteral("_PRINCIPALE"));
     m_storico = new GestoreStorico(this);
     m_storico->setObjectName(QStringLiteral("Storico"));
+    m_biglietti = new GestoreBiglietti(this);
+    m_biglietti->setObjectName(QStringLiteral("Biglietti"));
     m_clienteChat = new ClienteChat(this);
     CreaControlli();
     CollegaGestori();
@@ -569,6 +571,7 @@ void T_PRINCIPALE::CollegaGestori()
 {
     connect(m_storico, &GestoreStorico::StoricoCambiato, this, &T_PRINCIPALE::StoricoCambiato);
     connect(m_storico, &GestoreStorico::Aggiunta, this, &T_PRINCIPALE::AggiornaConcluso);
+    connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &T_PRINCIPALE::BigliettiCambiati);
     const auto collega = [this](QPushButton *pulsante, void (T_PRINCIPALE::*gestore)()) {
         connect(pulsante, &QPushButton::clicked, this, [this, gestore] { Esegui([this, gestore] { (this->*gestore)(); }); });
     };
@@ -635,7 +638,7 @@ void T_PRINCIPALE::FormCreate()
 {
     FEstrazioneCount = 0;
 
-    lstEstrazioni->addItems(LeggiBiglietti(PercorsoFileBiglietti()));
+    m_biglietti->Carica();
     // The owner computes the generator tables with the draws.
     CaricaCSV(m_storico->Percorso());
     VisualizzaStorico();

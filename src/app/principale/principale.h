@@ -24,6 +24,7 @@ struct EsitoChat;
 class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class FinestraSistemi;
+class GestoreBiglietti;
 class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
@@ -68,6 +69,8 @@ public:
 
     // The history's owner: every window reads the draws from it.
     GestoreStorico *storico() const { return m_storico; }
+    // The ticket book's owner: the tab's list and the windows follow it.
+    GestoreBiglietti *biglietti() const { return m_biglietti; }
     const TEstrazioni &EstrazioniCaricate() const;
     const TabelleGeneratore &Tabelle() const;
     qint32 EstrazioneCount() const { return FEstrazioneCount; }
@@ -128,6 +131,9 @@ public:
     enum class Analisi { Ritardi, Grafico, Uniformita, StoriaNumero, Controllo, Forme, Ambi };
     void RicaricaStorico();
     void Esporta();
+    // "File" > "Stampa…": the ticket book with a preview and the
+    // print dialog, many plays a page.
+    void StampaBiglietti();
     void Informazioni();
     FinestraAnalisi *ApriAnalisi(Analisi analisi);
     void ApriStoriaNumero(int numero);
@@ -167,6 +173,7 @@ private:
     void MostraReport(int lista, Statistiche::ValoriReport valori);
     const TEstrazioni &Estrazioni() const;
     void StoricoCambiato();
+    void BigliettiCambiati(qsizetype invariate);
     void MostraLog(std::shared_ptr<const LogCaricamento> log);
     void CreaMenu();
     void AccodaLog(const QString &testo);
@@ -199,6 +206,7 @@ private:
 
     // State owned by the window; the history is the owner's.
     GestoreStorico *m_storico = nullptr;
+    GestoreBiglietti *m_biglietti = nullptr;
     qint32 FEstrazioneCount = 0;
     bool m_storicoVuotoDetto = false; // start-up only
     std::array<FinestraAnalisi *, 7> m_finestreAnalisi{};

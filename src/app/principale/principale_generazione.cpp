@@ -2,9 +2,11 @@
 // Handlers of the simulator, the combined generator and the quick generator.
 #include "app/principale/principale.h"
 #include "core/tabella.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
 #include "app/principale/listbox.h"
 #include "core/controlli.h"
 #include "core/errori.h"
@@ -19,6 +21,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,15 +143,26 @@ void T_PRINCIPALE::btnGeneraClick()
     for (int i = 0; i < 6; ++i)
         E[i]->setText(QString::number(Numeri.at(i)));
     Controllo::Incrementa(FEstrazioneCount);
-    const QString riga = RigaBiglietto(FEstrazioneCount, Numeri);
-    AccodaBiglietto(PercorsoFileBiglietti(), riga);
-    lstEstrazioni->addItem(riga);
+    // The book's change puts the line in lstEstrazioni.
+    m_biglietti->Accoda(RigaBiglietto(FEstrazioneCount, Numeri));
 }
 
 void T_PRINCIPALE::Button1Click()
 {
-    lstEstrazioni->clear();
-    SvuotaBiglietti(PercorsoFileBiglietti());
+    // The list empties with the file: a file that cannot be emptied keeps
+    // its lines, and so does the list that shows them.
+    m_biglietti->Svuota();
+}
+
+void T_PRINCIPALE::BigliettiCambiati(qsizetype invariate)
+{
+    const QStringList &righe = m_biglietti->Righe();
+    // An append adds its lines at the end, so the list keeps its selection
+    // and where it was scrolled to.
+    if (invariate == lstEstrazioni->count())
+        lstEstrazioni->addItems(righe.mid(invariate));
+    else
+        lstEstrazioni->ImpostaRighe(righe);
 }
 
 void T_PRINCIPALE::Button2Click()
@@ -170,4 +184,19 @@ void T_PRINCIPALE::Button2Click()
     }
     QPrinter stampante(predefinita, QPrinter::HighResolution);
     StampaRighe(stampante, righe);
+}
+
+void T_PRINCIPALE::StampaBiglietti()
+{
+    const QStringList &righe = m_biglietti->Righe();
+    if (righe.isEmpty()) {
+        m_dialoghi->Messaggio(QStringLiteral("Nessun biglietto da stampare: usare \"Genera Numeri\" o salvare un "
+                                             "sistema con \"Salva nei biglietti\"."));
+        return;
+    }
+    const DocumentoStampa documento = DocumentoBiglietti(righe, m_biglietti->Percorso(),
+                                                         Sistemi::PrezziDaImpostazioni(m_impostazioni),
+                                                         QDate::currentDate());
+    m_dialoghi->Stampa(QStringLiteral("Biglietti"),
+                       [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
 }

@@ -51,6 +51,7 @@ void T_PRINCIPALE::CreaMenu()
             RicaricaStorico();
     });
     voce(file, "AzioneEsporta", QStringLiteral("&Esporta…"), {}, [this] { Esporta(); });
+    voce(file, "AzioneStampa", QStringLiteral("S&tampa…"), QKeySequence::Print, [this] { StampaBiglietti(); });
     file->addSeparator();
     voce(file, "AzioneEsci", QStringLiteral("E&sci"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 

@@ -6,13 +6,11 @@
 #include "app/strumenti/finestraverificabiglietti.h"
 #include "app/strumenti/finestraverificastrategie.h"
 #include "app/strumenti/finestrasistemi.h"
-#include "app/principale/listbox.h"
 
 FinestraVerificaBiglietti *T_PRINCIPALE::ApriVerificaBiglietti()
 {
     if (!m_verificaBiglietti) {
-        m_verificaBiglietti = new FinestraVerificaBiglietti(
-            m_storico, [this] { return lstEstrazioni->Righe(); }, m_dialoghi, this);
+        m_verificaBiglietti = new FinestraVerificaBiglietti(m_storico, m_biglietti, m_dialoghi, this);
         m_verificaBiglietti->ImpostaPrezzi(
             {m_impostazioni.PrezzoColonnaCentesimi, m_impostazioni.PrezzoSuperstarCentesimi});
     }
@@ -40,6 +38,7 @@ FinestraSistemi *T_PRINCIPALE::ApriSistemi()
 {
     if (!m_sistemi) {
         m_sistemi = new FinestraSistemi(m_storico, m_impostazioni, m_dialoghi, this);
+        m_sistemi->ImpostaBiglietti(m_biglietti);
         // The system's columns checked as the user's plays, against the draws
         // chosen there (the latest by default, or a period).
         connect(m_sistemi, &FinestraSistemi::VerificaRichiesta, this, [this](const QStringList &giocate) {

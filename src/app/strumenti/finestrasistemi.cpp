@@ -2,19 +2,21 @@
 #include "app/strumenti/finestrasistemi.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
+#include "app/gestorebiglietti.h"
+#include "app/guida/finestraguida.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/esecutorelavoro.h"
 #include "app/strumenti/tabellastrumento.h"
 #include "core/errori.h"
 #include "core/esporta.h"
-#include "generation/filebiglietti.h"
 #include "generation/listainteri.h"
-#include "app/guida/finestraguida.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -212,6 +214,9 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_verifica->setToolTip(QStringLiteral("Verifica le colonne in \"Verifica biglietti\": sull'ultima estrazione "
                                           "o su un periodo"));
     m_verifica->setEnabled(false);
+    m_stampa = new QPushButton(QStringLiteral("Stampa…"), this);
+    m_stampa->setObjectName(QStringLiteral("ButtonStampa"));
+    m_stampa->setEnabled(false);
     Guida::Suggerimenti(this, {
         {QStringLiteral("EditNumeri"), QStringLiteral("I numeri del sistema, separati da spazi o virgole; il tabellone li segna")},
         {QStringLiteral("EditFissi"), QStringLiteral("Fino a cinque numeri presenti in ogni colonna")},
@@ -226,12 +231,13 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         {QStringLiteral("EditSeme"), QStringLiteral("Il seme della ricerca: lo stesso seme e gli stessi numeri danno lo stesso sistema")},
         {QStringLiteral("SpinTempo"), QStringLiteral("Per quanto cerca il sistema ridotto più piccolo")},
         {QStringLiteral("ButtonSviluppa"), QStringLiteral("Costruisce il sistema, ne prova la garanzia e calcola le probabilità")},
-        {QStringLiteral("ButtonSalvaBiglietti"), QStringLiteral("Aggiunge le colonne al file dei biglietti, che \"STAMPA\" stampa")},
         {QStringLiteral("TabellaColonne"), QStringLiteral("Le colonne del sistema")},
+        {QStringLiteral("ButtonStampa"), QStringLiteral("Stampa le colonne, con il titolo, la data e il costo, o le salva in PDF; prima un'anteprima")},
         {QStringLiteral("TabellaProbabilita"), QStringLiteral("Per ogni categoria, la probabilità per estrazione che una colonna vinca, contro altrettante colonne a caso")},
     });
     Pulsanti()->insertWidget(0, m_salva);
     Pulsanti()->insertWidget(1, m_verifica);
+    Pulsanti()->insertWidget(2, m_stampa);
 
     connect(m_numeri, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
     for (QLineEdit *e : {m_fissi, m_somma, m_pari})
@@ -241,7 +247,8 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         connect(s, &QSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
     connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
     connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
-    connect(m_salva, &QPushButton::clicked, this, [this] { SalvaNeiBiglietti(PercorsoFileBiglietti()); });
+    connect(m_salva, &QPushButton::clicked, this, &FinestraSistemi::SalvaNeiBiglietti);
+    connect(m_stampa, &QPushButton::clicked, this, &FinestraSistemi::Stampa);
     connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
     connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
     // The note speaks of the condition it came with, not of one typed since.
@@ -421,6 +428,7 @@ void FinestraSistemi::Sviluppa()
     }
     m_salva->setEnabled(false);
     m_verifica->setEnabled(false);
+    m_stampa->setEnabled(false);
     m_lavoro->Avvia(
         [p, allInizio = m_allInizioProbabilita](const ControlloLavoro &c) {
             Sistemi::Controllo controllo;
@@ -453,6 +461,7 @@ void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
             dialoghi()->Messaggio(messaggio);
         m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
         m_verifica->setEnabled(m_salva->isEnabled());
+        m_stampa->setEnabled(m_salva->isEnabled());
         AggiornaEsporta();
         emit Terminata();
         return;
@@ -482,22 +491,48 @@ void FinestraSistemi::Mostra()
     m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : Sistemi::TestoSenzaProbabilita(s));
     m_salva->setEnabled(!s.colonne.isEmpty());
     m_verifica->setEnabled(!s.colonne.isEmpty());
+    m_stampa->setEnabled(m_salva->isEnabled());
     AggiornaEsporta();
 }
 
-void FinestraSistemi::SalvaNeiBiglietti(const QString &percorso)
+void FinestraSistemi::ImpostaBiglietti(GestoreBiglietti *biglietti)
 {
-    if (!m_sistema || m_sistema->colonne.isEmpty())
+    if (m_biglietti)
+        disconnect(m_biglietti, nullptr, this, nullptr);
+    m_biglietti = biglietti;
+    if (m_biglietti)
+        connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &FinestraSistemi::BigliettiCambiati);
+    BigliettiCambiati();
+}
+
+void FinestraSistemi::BigliettiCambiati()
+{
+    // The number the first column would take, as the book stands now.
+    m_salva->setToolTip(m_biglietti ? QStringLiteral("Aggiunge le colonne al file dei biglietti, numerate da %1")
+                                          .arg(m_biglietti->Righe().size() + 1)
+                                    : QStringLiteral("Aggiunge le colonne al file dei biglietti"));
+}
+
+void FinestraSistemi::SalvaNeiBiglietti()
+{
+    if (!m_sistema || m_sistema->colonne.isEmpty() || !m_biglietti)
         return;
     try {
-        const qint32 primo = qint32(LeggiBiglietti(percorso).size()) + 1;
-        // One append for every line: all of them or none.
-        AccodaBiglietto(percorso, Sistemi::RigheBiglietti(*m_sistema, primo).join(QStringLiteral("\r\n")));
+        // One write for every line, numbered on from the lines already there.
+        m_biglietti->AccodaNumerate([this](qint32 primo) { return Sistemi::RigheBiglietti(*m_sistema, primo); });
         dialoghi()->Messaggio(QStringLiteral("%1 colonne aggiunte ai biglietti.")
                                   .arg(Sistemi::NumeroItaliano(m_sistema->colonne.size())));
     } catch (const Errore &e) {
         dialoghi()->Errore(e.messaggio());
     }
+}
+
+void FinestraSistemi::Stampa()
+{
+    if (InCorso() || !m_sistema || m_sistema->colonne.isEmpty())
+        return;
+    const DocumentoStampa documento = DocumentoSistema(*m_sistema, QDate::currentDate());
+    dialoghi()->Stampa(documento.titolo, [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
 }
 
 QByteArray FinestraSistemi::CsvDaEsportare() const
@@ -599,6 +634,7 @@ void FinestraSistemi::closeEvent(QCloseEvent *evento)
     if (m_lavoro->Ferma()) {
         m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
         m_verifica->setEnabled(m_salva->isEnabled());
+        m_stampa->setEnabled(m_salva->isEnabled());
     }
     FinestraStrumento::closeEvent(evento);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class EsecutoreLavoro;
+class GestoreBiglietti;
 class ModelloTabella;
 class QCheckBox;
 class QComboBox;
@@ -37,12 +38,17 @@ public:
     // The parameters the fields say, or the message of the first mistake.
     Esito<Sistemi::Parametri> Parametri() const;
 
+    // The ticket book "Salva nei biglietti" appends to; none: nothing is saved.
+    void ImpostaBiglietti(GestoreBiglietti *biglietti);
+
     // The buttons' work, callable by tests.
     void Sviluppa();
     // Whether a development goes on; Annulla asks it to stop.
     bool InCorso() const;
     void Annulla();
-    void SalvaNeiBiglietti(const QString &percorso);
+    void SalvaNeiBiglietti();
+    // "Stampa…": the system's columns with a preview and the print dialog.
+    void Stampa();
     // Adds to the board the rows selected in "Ritardi e frequenze", or else
     // the number of "Storia di un numero": the open ones among the windows
     // of this window's parent. The status line says what happened.
@@ -86,11 +92,13 @@ private:
     void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
     // The status line under "Usa i numeri selezionati", hidden when empty.
     void Stato(const QString &testo);
+    void BigliettiCambiati();
 
     Sistemi::Prezzi m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;
     bool m_inAggiornamento = false;
     std::function<void()> m_allInizioProbabilita;
+    GestoreBiglietti *m_biglietti = nullptr;
 
     EsecutoreLavoro *m_lavoro = nullptr;
     QList<QToolButton *> m_tabellone;
@@ -110,6 +118,7 @@ private:
     QPushButton *m_sviluppa = nullptr;
     QPushButton *m_salva = nullptr;
     QPushButton *m_verifica = nullptr;
+    QPushButton *m_stampa = nullptr;
     QLabel *m_stato = nullptr;
     QLabel *m_notaCondizione = nullptr;
     QLabel *m_riepilogo = nullptr;

@@ -3,8 +3,11 @@
 
 #include "app/strumenti/campodata.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/documentistampa.h"
+#include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
 #include "app/modelli/modellotabella.h"
+#include "app/strumenti/esecutorelavoro.h"
 #include "app/strumenti/tabellastrumento.h"
 #include "app/strumenti/verificacomune.h"
 #include "core/esporta.h"
@@ -162,11 +165,11 @@ FinestraVerificaBiglietti::Risultato Calcola(const Richiesta &richiesta, const C
 
 } // namespace
 
-FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti,
+FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, GestoreBiglietti *biglietti,
                                                      Dialoghi *dialoghi, QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraVerificaBiglietti"), QStringLiteral("Verifica biglietti"), storico,
                         dialoghi, genitore, QSize(1000, 680)),
-      m_biglietti(std::move(biglietti))
+      m_biglietti(biglietti)
 {
 
     auto *gruppoGiocate = new QGroupBox(QStringLiteral("Giocate da verificare"), this);
@@ -177,6 +180,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
         "Esempi: 5 12 33 41 67 88   oppure   5,12,33,41,67,88 SS 7   oppure   Estrazione 3: 45 3 78 12 90 33"));
     auto *biglietto = new QPushButton(QStringLiteral("Aggiungi i biglietti generati"), gruppoGiocate);
     biglietto->setObjectName(QStringLiteral("ButtonBiglietti"));
+    m_aggiungiBiglietti = biglietto;
     auto *file = new QPushButton(QStringLiteral("Aggiungi da file…"), gruppoGiocate);
     file->setObjectName(QStringLiteral("ButtonFile"));
     auto *svuota = new QPushButton(QStringLiteral("Svuota"), gruppoGiocate);
@@ -243,7 +247,8 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     m_esito->setObjectName(QStringLiteral("LabelEsito"));
     m_esito->setWordWrap(true);
     auto *rigaVerifica = new QHBoxLayout;
-    AggiungiControlliLavoro(rigaVerifica, verifica, QString());
+    m_lavoro = new EsecutoreLavoro(this);
+    m_lavoro->AggiungiControlli(rigaVerifica, verifica, QString());
 
     m_riscontri = new ModelloTabella(this);
     m_conteggi = new ModelloTabella(this);
@@ -284,7 +289,6 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
 
     Guida::Suggerimenti(this, {
         {QStringLiteral("EditGiocate"), QStringLiteral("Una giocata per riga: sei numeri diversi da 1 a 90, poi SS e il SuperStar se giocato")},
-        {QStringLiteral("ButtonBiglietti"), QStringLiteral("Aggiunge i biglietti di \"Genera Numeri\" (il file dei biglietti)")},
         {QStringLiteral("ButtonFile"), QStringLiteral("Aggiunge le giocate di un file di testo, una per riga")},
         {QStringLiteral("ButtonSvuota"), QStringLiteral("Cancella tutte le giocate scritte sopra")},
         {QStringLiteral("RadioData"), QStringLiteral("Verifica contro l'estrazione di una data")},
@@ -310,18 +314,36 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, st
     connect(m_vincenti, &QCheckBox::toggled, this, &FinestraVerificaBiglietti::MostraRighe);
     connect(verifica, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Verifica);
 
+    auto *stampa = new QPushButton(QStringLiteral("Stampa…"), this);
+    stampa->setObjectName(QStringLiteral("ButtonStampa"));
+    stampa->setToolTip(QStringLiteral("Stampa la tabella mostrata, o la salva in PDF; prima un'anteprima"));
+    Pulsanti()->insertWidget(0, stampa);
+    connect(stampa, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Stampa);
+    if (m_biglietti)
+        connect(m_biglietti, &GestoreBiglietti::BigliettiCambiati, this, &FinestraVerificaBiglietti::BigliettiCambiati);
+    BigliettiCambiati();
+
     StoricoCambiato();
+}
+
+void FinestraVerificaBiglietti::BigliettiCambiati()
+{
+    // The button says what it would take now: a system saved meanwhile counts.
+    const qsizetype righe = m_biglietti ? m_biglietti->Righe().size() : 0;
+    m_aggiungiBiglietti->setToolTip(righe == 0   ? QStringLiteral("Il file dei biglietti è vuoto")
+                                    : righe == 1 ? QStringLiteral("Aggiunge la riga del file dei biglietti")
+                                                 : QStringLiteral("Aggiunge le %1 righe del file dei biglietti").arg(righe));
 }
 
 FinestraVerificaBiglietti::~FinestraVerificaBiglietti()
 {
-    FermaLavoro();
+    m_lavoro->Ferma();
 }
 
 void FinestraVerificaBiglietti::closeEvent(QCloseEvent *evento)
 {
     // Closing cancels a check: the window does not wait for work nobody will see.
-    if (FermaLavoro())
+    if (m_lavoro->Ferma())
         m_esito->setText(QStringLiteral("Verifica annullata."));
     FinestraStrumento::closeEvent(evento);
 }
@@ -376,7 +398,7 @@ void FinestraVerificaBiglietti::AggiungiTesto(const QString &testo)
 
 void FinestraVerificaBiglietti::AggiungiBiglietti()
 {
-    const QStringList righe = m_biglietti ? m_biglietti() : QStringList();
+    const QStringList righe = m_biglietti ? m_biglietti->Righe() : QStringList();
     if (righe.isEmpty()) {
         dialoghi()->Messaggio(QStringLiteral("Non ci sono biglietti generati: usare \"Genera Numeri\"."));
         return;
@@ -409,7 +431,7 @@ void FinestraVerificaBiglietti::ApriFile(const QString &percorso)
 void FinestraVerificaBiglietti::Verifica()
 {
     // A check still running belongs to the old plays or choices.
-    FermaLavoro();
+    m_lavoro->Ferma();
     Richiesta richiesta;
     richiesta.testo = m_giocate->toPlainText();
     SceltaEstrazioni &scelta = richiesta.scelta;
@@ -434,16 +456,21 @@ void FinestraVerificaBiglietti::Verifica()
     }
     Svuota();
     m_esito->setText(QStringLiteral("Verifica in corso…"));
-    AvviaLavoro([richiesta = std::move(richiesta)](const ControlloLavoro &c) { return Calcola(richiesta, c); },
-                [this](Risultato risultato) {
-                    if (risultato.esito.riscontro.Annullato) {
-                        BarraLavoro()->setValue(0);
-                        m_esito->setText(QStringLiteral("Verifica annullata."));
-                    } else {
-                        Mostra(std::move(risultato));
-                    }
-                    emit Terminata();
-                });
+    m_lavoro->Avvia([richiesta = std::move(richiesta)](const ControlloLavoro &c) { return Calcola(richiesta, c); },
+                    [this](Risultato risultato) {
+                        if (risultato.esito.riscontro.Annullato) {
+                            m_lavoro->Barra()->setValue(0);
+                            m_esito->setText(QStringLiteral("Verifica annullata."));
+                        } else {
+                            Mostra(std::move(risultato));
+                        }
+                        emit Terminata();
+                    });
+}
+
+bool FinestraVerificaBiglietti::InCorso() const
+{
+    return m_lavoro->InCorso();
 }
 
 void FinestraVerificaBiglietti::Svuota()
@@ -459,8 +486,8 @@ void FinestraVerificaBiglietti::Mostra(Risultato risultato)
 {
     m_risultato = std::move(risultato);
     const Risultato &r = m_risultato;
-    if (BarraLavoro())
-        BarraLavoro()->setValue(0);
+    if (m_lavoro->Barra())
+        m_lavoro->Barra()->setValue(0);
     m_conteggi->Imposta(r.conteggi);
     m_scartate->Imposta(r.scartate);
 
@@ -533,4 +560,21 @@ QByteArray FinestraVerificaBiglietti::CsvDaEsportare() const
 bool FinestraVerificaBiglietti::EsportaIn(const QString &percorso)
 {
     return ScriviCsvVerifica(CsvDaEsportare(), percorso, dialoghi());
+}
+
+void FinestraVerificaBiglietti::Stampa()
+{
+    const Tabella tabella = TabellaInVista(TabellaMostrata());
+    if (tabella.righe.isEmpty()) {
+        dialoghi()->Messaggio(QStringLiteral("Niente da stampare: la tabella \"%1\" è vuota.")
+                                  .arg(m_schede->tabText(m_schede->currentIndex())));
+        return;
+    }
+    const QString titolo = QStringLiteral("%1 - %2").arg(Titolo(), m_schede->tabText(m_schede->currentIndex()));
+    // The sentence above the tables, and what the plays cost, as the window says them.
+    QStringList intestazione{m_esito->text()};
+    if (!m_costo->text().isEmpty())
+        intestazione.append(m_costo->text());
+    const DocumentoStampa documento = DocumentoTabella(titolo, intestazione, tabella, QDate::currentDate());
+    dialoghi()->Stampa(titolo, [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
 }

@@ -6,10 +6,10 @@
 #include "history/estrazione.h"
 #include "verification/riscontro.h"
 
-#include <functional>
-
 class CampoData;
 class Dialoghi;
+class EsecutoreLavoro;
+class GestoreBiglietti;
 class GestoreStorico;
 class QAbstractItemModel;
 class ModelloTabella;
@@ -39,8 +39,8 @@ public:
     // The most winning rows the table holds; the summary counts them all.
     static constexpr qint64 MassimoRigheVincenti = 200'000;
 
-    // biglietti gives the quick tickets of lstEstrazioni when asked.
-    FinestraVerificaBiglietti(GestoreStorico *storico, std::function<QStringList()> biglietti, Dialoghi *dialoghi,
+    // biglietti: the ticket book "Aggiungi i biglietti generati" reads.
+    FinestraVerificaBiglietti(GestoreStorico *storico, GestoreBiglietti *biglietti, Dialoghi *dialoghi,
                               QWidget *genitore = nullptr);
     ~FinestraVerificaBiglietti() override;
 
@@ -57,7 +57,11 @@ public:
     // Shows the result at once, or starts the work and shows it when done
     // (then Terminata); a check still running is dropped.
     void Verifica();
+    // Whether a check goes on off the window's thread.
+    bool InCorso() const;
     void EsportaCsv(const QString &percorso) { EsportaIn(percorso); }
+    // "Stampa…": the table in view, with a preview and the print dialog.
+    void Stampa();
 
     QByteArray CsvDaEsportare() const override;
     bool EsportaIn(const QString &percorso) override;
@@ -97,9 +101,12 @@ private:
     // The table of the tab in view, as sorted and filtered there.
     const QAbstractItemModel &TabellaMostrata() const;
     void AggiungiTesto(const QString &testo);
+    void BigliettiCambiati();
 
     TEstrazioni m_estrazioni;
-    std::function<QStringList()> m_biglietti;
+    GestoreBiglietti *m_biglietti = nullptr;
+    EsecutoreLavoro *m_lavoro = nullptr;
+    QPushButton *m_aggiungiBiglietti = nullptr;
 
     QPlainTextEdit *m_giocate = nullptr;
     QRadioButton *m_perData = nullptr;
