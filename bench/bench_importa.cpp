@@ -6,13 +6,17 @@
 // and painted; then the import's report of a million rejected lines.
 //
 //   bench_importa [repeats=3]
+//   bench_importa grande [MiB=508]   the import of a whole archive that size:
+//                                    time and peak memory, nothing else
 #include "comune.h"
 
 #include "app/strumenti/finestraimporta.h"
 #include "history/importa.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -34,10 +38,64 @@ QByteArray Campi(qsizetype quanti)
     return riga + '\n';
 }
 
+// An archive of about mib MiB as a user may download one: 10,000 distinct
+// draws, two a day, repeated until the size is reached (the repeats are
+// draws already present, which the import must still read and compare).
+QByteArray ArchivioGrande(qsizetype mib)
+{
+    QByteArray blocco;
+    QDate giorno(1990, 1, 1);
+    for (int i = 0; i < 10'000; ++i) {
+        if (i % 2 == 0)
+            giorno = giorno.addDays(1);
+        blocco += giorno.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        for (int k = 0; k < 6; ++k)
+            blocco += ';' + QByteArray::number(1 + (i * 7 + k * 13 + i / 90) % 90);
+        blocco += '\n';
+    }
+    const qsizetype dimensione = mib << 20;
+    QByteArray archivio;
+    archivio.reserve(dimensione + blocco.size());
+    while (archivio.size() + blocco.size() <= dimensione)
+        archivio += blocco;
+    return archivio;
+}
+
+// Issue 28's goal: at most twice the archive plus 200 MB, within 30 s for 508 MiB.
+int Grande(qsizetype mib)
+{
+    const long primaKiB = PiccoMemoriaKiB();
+    QByteArray archivio = ArchivioGrande(mib);
+    const qsizetype righe = archivio.count('\n');
+    QElapsedTimer tempo;
+    tempo.start();
+    const Esito<Importa::TEsito> fatto = Importa::ImportaInStorico(archivio, QStringLiteral("DatiGransorte.csv"), 2026);
+    const qint64 ms = tempo.elapsed();
+    if (!fatto) {
+        std::printf("import fallito: %s\n", qPrintable(fatto.Messaggio()));
+        return 1;
+    }
+    const long piccoKiB = PiccoMemoriaKiB();
+    std::printf("archivio %lld byte, %lld righe: %lld aggiunte, %lld presenti, %lld scartate\n",
+                qlonglong(archivio.size()), qlonglong(righe), qlonglong(fatto->aggiunte),
+                qlonglong(fatto->presenti), qlonglong(fatto->scartate.size()));
+    std::printf("import %lld ms; picco di memoria %ld MiB (prima dell'archivio %ld MiB); obiettivo %lld MiB\n",
+                qlonglong(ms), piccoKiB / 1024, primaKiB / 1024,
+                qlonglong((2 * archivio.size() + 200'000'000) >> 20));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "grande") == 0) {
+        QCoreApplication applicazione(argc, argv);
+        QTemporaryDir cartella;
+        QDir::setCurrent(cartella.path());
+        return Grande(argc > 2 ? std::atoi(argv[2]) : 508);
+    }
+
     QTemporaryDir cartella;
     qputenv("XDG_CONFIG_HOME", cartella.path().toLocal8Bit()); // window sizes stay here
     QApplication applicazione(argc, argv);

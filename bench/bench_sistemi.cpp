@@ -3,9 +3,15 @@
 // Covering Repository, k = 6), lotto designs against the plain greedy
 // cover, and the time of the proof, the odds and an integral system.
 //
-//   bench_sistemi [tempo_ms] [seme]      the whole table
-//   bench_sistemi --riga V T M [tempo_ms] [seme]
-//   bench_sistemi --quote                  the timings below the tables only
+//   bench_sistemi [tempo_ms] [variante] [tetto_ms]   the whole table, the work of
+//                       tempo_ms, the time cap tetto_ms (tempo_ms by default)
+//   bench_sistemi --riga V T M [tempo_ms] [variante] [tetto_ms]
+//   bench_sistemi --varianti [tempo_ms] [da] [a] [tetto_ms]
+//                       the covering designs' sizes, variant by variant: the
+//                       work of tempo_ms, the time cap tetto_ms (tempo_ms by
+//                       default; longer on a busy machine, so that the cap
+//                       cuts nothing and the sizes are the quiet machine's)
+//   bench_sistemi --quote                    the timings below the tables only
 #include "sistemi/sistemi.h"
 
 #include <QCoreApplication>
@@ -15,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace Sistemi;
 
@@ -42,7 +49,7 @@ struct Riga
     qint64 record;
 };
 
-Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 seme)
+Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 variante)
 {
     Parametri p;
     for (int i = 1; i <= v; ++i)
@@ -51,28 +58,93 @@ Parametri Ridotto(int v, int t, int m, qint64 tempoMs, quint32 seme)
     p.garantiti = t;
     p.su = m;
     p.tempoMs = tempoMs;
-    p.seme = seme;
+    p.variante = variante;
     return p;
 }
 
-// The size found, for the summary of the covering designs.
-qint64 Misura(const Riga &r, qint64 tempoMs, quint32 seme)
+struct Costruito
+{
+    Sistema sistema;
+    double pareteSecondi;
+    double cpuSecondi;
+};
+
+// The row's system with the work of tempoMs, under the time cap tettoMs.
+Costruito Costruisci(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
 {
     QElapsedTimer orologio;
     orologio.start();
     const double cpu = CpuSecondi();
-    const auto esito = CostruisciSistema(Ridotto(r.v, r.t, r.m, tempoMs, seme));
-    const Sistema &s = *esito;
+    Parametri p = Ridotto(r.v, r.t, r.m, tettoMs, variante);
+    p.lavoro = LavoroRicerca(tempoMs);
+    auto esito = CostruisciSistema(p);
+    return {std::move(esito).Valore(), orologio.elapsed() / 1000.0, CpuSecondi() - cpu};
+}
+
+// The size found, for the summary of the covering designs; a star marks a
+// search the time allowed cut short.
+qint64 Misura(const Riga &r, qint64 tempoMs, quint32 variante, qint64 tettoMs)
+{
+    const Costruito costruito = Costruisci(r, tempoMs, variante, tettoMs);
+    const Sistema &s = costruito.sistema;
     // Lotto designs have no published record to compare with.
     const QString record = r.record ? QString::number(r.record) : QString();
     const QString rapporto = r.record ? QString::number(double(s.colonne.size()) / r.record, 'f', 3) : QString();
-    std::printf("| %d | %d se %d | %lld | %lld | %lld | %s | %s | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
+    std::printf("| %d | %d se %d | %lld | %lld | %lld%s | %s | %s | %.1f / %.1f s | %s | %s |\n", r.v, r.t, r.m,
                 qlonglong(s.limiteInferiore), qlonglong(s.greedy), qlonglong(s.colonne.size()),
+                s.fermataPerTempo ? "*" : "",
                 qPrintable(record), qPrintable(rapporto),
-                orologio.elapsed() / 1000.0, CpuSecondi() - cpu, s.Garantito() ? "sì" : "NO",
+                costruito.pareteSecondi, costruito.cpuSecondi, s.Garantito() ? "sì" : "NO",
                 qPrintable(Carico().section(u' ', 0, 0)));
     std::fflush(stdout);
     return s.colonne.size();
+}
+
+
+// Every covering design in every variant: the sizes, which do not depend on
+// the machine's load, and the wall and CPU time of each row.
+void Varianti(const QList<Riga> &coperture, qint64 tempoMs, quint32 da, quint32 a, qint64 tettoMs)
+{
+    std::printf("carico medio all'inizio: %s\n\n| v | garanzia | record |", qPrintable(Carico()));
+    for (quint32 v = da; v <= a; ++v)
+        std::printf(" %u |", v);
+    std::printf(" peggiore / record | tempo medio (parete / CPU) |\n|---|---|---|");
+    for (quint32 v = da; v <= a; ++v)
+        std::printf("---|");
+    std::printf("---|---|\n");
+    std::vector<double> logaritmi(a - da + 1, 0.0);
+    int fuori = 0;
+    for (const Riga &r : coperture) {
+        std::printf("| %d | %d se %d | %lld |", r.v, r.t, r.m, qlonglong(r.record));
+        qint64 peggiore = 0;
+        double parete = 0;
+        double cpu = 0;
+        for (quint32 v = da; v <= a; ++v) {
+            const Costruito costruito = Costruisci(r, tempoMs, v, tettoMs);
+            const Sistema &s = costruito.sistema;
+            parete += costruito.pareteSecondi;
+            cpu += costruito.cpuSecondi;
+            const qint64 n = s.colonne.size();
+            peggiore = std::max(peggiore, n);
+            logaritmi[v - da] += std::log(double(n) / double(r.record));
+            std::printf(" %lld%s%s |", qlonglong(n), s.fermataPerTempo ? "*" : "", s.Garantito() ? "" : " NO");
+            std::fflush(stdout);
+        }
+        const double rapporto = double(peggiore) / double(r.record);
+        fuori += rapporto > 1.03;
+        const double quante = double(a - da + 1);
+        std::printf(" %.3f | %.1f / %.1f s |\n", rapporto, parete / quante, cpu / quante);
+    }
+    std::printf("\nmedia geometrica di trovato / record per variante:");
+    double peggiore = 0;
+    for (quint32 v = da; v <= a; ++v) {
+        const double media = std::exp(logaritmi[v - da] / double(coperture.size()));
+        peggiore = std::max(peggiore, media);
+        std::printf(" %u: %.4f", v, media);
+    }
+    std::printf("\nla peggiore: %.4f; righe oltre il 3%% del record in qualche variante: %d di %d\n", peggiore, fuori,
+                int(coperture.size()));
+    std::printf("carico medio alla fine: %s\n", qPrintable(Carico()));
 }
 
 } // namespace
@@ -82,26 +154,35 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() >= 5 && a[1] == u"--riga") {
-        Misura({a[2].toInt(), a[3].toInt(), a[4].toInt(), 0}, a.value(5, QStringLiteral("10000")).toLongLong(),
-               a.value(6, QStringLiteral("1")).toUInt());
+        const qint64 tempoMs = a.value(5, QStringLiteral("10000")).toLongLong();
+        Misura({a[2].toInt(), a[3].toInt(), a[4].toInt(), 0}, tempoMs, a.value(6, QStringLiteral("1")).toUInt(),
+               a.value(7, QString::number(tempoMs)).toLongLong());
+        return 0;
+    }
+    const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
+                                   {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
+                                   {16, 5, 5, 808}, {17, 4, 4, 188}, {20, 3, 3, 71},  {22, 3, 3, 77},
+                                   {31, 2, 2, 31}};
+    if (a.value(1) == u"--varianti") {
+        const qint64 tempoMs = a.value(2, QStringLiteral("10000")).toLongLong();
+        Varianti(coperture, tempoMs, a.value(3, QStringLiteral("1")).toUInt(), a.value(4, QStringLiteral("10")).toUInt(),
+                 a.value(5, QString::number(tempoMs)).toLongLong());
         return 0;
     }
     const bool soloQuote = a.value(1) == u"--quote";
     const qint64 tempoMs = a.value(1, QStringLiteral("10000")).toLongLong();
-    const quint32 seme = a.value(2, QStringLiteral("1")).toUInt();
+    const quint32 variante = a.value(2, QStringLiteral("1")).toUInt();
+    const qint64 tettoMs = a.value(3, QString::number(tempoMs)).toLongLong();
 
     std::printf("carico medio all'inizio: %s\n", qPrintable(Carico()));
-    const char *intestazione = "| v | garanzia | limite inferiore | greedy | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
+    const char *intestazione = "| v | garanzia | limite inferiore | prima copertura | trovato | record | trovato / record | tempo (parete / CPU) | verificato | carico |\n"
                                "|---|---|---|---|---|---|---|---|---|---|\n";
-    const QList<Riga> coperture = {{11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245}, {14, 4, 4, 80},
-                                   {14, 5, 5, 371}, {15, 4, 4, 117}, {15, 5, 5, 578}, {16, 4, 4, 152},
-                                   {16, 5, 5, 808}, {20, 3, 3, 71},  {22, 3, 3, 77},  {31, 2, 2, 31}};
     if (!soloQuote) {
         std::printf("%s", intestazione);
         double logaritmi = 0;
         int entroDieci = 0;
         for (const Riga &r : coperture) {
-            const double rapporto = double(Misura(r, tempoMs, seme)) / double(r.record);
+            const double rapporto = double(Misura(r, tempoMs, variante, tettoMs)) / double(r.record);
             logaritmi += std::log(rapporto);
             entroDieci += rapporto <= 1.10;
         }
@@ -113,13 +194,13 @@ int main(int argc, char *argv[])
                                {10, 4, 6, 0}, {15, 4, 6, 0}, {20, 4, 6, 0}, {12, 5, 6, 0}, {15, 5, 6, 0}};
     for (const Riga &r : lotto)
         if (!soloQuote)
-            Misura(r, tempoMs, seme);
+            Misura(r, tempoMs, variante, tettoMs);
 
     // The proof on 30 numbers, the odds of 1,000 columns on 30 numbers, an integral of 100,000 columns or so.
-    QList<TColonna> colonne;
+    QList<Sestina> colonne;
     quint64 stato = 1;
     while (colonne.size() < 1000) {
-        TColonna c{};
+        Sestina c{};
         QList<qint32> presi;
         while (presi.size() < 6) {
             stato = stato * 6364136223846793005ull + 1442695040888963407ull;
@@ -142,7 +223,7 @@ int main(int argc, char *argv[])
                 qlonglong(prova.casi), qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000);
     cpu = CpuSecondi();
     orologio.restart();
-    const Probabilita p = ProbabilitaColonne(colonne, true);
+    const Probabilita p = ProbabilitaColonne(colonne, QList<qint32>(colonne.size(), 17));
     std::printf("probabilità esatte, 30 numeri e 1.000 colonne: %lld ms (CPU %.0f ms), calcolate %d\n",
                 qlonglong(orologio.elapsed()), (CpuSecondi() - cpu) * 1000, int(p.calcolate));
     Parametri vicino;

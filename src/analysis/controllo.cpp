@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/controllo.h"
 #include "core/gioco.h"
+#include "history/giornomese.h"
 #include "history/logcaricamento.h"
 
 #include <algorithm>
@@ -222,8 +223,8 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         const QString nome = k == 0 ? QStringLiteral("il Jolly") : QStringLiteral("la SuperStar");
         const QString quando = a.quante == 1 ? QStringLiteral("in 1 estrazione, del %1").arg(DataItaliana(a.prima))
                                              : QStringLiteral("in %1 estrazioni su %2, dal %3 al %4")
-                                                   .arg(a.quante)
-                                                   .arg(estrazioni.size())
+                                                   .arg(NumeroIntero(a.quante))
+                                                   .arg(NumeroIntero(estrazioni.size()))
                                                    .arg(DataItaliana(a.prima), DataItaliana(a.ultima));
         c.informazioni.append(QStringLiteral("Lo storico non registra %1 (valore 0) %2: le analisi %3 usano "
                                              "solo le estrazioni che %4 hanno.")
@@ -268,8 +269,10 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
         if (!std::is_sorted(voci.begin(), voci.end()))
             std::sort(voci.begin(), voci.end());
         size_t primo = 0; // first entry of the current year and contest
+        CercaGiornoMese scambi;
         for (size_t k = 0; k < voci.size(); ++k) {
             const Voce &v = voci[k];
+            scambi.Aggiungi(v.anno, v.concorso, estrazioni.at(v.indice).Data);
             const bool primoDellAnno = k == 0 || voci[k - 1].anno != v.anno;
             if (!primoDellAnno && voci[k - 1].concorso == v.concorso) {
                 segnala(rigaDi(v.indice), Problema::ConcorsoRipetuto,
@@ -282,6 +285,9 @@ ControlloStorico ControllaStorico(const TEstrazioni &estrazioni, const RigheCari
                 segnala(rigaDi(v.indice), Problema::ConcorsiMancanti,
                         QStringLiteral("%1 del %2 prima del concorso %3").arg(Intervallo(static_cast<qint32>(atteso), v.concorso - 1)).arg(v.anno).arg(v.concorso));
         }
+        // No fault the file shows by itself, so told as information.
+        if (const QString testo = TestoGiornoMese(scambi.Fine()); !testo.isEmpty())
+            c.informazioni.append(testo);
     }
 
     std::stable_sort(c.segnalazioni.begin(), c.segnalazioni.end(),
@@ -307,15 +313,15 @@ QString RiepilogoControllo(const ControlloStorico &controllo)
 {
     QString testo;
     if (controllo.segnalazioni.isEmpty()) {
-        testo = QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(controllo.estrazioni);
+        testo = QStringLiteral("Nessun problema trovato in %1 estrazioni caricate.").arg(NumeroIntero(controllo.estrazioni));
     } else {
         QStringList parti;
         for (int p = 0; p < NumeroProblemi; ++p)
             if (controllo.conteggi[static_cast<size_t>(p)] > 0)
-                parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p))).arg(controllo.conteggi[static_cast<size_t>(p)]));
+                parti.append(QStringLiteral("%1: %2").arg(NomeProblema(static_cast<Problema>(p)), NumeroIntero(controllo.conteggi[static_cast<size_t>(p)])));
         testo = QStringLiteral("%1 segnalazioni su %2 estrazioni caricate. %3.")
-                    .arg(controllo.segnalazioni.size())
-                    .arg(controllo.estrazioni)
+                    .arg(NumeroIntero(controllo.segnalazioni.size()))
+                    .arg(NumeroIntero(controllo.estrazioni))
                     .arg(parti.join(QStringLiteral("; ")));
     }
     for (const QString &informazione : controllo.informazioni)

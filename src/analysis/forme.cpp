@@ -245,7 +245,7 @@ QString TestoScartate(qsizetype scartate)
     if (scartate > 1)
         return QStringLiteral("%1 estrazioni con un numero fuori da 1..90 o ripetuto non sono state contate "
                               "(vedi \"Controllo storico\").")
-            .arg(scartate);
+            .arg(NumeroIntero(scartate));
     return {};
 }
 
@@ -255,7 +255,7 @@ QString RiepilogoForme(const FormeOsservate &forme, bool conBande)
                           "un'estrazione equa (estrazioni × probabilità esatta, contata sulle %2 combinazioni "
                           "possibili dei sei numeri)%3. Il test del chi quadro raggruppa i valori rari così che "
                           "ogni classe ne attenda almeno 5.")
-        .arg(forme.estrazioni)
+        .arg(NumeroIntero(forme.estrazioni))
         .arg(TestoCella(Legge(Forma::Somma).totale, {QString(), 0, {}, {}, Colonna::Forma::Migliaia}),
              conBande ? QStringLiteral(", con la banda che contiene almeno il 95% dei conteggi di "
                                              "un'estrazione equa")

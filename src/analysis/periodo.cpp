@@ -8,7 +8,7 @@ namespace {
 
 QString Conteggio(qsizetype n)
 {
-    return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(n);
+    return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(NumeroIntero(n));
 }
 
 } // namespace

@@ -101,7 +101,7 @@ Tabella TabellaRitardi(const RitardiFrequenze &ritardi)
         {QStringLiteral("Ritardo attuale"), 0, QStringLiteral("Estrazioni dall'ultima uscita (0 se è nell'ultima; tutte se non è mai uscito)")},
         {QStringLiteral("Ritardo massimo"), 0, TestoRitardoMassimo()},
         {QStringLiteral("Fine ritardo max"), 0, QStringLiteral("Data dell'estrazione che ha chiuso il ritardo massimo"),
-         QStringLiteral("in corso")},
+         QStringLiteral("in corso"), Colonna::Forma::Semplice, QStringLiteral("Ritardo max")},
         {QStringLiteral("Concorso fine"), 0, QStringLiteral("Concorso di quell'estrazione"), {}},
         {QStringLiteral("Intervallo medio"), 2, QStringLiteral("Distanza media in estrazioni tra due uscite consecutive"),
          QStringLiteral("—")},
@@ -142,10 +142,10 @@ QString RiepilogoRitardi(const RitardiFrequenze &r, bool righeColorate)
                                "frequenze e ritardi contano solo quelle %2. ")
                     .arg(r.estratto == Estratto::Jolly ? QStringLiteral("Jolly registrato")
                                                        : QStringLiteral("SuperStar registrata"))
-                    .arg(r.estrazioni)
-                    .arg(r.estrazioniPeriodo);
+                    .arg(NumeroIntero(r.estrazioni))
+                    .arg(NumeroIntero(r.estrazioniPeriodo));
     else
-        testo = QStringLiteral("%1 estrazioni. ").arg(r.estrazioni);
+        testo = QStringLiteral("%1 estrazioni. ").arg(NumeroIntero(r.estrazioni));
     return testo + QStringLiteral("Probabilità di ogni numero per estrazione: %1. Frequenza attesa %2, "
                                   "intervallo medio atteso %3 estrazioni. Banda del 95%: da %4 a %5 uscite "
                                   "(%6: con estrazioni casuali capita a circa %7 numeri su 90). "
@@ -153,8 +153,7 @@ QString RiepilogoRitardi(const RitardiFrequenze &r, bool righeColorate)
                                   "comprese quella prima della sua prima uscita e quella in corso.")
         .arg(r.estratto == Estratto::Numeri ? QStringLiteral("6/90 = 1/15") : QStringLiteral("1/90"))
         .arg(NumeroDecimale(r.frequenzaAttesa, 2), NumeroDecimale(r.intervalloAtteso, 0))
-        .arg(r.banda.minimo)
-        .arg(r.banda.massimo)
+        .arg(NumeroIntero(r.banda.minimo), NumeroIntero(r.banda.massimo))
         .arg(righeColorate ? QStringLiteral("le righe colorate ne sono fuori")
                            : QStringLiteral("i numeri fuori banda sono indicati nella colonna \"Fuori banda\""))
         .arg(NumeroDecimale(90 * (1 - r.banda.copertura), 1));
@@ -166,6 +165,6 @@ QString TestoIgnorati(qint64 ignorati)
         return QStringLiteral("1 valore fuori da 1..90 non è stato contato (vedi \"Controllo storico\").");
     if (ignorati > 1)
         return QStringLiteral("%1 valori fuori da 1..90 non sono stati contati (vedi \"Controllo storico\").")
-            .arg(ignorati);
+            .arg(NumeroIntero(ignorati));
     return {};
 }

@@ -142,7 +142,7 @@ QString RiepilogoRitardiAmbi(const RitardiAmbi &r)
 {
     QString testo = QStringLiteral("%1 estrazioni. Ogni ambo esce in un'estrazione con probabilità 15/4005 = 1/267: "
                                    "frequenza attesa %2. ")
-                        .arg(r.estrazioni)
+                        .arg(NumeroIntero(r.estrazioni))
                         .arg(NumeroDecimale(r.frequenzaAttesa, 2));
     if (r.estrazioni > 0) {
         QStringList primi;
@@ -156,8 +156,8 @@ QString RiepilogoRitardiAmbi(const RitardiAmbi &r)
         testo += QStringLiteral("%1 %2 da %3 estrazioni. Con estrazioni casuali il più ritardatario dei 4.005 ambi "
                                 "avrebbe in media un ritardo di %4, e uno di almeno %3 nel %5 dei casi. ")
                      .arg(chi, quanti == 1 ? QStringLiteral("manca") : QStringLiteral("mancano"))
-                     .arg(r.ritardoPiuLungo)
-                     .arg(NumeroDecimale(r.ritardoPiuLungoAtteso, 0))
+                     .arg(NumeroIntero(r.ritardoPiuLungo))
+                     .arg(NumeroIntero(qRound64(r.ritardoPiuLungoAtteso)))
                      .arg(PercentualeBreve(r.probabilitaPiuLungo));
     }
     return testo + QStringLiteral("Ritardo massimo: la serie più lunga di estrazioni consecutive senza l'ambo, "

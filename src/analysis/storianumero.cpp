@@ -77,10 +77,10 @@ QString RiepilogoStoriaNumero(const StoriaNumero &s)
 {
     const auto data = [](const QDate &d) { return d.isValid() ? DataItaliana(d) : QStringLiteral("—"); };
     const auto volte = [](qint32 n) {
-        return n == 1 ? QStringLiteral("1 volta") : QStringLiteral("%1 volte").arg(n);
+        return n == 1 ? QStringLiteral("1 volta") : QStringLiteral("%1 volte").arg(NumeroIntero(n));
     };
     const auto estrazioni = [](qint64 n) {
-        return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(n);
+        return n == 1 ? QStringLiteral("1 estrazione") : QStringLiteral("%1 estrazioni").arg(NumeroIntero(n));
     };
     return QStringLiteral("Il numero %1 è uscito %2 tra i sei numeri su %3 (attese %4), %5 come Jolly e %6 come "
                           "SuperStar. Prima uscita: %7; ultima: %8; ritardo attuale: %9. Intervallo medio tra due "

@@ -36,8 +36,8 @@ TestUniformita CalcolaTestUniformita(const RitardiFrequenze &ritardi)
     t.frase = FraseUniformita(nome, t.pValore);
     if (ritardi.senzaValore > 0)
         t.frase += QStringLiteral(" Contate le %1 estrazioni su %2 che registrano %3.")
-                       .arg(ritardi.estrazioni)
-                       .arg(ritardi.estrazioniPeriodo)
+                       .arg(NumeroIntero(ritardi.estrazioni))
+                       .arg(NumeroIntero(ritardi.estrazioniPeriodo))
                        .arg(ritardi.estratto == Estratto::Jolly ? QStringLiteral("il Jolly")
                                                                 : QStringLiteral("la SuperStar"));
     if (t.approssimazioneDebole)

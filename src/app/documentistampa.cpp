@@ -73,14 +73,18 @@ DocumentoStampa DocumentoSistema(const Sistemi::Sistema &s, const QDate &oggi)
     d.intestazione = {Stampato(oggi), QStringLiteral("Numeri: %1").arg(Numeri(p.numeri))};
     if (!p.fissi.isEmpty())
         d.intestazione.append(QStringLiteral("Numeri fissi: %1").arg(Numeri(p.fissi)));
-    if (s.superstar)
-        d.intestazione.append(QStringLiteral("SuperStar: %1").arg(*s.superstar));
+    if (!s.superstar.isEmpty()) {
+        QList<qint32> superstar = s.superstar;
+        std::sort(superstar.begin(), superstar.end());
+        superstar.erase(std::unique(superstar.begin(), superstar.end()), superstar.end());
+        d.intestazione.append(QStringLiteral("SuperStar: %1").arg(Numeri(superstar)));
+    }
     d.intestazione.append(Sistemi::TestoGaranzia(s));
     for (qsizetype i = 0; i < s.colonne.size(); ++i) {
-        const Sistemi::TColonna &c = s.colonne.at(i);
+        const Sistemi::Sestina &c = s.colonne.at(i);
         QString testo = Numeri(QList<qint32>(c.begin(), c.end()));
-        if (s.superstar)
-            testo += QStringLiteral(" SS %1").arg(*s.superstar);
+        if (!s.superstar.isEmpty())
+            testo += QStringLiteral(" SS %1").arg(s.superstar.at(i));
         d.voci.append({QStringLiteral("%1.").arg(i + 1), testo});
     }
     d.chiusura = {QStringLiteral("Costo: %1 colonne, %2")

@@ -35,8 +35,11 @@ int main(int argc, char *argv[])
     ImpostaLingua(applicazione);
 
     // Seeded before the window exists; a fixed seed reproduces a session.
-    if (const auto seme = LeggiImpostazioni().Seme)
-        RandSeed = *seme;
+    const Impostazioni impostazioni = LeggiImpostazioni();
+    if (!impostazioni.SemeRifiutato.isEmpty())
+        err << "gransorte: " << impostazioni.SemeRifiutato << " Si usa l'orologio." << Qt::endl;
+    if (impostazioni.Seme)
+        RandSeed = *impostazioni.Seme;
     else
         Randomize();
 

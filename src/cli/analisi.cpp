@@ -10,6 +10,7 @@
 #include "analysis/ritardi.h"
 #include "analysis/storianumero.h"
 #include "analysis/uniformita.h"
+#include "core/conversioni.h"
 #include "core/gioco.h"
 #include "core/impostazioni.h"
 #include "history/data.h"
@@ -275,13 +276,14 @@ int ReportBacktest(const Contesto &c)
         if (!ok || giocate < 1 || giocate > 100)
             return Sbagliato(c.err, QStringLiteral("--giocate vuole un numero da 1 a 100."));
     }
-    std::optional<quint32> seme = LeggiImpostazioni().Seme;
+    const Impostazioni impostazioni = LeggiImpostazioni();
+    std::optional<quint32> seme = impostazioni.Seme;
     if (c.parser.isSet(QStringLiteral("seme"))) {
-        bool ok = false;
-        const qulonglong valore = c.parser.value(QStringLiteral("seme")).trimmed().toULongLong(&ok, 0);
-        if (!ok || valore > 0xFFFFFFFFull)
-            return Sbagliato(c.err, QStringLiteral("--seme vuole un numero da 0 a 4294967295."));
-        seme = quint32(valore);
+        seme = LeggiSeme(c.parser.value(QStringLiteral("seme")));
+        if (!seme)
+            return Sbagliato(c.err, QStringLiteral("--seme vuole un numero decimale da 0 a 4294967295."));
+    } else if (!impostazioni.SemeRifiutato.isEmpty()) {
+        return Sbagliato(c.err, impostazioni.SemeRifiutato);
     }
     const std::optional<TEstrazioni> storia = CaricaStoricoScelto(c);
     if (!storia)

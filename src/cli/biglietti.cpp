@@ -117,6 +117,11 @@ int ComandoVerificaBiglietti(const Contesto &c)
     // The counts first: the first line and the summary need them before any row.
     const SceltaEstrazioni &s = *scelta;
     const Impostazioni impostazioni = LeggiImpostazioni();
+    // A refused price would leave the default one in the cost: no cost at all.
+    if (!impostazioni.PrezziRifiutati.isEmpty()) {
+        c.err << impostazioni.PrezziRifiutati << '\n';
+        return DatiErrati;
+    }
     const PrezziGiocata prezzi{impostazioni.PrezzoColonnaCentesimi, impostazioni.PrezzoSuperstarCentesimi};
     const EsitoVerifica esito = VerificaGiocate(lette, *estrazioni, s, {}, prezzi);
     if (esito.scelte.isEmpty()) {

@@ -73,14 +73,19 @@ int Sbagliato(QTextStream &err, const QString &messaggio)
     return UsoErrato;
 }
 
-QString StoricoScelto(const QCommandLineParser &parser)
+QString StoricoScelto(const Contesto &c)
 {
-    return parser.isSet(QStringLiteral("storico")) ? parser.value(QStringLiteral("storico")) : FileStorico::NomeFile();
+    if (c.parser.isSet(QStringLiteral("storico")))
+        return c.parser.value(QStringLiteral("storico"));
+    const StoricoTrovato trovato = FileStorico::Trova();
+    if (trovato.nellaCartellaDati)
+        c.err << QStringLiteral("Storico usato: %1").arg(trovato.percorso) << '\n';
+    return trovato.percorso;
 }
 
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log)
 {
-    const QString storico = StoricoScelto(c.parser);
+    const QString storico = StoricoScelto(c);
     // Only a name with nothing behind it is missing; a FIFO, a device or a
     // folder there is read by LeggiFile, which says what it is.
     if (!QFileInfo::exists(storico) && !QFileInfo(storico).isSymLink()) {

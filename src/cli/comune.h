@@ -40,10 +40,12 @@ struct Contesto
 // A usage mistake: the message and the hint, exit code 2.
 int Sbagliato(QTextStream &err, const QString &messaggio);
 
-// The history file: --storico, or DatiGransorte.csv in the current folder.
-QString StoricoScelto(const QCommandLineParser &parser);
+// The history file: --storico, else DatiGransorte.csv in the current folder,
+// else the one the desktop program keeps in the user's data folder, which
+// is named on standard error so that nobody wonders which file was read.
+QString StoricoScelto(const Contesto &c);
 
-// The history of --storico (DatiGransorte.csv by default) with the loader's
+// The history of StoricoScelto with the loader's
 // log; nothing, with the message written, when there is no such file.
 std::optional<TEstrazioni> CaricaStoricoScelto(const Contesto &c, LogCaricamento *log = nullptr);
 

@@ -72,5 +72,9 @@ int ReportAmbiRitardi(const Contesto &c);
 int ComandoVerificaBiglietti(const Contesto &c);
 int ComandoImporta(const Contesto &c);
 int ComandoSistema(const Contesto &c);
+int StoricoCerca(const Contesto &c);
+int StoricoCorreggi(const Contesto &c);
+int StoricoElimina(const Contesto &c);
+int StoricoAnnulla(const Contesto &c);
 
 } // namespace Cli

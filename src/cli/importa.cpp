@@ -66,12 +66,13 @@ int ComandoImporta(const Contesto &c)
         return Successo;
     }
 
-    const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(parser), anno);
+    const Esito<Importa::TEsito> esito = Importa::ImportaInStorico(byte, mappatura, StoricoScelto(c), anno);
     if (!esito) {
         err << esito.Messaggio() << '\n';
         return DatiErrati;
     }
-    out << esito->Resoconto() << '\n';
+    // A line at a time: millions of rejected lines are never one string.
+    esito->ScriviResoconto([&out](const QString &riga) { out << riga << '\n'; });
     return Successo;
 }
 

@@ -10,8 +10,6 @@
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLocale>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -19,7 +17,7 @@ namespace Cli {
 
 namespace {
 
-// "3,7,12" (or with blanks, semicolons): the numbers, or the message.
+// A whole number, or the message naming the option.
 Esito<int> LeggiIntero(const QString &opzione, const QString &testo)
 {
     bool ok = false;
@@ -35,7 +33,10 @@ Esito<Sistemi::Parametri> LeggiParametri(const QCommandLineParser &parser)
     const auto valore = [&](const char *nome) { return parser.value(QLatin1String(nome)); };
     const auto impostata = [&](const char *nome) { return parser.isSet(QLatin1String(nome)); };
     Sistemi::Parametri p;
-    p.prezzi = Sistemi::PrezziDaImpostazioni(LeggiImpostazioni());
+    const Esito<Sistemi::Prezzi> prezzi = Sistemi::PrezziDaImpostazioni(LeggiImpostazioni());
+    if (!prezzi)
+        return Fallimento{prezzi.Messaggio()};
+    p.prezzi = *prezzi;
 
     if (!impostata("numeri"))
         return Fallimento{QStringLiteral("sistema vuole --numeri.")};
@@ -90,24 +91,26 @@ Esito<Sistemi::Parametri> LeggiParametri(const QCommandLineParser &parser)
         }
 
     if (impostata("tempo")) {
-        bool ok = false;
-        const double secondi = QLocale::c().toDouble(valore("tempo").trimmed().replace(u',', u'.'), &ok);
-        if (!ok || secondi <= 0 || secondi > 86400)
-            return Fallimento{QStringLiteral("--tempo vuole i secondi della ricerca, da più di 0 a 86400, non «%1».").arg(valore("tempo"))};
-        p.tempoMs = qint64(secondi * 1000.0 + 0.5);
-        if (p.tempoMs < 1)
-            p.tempoMs = 1;
+        const auto tempo = Sistemi::LeggiTempoMs(QStringLiteral("--tempo"), valore("tempo"));
+        if (!tempo)
+            return Fallimento{tempo.Messaggio()};
+        p.tempoMs = *tempo;
     }
-    std::optional<quint32> seme = LeggiImpostazioni().Seme;
-    if (impostata("seme")) {
-        bool ok = false;
-        const qulonglong letto = valore("seme").trimmed().toULongLong(&ok, 0);
-        if (!ok || letto > 0xFFFFFFFFull)
-            return Fallimento{QStringLiteral("--seme vuole un numero da 0 a 4294967295.")};
-        seme = quint32(letto);
+    if (impostata("variante")) {
+        const auto variante = Sistemi::LeggiVariante(QStringLiteral("--variante"), valore("variante"));
+        if (!variante)
+            return Fallimento{variante.Messaggio()};
+        p.variante = *variante;
     }
-    p.seme = seme ? *seme : QRandomGenerator::global()->generate();
-    p.superstar = impostata("superstar");
+    p.superstar = impostata("superstar") || impostata("numeri-superstar");
+    if (impostata("numeri-superstar")) {
+        auto numeri = Sistemi::LeggiNumeri(QStringLiteral("--numeri-superstar"), valore("numeri-superstar"));
+        if (!numeri)
+            return Fallimento{numeri.Messaggio()};
+        if (numeri->isEmpty())
+            return Fallimento{QStringLiteral("--numeri-superstar vuole uno o più numeri da 1 a 90.")};
+        p.numeriSuperstar = *numeri;
+    }
     return p;
 }
 
@@ -148,8 +151,9 @@ int ComandoSistema(const Contesto &c)
         break;
     case Formato::Json: {
         QJsonObject garanzia{{QStringLiteral("verificata"), s.Garantito()},
-                             {QStringLiteral("t"), s.prova.t},
-                             {QStringLiteral("m"), s.prova.m},
+                             {QStringLiteral("verificata_con_le_condizioni"), s.prova.VerificataConLeCondizioni()},
+                             {QStringLiteral("t"), s.prova.garantiti},
+                             {QStringLiteral("m"), s.prova.su},
                              {QStringLiteral("combinazioni"), s.prova.casi},
                              {QStringLiteral("soddisfatte"), s.prova.soddisfatti},
                              {QStringLiteral("testo"), Sistemi::TestoGaranzia(s)}};
@@ -158,19 +162,27 @@ int ComandoSistema(const Contesto &c)
         QJsonObject documento{{QStringLiteral("tipo"), Sistemi::TestoTipo(p)},
                               {QStringLiteral("numeri"), Numeri(p.numeri)},
                               {QStringLiteral("fissi"), Numeri(p.fissi)},
-                              {QStringLiteral("seme"), qint64(p.seme)},
+                              {QStringLiteral("variante"), qint64(p.variante)},
                               {QStringLiteral("colonne"), RigheJson(colonne)},
                               {QStringLiteral("numero_colonne"), qint64(s.colonne.size())},
                               {QStringLiteral("costo_euro"), double(s.costoCentesimi) / 100.0},
                               {QStringLiteral("garanzia"), garanzia},
                               {QStringLiteral("probabilita"), RigheJson(probabilita)},
-                              {QStringLiteral("frase"), Sistemi::FraseProbabilita()}};
-        if (s.superstar)
-            documento.insert(QStringLiteral("superstar"), *s.superstar);
+                              {QStringLiteral("nota"), Sistemi::NotaProbabilita()},
+                              {QStringLiteral("frase"), Sistemi::FraseProbabilita()},
+                              {QStringLiteral("fermata_per_tempo"), s.fermataPerTempo}};
+        if (!s.superstar.isEmpty()) {
+            // One number when every column plays the same, as before; else one per column.
+            const bool uno = std::all_of(s.superstar.begin(), s.superstar.end(),
+                                         [&](qint32 x) { return x == s.superstar.first(); });
+            documento.insert(QStringLiteral("superstar"), uno ? QJsonValue(s.superstar.first())
+                                                              : QJsonValue(Numeri(s.superstar)));
+        }
+        if (!s.probabilita.calcolate)
+            documento.insert(QStringLiteral("senza_probabilita"), Sistemi::TestoSenzaProbabilita(s));
         if (p.tipo == Sistemi::Tipo::Ridotto) {
             documento.insert(QStringLiteral("limite_inferiore"), s.limiteInferiore);
             documento.insert(QStringLiteral("colonne_greedy"), s.greedy);
-            documento.insert(QStringLiteral("fermata_per_tempo"), s.fermataPerTempo);
         }
         ScriviJson(documento, c.out);
         break;

@@ -110,3 +110,19 @@ QString Trim(QStringView testo)
         --fine;
     return testo.mid(inizio, fine - inizio).toString();
 }
+
+std::optional<quint32> LeggiSeme(QStringView testo)
+{
+    const QStringView cifre = testo.trimmed();
+    if (cifre.isEmpty() || cifre.size() > 10)
+        return std::nullopt;
+    quint64 valore = 0;
+    for (const QChar c : cifre) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valore = valore * 10 + quint64(c.unicode() - u'0');
+    }
+    if (valore > 0xFFFFFFFFull)
+        return std::nullopt;
+    return quint32(valore);
+}

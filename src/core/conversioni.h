@@ -21,3 +21,7 @@ std::optional<qint32> TryStrToInt(QByteArrayView testo);
 
 // Removes blanks and control characters (everything up to U+0020) at both ends.
 QString Trim(QStringView testo);
+
+// A seed or a variant: decimal digits only (blanks around them allowed), from
+// 0 to 4294967295. "010" is ten: no octal, no hexadecimal, no sign.
+std::optional<quint32> LeggiSeme(QStringView testo);

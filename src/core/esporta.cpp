@@ -95,13 +95,23 @@ QByteArray Csv(const Tabella &tabella)
         if (c > 0)
             testo.append(u';');
         AggiungiCampo(testo, tabella.colonne.at(c).titolo);
+        if (!tabella.colonne.at(c).notaCsv.isEmpty()) {
+            testo.append(u';');
+            AggiungiCampo(testo, tabella.colonne.at(c).notaCsv);
+        }
     }
     fineRiga();
     for (const QList<QVariant> &riga : tabella.righe) {
         for (qsizetype c = 0; c < riga.size(); ++c) {
             if (c > 0)
                 testo.append(u';');
-            AggiungiCampo(testo, CampoCella(riga.at(c), c < tabella.colonne.size() ? tabella.colonne.at(c) : Colonna()));
+            const Colonna colonna = c < tabella.colonne.size() ? tabella.colonne.at(c) : Colonna();
+            const QString campo = CampoCella(riga.at(c), colonna);
+            AggiungiCampo(testo, campo);
+            if (!colonna.notaCsv.isEmpty()) {
+                testo.append(u';');
+                AggiungiCampo(testo, campo.isEmpty() ? colonna.vuota : QString());
+            }
         }
         fineRiga();
     }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/impostazioni.h"
 
+#include "core/conversioni.h"
+
+#include <QLocale>
 #include <QSettings>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,6 +18,31 @@ QString Valore(const char *variabile, const QSettings &file, const QString &chia
     if (!ambiente.isEmpty())
         return ambiente;
     return file.value(chiave, predefinito).toString();
+}
+
+// A price in cents from the environment variable or the settings' key; the
+// message when it is set but no whole number from minimo to the most.
+std::optional<QString> LeggiPrezzo(const char *variabile, const QSettings &file, const QString &chiave,
+                                   qint64 minimo, qint64 &prezzo)
+{
+    QString testo = qEnvironmentVariable(variabile);
+    QString fonte = QString::fromLatin1(variabile);
+    if (testo.isEmpty()) {
+        if (!file.contains(chiave))
+            return std::nullopt;
+        testo = file.value(chiave).toString();
+        fonte = QStringLiteral("%1 (file delle impostazioni)").arg(chiave);
+    }
+    const QString cifre = testo.trimmed();
+    bool soloCifre = !cifre.isEmpty() && cifre.size() <= 9;
+    for (const QChar c : cifre)
+        soloCifre = soloCifre && c >= u'0' && c <= u'9';
+    const qint64 valore = soloCifre ? cifre.toLongLong() : -1;
+    if (valore < minimo || valore > MassimoPrezzoCentesimi)
+        return QStringLiteral("%1 vale «%2»: il prezzo va dato in centesimi di euro, un numero intero da %3 a %4.")
+            .arg(fonte, testo, QString::number(minimo), QLocale(QLocale::Italian).toString(MassimoPrezzoCentesimi));
+    prezzo = valore;
+    return std::nullopt;
 }
 
 void LeggiServizioAI(const QSettings &file, Impostazioni &i)
@@ -65,18 +94,21 @@ Impostazioni LeggiImpostazioni()
     const int massimo = Valore("GRANSORTE_DEADLINE_MS", file, QStringLiteral("TempoMassimoMs")).toInt(&ok);
     if (ok && massimo > 0)
         i.TempoMassimoMs = massimo;
-    const qint64 prezzo = Valore("GRANSORTE_PREZZO_COLONNA", file, QStringLiteral("PrezzoColonnaCentesimi")).toLongLong(&ok);
-    if (ok && prezzo >= 0)
-        i.PrezzoColonnaCentesimi = prezzo;
-    const qint64 superstar =
-        Valore("GRANSORTE_PREZZO_SUPERSTAR", file, QStringLiteral("PrezzoSuperstarCentesimi")).toLongLong(&ok);
-    if (ok && superstar >= 0)
-        i.PrezzoSuperstarCentesimi = superstar;
-    const QString seme = qEnvironmentVariable("GRANSORTE_SEED").trimmed();
-    if (!seme.isEmpty()) {
-        const qulonglong valore = seme.toULongLong(&ok, 0);
-        if (ok && valore <= 0xFFFFFFFFull)
-            i.Seme = quint32(valore);
+    QStringList rifiutati;
+    if (const auto errore = LeggiPrezzo("GRANSORTE_PREZZO_COLONNA", file, QStringLiteral("PrezzoColonnaCentesimi"), 1,
+                                        i.PrezzoColonnaCentesimi))
+        rifiutati.append(*errore);
+    if (const auto errore = LeggiPrezzo("GRANSORTE_PREZZO_SUPERSTAR", file,
+                                        QStringLiteral("PrezzoSuperstarCentesimi"), 0, i.PrezzoSuperstarCentesimi))
+        rifiutati.append(*errore);
+    i.PrezziRifiutati = rifiutati.join(u' ');
+    const QString seme = qEnvironmentVariable("GRANSORTE_SEED");
+    if (!seme.trimmed().isEmpty()) {
+        i.Seme = LeggiSeme(seme);
+        if (!i.Seme)
+            i.SemeRifiutato = QStringLiteral("GRANSORTE_SEED vale «%1»: il seme è un numero decimale da 0 a "
+                                             "4294967295.")
+                                  .arg(seme);
     }
     return i;
 }

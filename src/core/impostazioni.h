@@ -21,9 +21,13 @@ struct Impostazioni
     QString CertificatiCA;             // GRANSORTE_CA_CERTIFICATES: extra CA file (PEM)
     int TempoLimiteMs = 60000;         // GRANSORTE_TIMEOUT_MS: limit without traffic
     int TempoMassimoMs = 90000;        // GRANSORTE_DEADLINE_MS: limit of the whole request
-    std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed
+    std::optional<quint32> Seme;       // GRANSORTE_SEED: fixed random seed, decimal
+    QString SemeRifiutato;             // why GRANSORTE_SEED was refused (then unset); empty when fine
     qint64 PrezzoColonnaCentesimi = 100;  // GRANSORTE_PREZZO_COLONNA: a column of a system, in cents
     qint64 PrezzoSuperstarCentesimi = 50; // GRANSORTE_PREZZO_SUPERSTAR: the SuperStar's extra, in cents
+    // Why a price was refused; empty when both are fine. A refused price
+    // leaves no cost to show: what prices plays says this instead.
+    QString PrezziRifiutati;
 
     // The AI service, besides APIKey and APIBaseURL above.
     QString Modello;                   // GRANSORTE_API_MODEL: the model named in the request
@@ -36,6 +40,10 @@ struct Impostazioni
     bool indirizzoDaAmbiente = false;
     bool modelloDaAmbiente = false;
 };
+
+// The prices a setting may give, in euro cents: a column from 1 cent to
+// 100 €, the SuperStar's extra from 0 to 100 €.
+inline constexpr qint64 MassimoPrezzoCentesimi = 10'000;
 
 Impostazioni LeggiImpostazioni();
 

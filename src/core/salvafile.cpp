@@ -21,6 +21,21 @@ QString Motivo(const QSaveFile &file)
 Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
                             const std::function<void()> &primaDelCommit)
 {
+    bool dato = false;
+    return SostituisciFile(
+        percorso,
+        [&]() -> QByteArrayView {
+            if (dato)
+                return {};
+            dato = true;
+            return byte;
+        },
+        primaDelCommit);
+}
+
+Esito<void> SostituisciFile(const QString &percorso, const BloccoSuccessivo &blocchi,
+                            const std::function<void()> &primaDelCommit)
+{
     // The save follows a link to a regular file and replaces that file; a
     // FIFO or a device in its place would be replaced by a regular file.
     if (const std::optional<QString> tipo = NonRegolare(percorso))
@@ -36,15 +51,17 @@ Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
     }
     // A short write carries no error of its own: the rest is written again,
     // and a write that then fails tells why.
-    qint64 scritti = 0;
-    while (scritti < byte.size()) {
-        const qint64 n = file.write(byte.data() + scritti, byte.size() - scritti);
-        if (n <= 0) {
-            const QString motivo = Motivo(file);
-            file.cancelWriting();
-            return Fallimento{motivo};
+    for (QByteArrayView byte = blocchi(); !byte.isEmpty(); byte = blocchi()) {
+        qint64 scritti = 0;
+        while (scritti < byte.size()) {
+            const qint64 n = file.write(byte.data() + scritti, byte.size() - scritti);
+            if (n <= 0) {
+                const QString motivo = Motivo(file);
+                file.cancelWriting();
+                return Fallimento{motivo};
+            }
+            scritti += n;
         }
-        scritti += n;
     }
     // Small files stay in Qt's buffer until here, and commit() ignores a
     // failed final flush: it would put an empty or cut file in place.
@@ -63,7 +80,22 @@ Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
 Esito<void> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
                              const std::function<void()> &primaDelCommit)
 {
-    const Esito<void> scritto = SostituisciFile(percorso, byte, primaDelCommit);
+    bool dato = false;
+    return ScriviFileIntero(
+        percorso,
+        [&]() -> QByteArrayView {
+            if (dato)
+                return {};
+            dato = true;
+            return byte;
+        },
+        primaDelCommit);
+}
+
+Esito<void> ScriviFileIntero(const QString &percorso, const BloccoSuccessivo &blocchi,
+                             const std::function<void()> &primaDelCommit)
+{
+    const Esito<void> scritto = SostituisciFile(percorso, blocchi, primaDelCommit);
     if (!scritto)
         return Fallimento{QStringLiteral("Impossibile scrivere il file %1: %2").arg(percorso, scritto.Messaggio())};
     return {};

@@ -19,7 +19,15 @@
 // esaurito"), for callers that word the sentence themselves.
 Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
                             const std::function<void()> &primaDelCommit = {});
+// The same with the bytes handed over a block at a time, each block valid
+// until the next call; an empty block ends them. A file of many times the
+// memory one block takes is written without ever being whole in memory.
+using BloccoSuccessivo = std::function<QByteArrayView()>;
+Esito<void> SostituisciFile(const QString &percorso, const BloccoSuccessivo &blocchi,
+                            const std::function<void()> &primaDelCommit = {});
 
 // The same with a whole message: "Impossibile scrivere il file NAME: reason".
 Esito<void> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
+                             const std::function<void()> &primaDelCommit = {});
+Esito<void> ScriviFileIntero(const QString &percorso, const BloccoSuccessivo &blocchi,
                              const std::function<void()> &primaDelCommit = {});

@@ -99,6 +99,11 @@ bool Numerico(const QVariant &valore)
     }
 }
 
+QString NumeroIntero(qint64 valore)
+{
+    return Italiano().toString(valore);
+}
+
 QString NumeroDecimale(double valore, int decimali)
 {
     if (std::isnan(valore))
@@ -166,6 +171,8 @@ QString CampoCella(const QVariant &cella, const Colonna &colonna)
 {
     const QVariant valore = ValoreCella(cella);
     switch (valore.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
     case QMetaType::Int:
     case QMetaType::LongLong:
         return valore.toString();
@@ -175,7 +182,7 @@ QString CampoCella(const QVariant &cella, const Colonna &colonna)
             return Significative(valore.toDouble(), 12, SenzaGruppi());
         if (colonna.forma == Colonna::Forma::ValoreP && !std::isnan(valore.toDouble()))
             return SenzaGruppi().toString(valore.toDouble(), 'g', 12);
-        return std::isnan(valore.toDouble()) ? colonna.vuota : NumeroDecimale(valore.toDouble(), colonna.decimali);
+        return std::isnan(valore.toDouble()) ? QString() : NumeroDecimale(valore.toDouble(), colonna.decimali);
     default:
         return TestoCella(valore, colonna);
     }

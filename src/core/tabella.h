@@ -25,6 +25,10 @@ struct Colonna
     QString spiegazione = {}; // what the column means, for a tooltip
     QString vuota = {};       // shown for an empty cell
     Forma forma = Forma::Semplice;
+    // When set, a spreadsheet gets a text column of this title after this
+    // one, holding `vuota` where the cell is empty: a number or date column
+    // holds numbers, dates or nothing, and the remark stands beside it.
+    QString notaCsv = {};
 };
 
 // A cell whose text is not its value: "punti 5+1" for the category 5, or the
@@ -54,7 +58,8 @@ QVariant ValoreCella(const QVariant &cella);
 // and "no", the column's text for an empty cell or a NaN.
 QString TestoCella(const QVariant &cella, const Colonna &colonna);
 
-// A value as it reads in a spreadsheet cell: as TestoCella, but never with
+// A value as it reads in a spreadsheet cell: as TestoCella, but empty for an
+// empty cell or a NaN (never the column's text for them), never with
 // thousands grouped, a probability (a share from 0 to 1, not a percentage)
 // and a Cifre column with twelve significant digits and no exponent, and
 // the value (not the text) of a CellaConTesto.
@@ -68,3 +73,5 @@ QString DataItaliana(const QDate &data);
 
 // A number with a decimal comma, as the windows and the exports write it.
 QString NumeroDecimale(double valore, int decimali);
+// A count as the program's sentences write it, thousands grouped: "4.154".
+QString NumeroIntero(qint64 valore);

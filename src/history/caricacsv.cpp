@@ -388,6 +388,11 @@ void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int anno
     LeggiAPezzi(FileName, estrazioni, annoCorrente);
 }
 
+void LeggiEstrazioni(QByteArray byte, TEstrazioni &estrazioni, int annoCorrente)
+{
+    Leggi(std::move(byte), estrazioni, nullptr, annoCorrente);
+}
+
 void CaricaStorico(const QString &FileName, TEstrazioni &estrazioni, QString &log, int annoCorrente)
 {
     LogCaricamento registro;

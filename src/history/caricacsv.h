@@ -20,6 +20,8 @@ void LeggiStorico(QByteArray byte, TEstrazioni &estrazioni, LogCaricamento &log,
 
 // Only the draws of an existing file, with no log: what a report needs.
 void CaricaEstrazioni(const QString &FileName, TEstrazioni &estrazioni, int annoCorrente);
+// The same on the bytes of a history file.
+void LeggiEstrazioni(QByteArray byte, TEstrazioni &estrazioni, int annoCorrente);
 
 // The same, the log's lines appended to log as text (separated by '\n',
 // none at the end; an empty log when log was empty and nothing was written).

@@ -30,10 +30,24 @@ class ModificaStorico
 public:
     const QByteArray &Prima() const { return m_prima; }
 
+    // The change as bytes to keep on disk until a later run undoes it, and
+    // the change rebuilt from them. A record cut short, or whose bytes before
+    // no longer match their print, is refused: the undo would write them.
+    QByteArray InByte() const;
+    static Esito<ModificaStorico> DaByte(QByteArrayView byte);
+
 private:
     friend class FileStorico;
     QByteArray m_prima;
     ImprontaFile m_dopo;
+};
+
+// Where the history is when nobody names one: the file in the current
+// folder, else the one the desktop program keeps in the user's data folder.
+struct StoricoTrovato
+{
+    QString percorso;
+    bool nellaCartellaDati = false; // not the current folder's: worth telling the user
 };
 
 // The one owner of the history file on disk: its name, its reading, and
@@ -56,6 +70,13 @@ public:
     // The first line of a history file made from nothing: the loader skips
     // the first line, so a new file must not start with a draw.
     static QString Intestazione();
+    // The folder the program works in when started from the applications
+    // menu: $XDG_DATA_HOME/gransorte.
+    static QString CartellaDatiUtente();
+    // NomeFile() in the current folder when there is one there, else the
+    // history in CartellaDatiUtente() when there is one, else NomeFile() (a
+    // history still to be made, in the current folder).
+    static StoricoTrovato Trova();
 
     explicit FileStorico(QString percorso = NomeFile());
 
@@ -67,6 +88,13 @@ public:
     // How a worker calls a change off: asked once the new bytes are made
     // and again just before the commit. Called off, the file stays as it was.
     void ImpostaAnnullato(std::function<bool()> annullato) { m_annullato = std::move(annullato); }
+    // Whether Sostituisci and Elimina keep their undo on disk, beside the
+    // file (NomeAnnulla()), for RipristinaUltima in this run or a later one.
+    // The record is written under the lock before the commit and takes its
+    // place only once the change is in: a change is never made without its
+    // undo, and a failed one leaves the previous record as it was.
+    void ImpostaAnnullaSuDisco(bool suDisco) { m_annullaSuDisco = suDisco; }
+    QString NomeAnnulla() const { return m_percorso + QStringLiteral(".annulla"); }
 
     // The file's lines into lista, without the lock, for a look; false, lista
     // untouched, without a regular file there.
@@ -81,6 +109,14 @@ public:
     // The same with the lines decided on the file as read under the lock;
     // no line, nothing written (false).
     Esito<bool> Accoda(const std::function<QStringList(const LetturaStorico &)> &righe) const;
+    // The same for millions of lines: decided under the lock, they are
+    // handed over a batch at a time while the new file is written, so they
+    // are never all in memory. Each call of the batch source fills lotto
+    // (empty when called) with the next lines, and leaves it empty once
+    // there are none left. No source, or one with no line, and nothing is
+    // written (false).
+    using LottoRighe = std::function<void(QStringList &lotto)>;
+    Esito<bool> AccodaALotti(const std::function<std::optional<LottoRighe>(const LetturaStorico &)> &righe) const;
 
     // Line riga (counted from 1 at the header, as an editor shows it) takes
     // the text nuova; its line end and every other byte stay. letta is the
@@ -96,24 +132,53 @@ public:
     // an empty line ended by LF follows: the two would join as one CR LF).
     Esito<std::optional<ModificaStorico>> Elimina(qsizetype riga, const QString &letta) const;
     // Puts back the file a change found, if the file is still the one that
-    // change wrote; what it returns undoes the undo.
+    // change wrote; what it returns undoes the undo. With the undo on disk,
+    // the record of that change goes once the file is back.
     Esito<std::optional<ModificaStorico>> Ripristina(const ModificaStorico &modifica) const;
+    // The same with the change kept on disk by the last Sostituisci or
+    // Elimina (of this run or an earlier one), read under the lock.
+    Esito<std::optional<ModificaStorico>> RipristinaUltima() const;
+    // Whether a record of a change to undo is there (not whether it still
+    // applies: that is decided under the lock).
+    bool CeDaAnnullare() const;
 
 private:
-    // The new file made from the one read: its bytes, or nothing to write.
-    using Cambio = std::function<Esito<std::optional<QByteArray>>(const LetturaStorico &)>;
+    // The new file: its bytes, then, for a file too big to make whole, the
+    // blocks that follow them (an empty one ends them).
+    struct Contenuto
+    {
+        QByteArray byte;
+        std::function<QByteArrayView()> seguito;
+    };
+    // The new file made from the one read, or nothing to write.
+    using Cambio = std::function<Esito<std::optional<Contenuto>>(const LetturaStorico &)>;
+    // What a turn does around its commit, under the lock: before it (an
+    // exception leaves the turn with nothing written), after it, and when
+    // the file was not replaced.
+    struct Passi
+    {
+        std::function<void(const LetturaStorico &, const QByteArray &nuovo)> primaDelCommit;
+        std::function<void()> dopoIlCommit;
+        std::function<void()> senzaCommit;
+    };
     // The turn itself: lock, read, cambia, check, commit. letto keeps the
-    // file as read (also when nothing is written); the result tells whether
-    // the new bytes took the file's place.
-    Esito<bool> Transazione(LetturaStorico &letto, QByteArray &nuovo, const Cambio &cambia) const;
+    // file as read (also when nothing is written), nuovo the new file's
+    // bytes when it was made whole; the result tells whether the new bytes
+    // took the file's place.
+    Esito<bool> Transazione(LetturaStorico &letto, QByteArray &nuovo, const Cambio &cambia,
+                            const Passi &passi = {}) const;
     Esito<bool> AccodaRighe(TListaRighe &lista,
                             const std::function<QStringList(const LetturaStorico &)> &righe) const;
     // Sostituisci, Elimina and Ripristina: the same turn, with the undo.
-    Esito<std::optional<ModificaStorico>> Modifica(const Cambio &cambia) const;
+    // With the undo on disk, a change writes its record and an undo takes
+    // it away; the undo of the record itself always does.
+    enum class Registro { Scrivi, Togli, TogliUltima };
+    Esito<std::optional<ModificaStorico>> Modifica(const Cambio &cambia, Registro registro) const;
     // Where line riga lies in what was read, if it still holds letta.
     Esito<PosizioneRiga> TrovaRiga(const LetturaStorico &letto, qsizetype riga, const QString &letta) const;
 
     QString m_percorso;
     std::function<void()> m_primaDelCommit;
     std::function<bool()> m_annullato;
+    bool m_annullaSuDisco = false;
 };

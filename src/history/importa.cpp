@@ -3,21 +3,19 @@
 
 #include "core/errori.h"
 #include "core/gioco.h"
+#include "core/testo.h"
 #include "history/caricacsv.h"
 #include "history/data.h"
-#include "history/logcaricamento.h"
 #include "history/filestorico.h"
-#include "core/testo.h"
+#include "history/giornomese.h"
 
-#include <QHash>
 #include <QLocale>
-#include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
-#include <numeric>
-#include <set>
+#include <vector>
 
 namespace Importa {
 
@@ -118,29 +116,59 @@ QList<QStringList> PrimeRigheDi(const QStringList &righe, QChar separatore, int 
     return prime;
 }
 
-// gg/mm/aaaa, gg/mm/aa or aaaa-mm-gg; the year is never left out.
-std::optional<QDate> LeggiData(const QString &testo, int annoCorrente)
+// Plain ASCII digits, as many as the text has from pos; their value.
+qsizetype Cifre(QStringView testo, qsizetype pos, int &valore)
 {
-    static const QRegularExpression italiana(QStringLiteral("^\\d{1,2}/\\d{1,2}/(\\d{2}|\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    if (italiana.match(testo).hasMatch())
+    qsizetype fine = pos;
+    valore = 0;
+    while (fine < testo.size() && testo[fine] >= u'0' && testo[fine] <= u'9' && fine - pos < 5) {
+        valore = valore * 10 + (testo[fine].unicode() - u'0');
+        ++fine;
+    }
+    while (fine < testo.size() && testo[fine] >= u'0' && testo[fine] <= u'9')
+        ++fine;
+    return fine - pos;
+}
+
+// gg/mm/aaaa, gg/mm/aa or aaaa-mm-gg; the year is never left out. Read by
+// hand: a million lines cannot afford a regular expression each.
+std::optional<QDate> LeggiData(QStringView testo, int annoCorrente)
+{
+    int a = 0, b = 0, c = 0;
+    const qsizetype primo = Cifre(testo, 0, a);
+    if (primo == 0 || primo >= testo.size())
+        return std::nullopt;
+    if ((primo == 1 || primo == 2) && testo[primo] == u'/') {
+        const qsizetype secondo = Cifre(testo, primo + 1, b);
+        const qsizetype dopo = primo + 1 + secondo;
+        if (secondo < 1 || secondo > 2 || dopo >= testo.size() || testo[dopo] != u'/')
+            return std::nullopt;
+        const qsizetype terzo = Cifre(testo, dopo + 1, c);
+        if ((terzo != 2 && terzo != 4) || dopo + 1 + terzo != testo.size())
+            return std::nullopt;
         return TryStrToDate(testo, annoCorrente);
-    if (const auto m = iso.match(testo); m.hasMatch()) {
-        const QDate data(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    if (primo == 4 && testo[primo] == u'-') {
+        const qsizetype secondo = Cifre(testo, primo + 1, b);
+        const qsizetype dopo = primo + 1 + secondo;
+        if (secondo < 1 || secondo > 2 || dopo >= testo.size() || testo[dopo] != u'-')
+            return std::nullopt;
+        const qsizetype terzo = Cifre(testo, dopo + 1, c);
+        if (terzo < 1 || terzo > 2 || dopo + 1 + terzo != testo.size())
+            return std::nullopt;
+        const QDate data(a, b, c);
         if (data.isValid())
             return data;
     }
     return std::nullopt;
 }
 
-// Plain decimal digits only: archives have no hexadecimal or signs.
-std::optional<int> LeggiIntero(const QString &testo, int massimo, int minimo = 1)
+// Plain decimal digits only, one to four: archives have no hexadecimal or signs.
+std::optional<int> LeggiIntero(QStringView testo, int massimo, int minimo = 1)
 {
-    static const QRegularExpression cifre(QStringLiteral("^\\d{1,4}$"));
-    if (!cifre.match(testo).hasMatch())
-        return std::nullopt;
-    const int valore = testo.toInt();
-    if (valore < minimo || valore > massimo)
+    int valore = 0;
+    const qsizetype cifre = Cifre(testo, 0, valore);
+    if (cifre < 1 || cifre > 4 || cifre != testo.size() || valore < minimo || valore > massimo)
         return std::nullopt;
     return valore;
 }
@@ -285,15 +313,6 @@ QString NonArchivio()
                           "(gg/mm/aaaa, gg/mm/aa o aaaa-mm-gg) e sei numeri da 1 a 90.");
 }
 
-using TChiave = std::pair<qint64, std::array<qint32, 6>>;
-
-TChiave Chiave(const TEstrazione &e)
-{
-    TChiave chiave{e.Data.toJulianDay(), e.Numeri};
-    std::sort(chiave.second.begin(), chiave.second.end());
-    return chiave;
-}
-
 } // namespace
 
 QString NomeCampo(Campo campo)
@@ -416,102 +435,570 @@ static QString Ordinale(int indice)
     return QString::fromLatin1(ordinali[indice]);
 }
 
-Esito<TLettura> Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
+namespace {
+
+// ---- The archive read a line at a time, never whole as text ----------------
+
+// How the archive's lines decode, decided once over the whole file as
+// Decodifica decides it on the whole text: the encoding of its mark when
+// its body is valid in it, else each line as UTF-8 when the whole file is
+// valid UTF-8, else as Windows-1252.
+struct Modo
 {
-    TLettura lettura;
-    const Esito<QStringList> decodificate = Decodifica(byte);
-    if (!decodificate)
-        return Fallimento{decodificate.Messaggio()};
-    const QStringList &righe = *decodificate;
-    const qsizetype servono = mappatura.colonne.size();
-    bool intestazioneSaltata = !mappatura.intestazione;
-    for (qsizetype r = 0; r < righe.size(); ++r) {
-        const QString &riga = righe.at(r);
-        if (riga.trimmed().isEmpty())
+    TListaRighe::Codifica codifica = TListaRighe::Codifica::Ansi;
+    bool utf8 = false;      // no mark, and valid UTF-8 throughout
+    qsizetype inizio = 0;   // where the text starts, past the mark
+    qsizetype righe = 0;    // how many lines, for room made once
+};
+
+constexpr QStringConverter::Flags SenzaStato =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+bool Utf16(TListaRighe::Codifica c)
+{
+    return c == TListaRighe::Codifica::Utf16LE || c == TListaRighe::Codifica::Utf16BE;
+}
+
+// The bytes from inizio cut after each LF (an LF unit in UTF-16): a line
+// break never falls inside a character, so each piece decodes as it would
+// in the whole text.
+template<class Fai>
+bool PerPezzi(QByteArrayView byte, bool utf16, Fai &&fai)
+{
+    const qsizetype n = byte.size();
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < n; i += utf16 ? 2 : 1) {
+        const bool lf = utf16 ? i + 1 < n && ((byte[i] == '\n' && byte[i + 1] == 0) || (byte[i] == 0 && byte[i + 1] == '\n'))
+                              : byte[i] == '\n';
+        if (!lf)
             continue;
-        if (!intestazioneSaltata) {
-            intestazioneSaltata = true;
+        const qsizetype fine = i + (utf16 ? 2 : 1);
+        if (!fai(byte.sliced(inizio, fine - inizio)))
+            return false;
+        inizio = fine;
+    }
+    return inizio == n || fai(byte.sliced(inizio));
+}
+
+QStringConverter::Encoding Convertitore(TListaRighe::Codifica c)
+{
+    switch (c) {
+    case TListaRighe::Codifica::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case TListaRighe::Codifica::Utf16BE:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+// CodificaDi, piece by piece: a mark's encoding when the text after it
+// decodes and encodes back to the same bytes.
+TListaRighe::Codifica CodificaPerPezzi(QByteArrayView byte)
+{
+    static const std::pair<TListaRighe::Codifica, QByteArrayView> marche[] = {
+        {TListaRighe::Codifica::Utf8, "\xEF\xBB\xBF"},
+        {TListaRighe::Codifica::Utf16LE, "\xFF\xFE"},
+        {TListaRighe::Codifica::Utf16BE, "\xFE\xFF"},
+    };
+    for (const auto &[codifica, marca] : marche) {
+        if (!byte.startsWith(marca))
             continue;
+        const bool valido = PerPezzi(byte.sliced(marca.size()), Utf16(codifica), [c = codifica](QByteArrayView pezzo) {
+            QStringDecoder decodifica(Convertitore(c), SenzaStato);
+            const QString testo = decodifica.decode(pezzo);
+            QStringEncoder ritorno(Convertitore(c), SenzaStato);
+            return !decodifica.hasError() && QByteArrayView(QByteArray(ritorno.encode(testo))) == pezzo;
+        });
+        return valido ? codifica : TListaRighe::Codifica::Ansi;
+    }
+    return TListaRighe::Codifica::Ansi;
+}
+
+bool Ascii(QByteArrayView byte)
+{
+    return std::all_of(byte.begin(), byte.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
+Esito<Modo> Esamina(QByteArrayView byte)
+{
+    Modo modo;
+    modo.codifica = CodificaPerPezzi(byte);
+    const bool utf16 = Utf16(modo.codifica);
+    modo.inizio = modo.codifica == TListaRighe::Codifica::Ansi ? 0 : utf16 ? 2 : 3;
+    const QByteArrayView corpo = byte.sliced(modo.inizio);
+    // A NUL character anywhere in the text: a zero unit in UTF-16, a zero
+    // byte in any 8-bit reading.
+    bool binario = false;
+    if (utf16) {
+        for (qsizetype i = 0; i + 1 < corpo.size() && !binario; i += 2)
+            binario = corpo[i] == 0 && corpo[i + 1] == 0;
+    } else {
+        binario = corpo.contains('\0');
+    }
+    if (binario)
+        return Fallimento{QStringLiteral("Il file non è un archivio di estrazioni: contiene dati binari.")};
+    if (modo.codifica == TListaRighe::Codifica::Ansi)
+        modo.utf8 = PerPezzi(corpo, false, [](QByteArrayView pezzo) {
+            if (Ascii(pezzo))
+                return true;
+            QStringDecoder utf8(QStringDecoder::Utf8, SenzaStato);
+            const QString testo = utf8.decode(pezzo);
+            return !utf8.hasError();
+        });
+    // Lines: as many as LF ends, or CR in a file without LF, plus one.
+    const auto conta = [&](char fine) {
+        return std::count(corpo.begin(), corpo.end(), fine);
+    };
+    modo.righe = qsizetype(conta('\n'));
+    if (modo.righe == 0)
+        modo.righe = qsizetype(conta('\r'));
+    if (utf16)
+        modo.righe = modo.righe / 2 + 1;
+    ++modo.righe;
+    return modo;
+}
+
+// Calls fai(numero, riga) for each line of the archive, counted from 1, its
+// text decoded into one buffer used again for the next line.
+template<class Fai>
+void PerOgniRiga(QByteArrayView byte, const Modo &modo, Fai &&fai)
+{
+    const bool utf16 = Utf16(modo.codifica);
+    const bool grandeFine = modo.codifica == TListaRighe::Codifica::Utf16BE;
+    const QByteArrayView corpo = byte.sliced(modo.inizio);
+    const qsizetype unita = utf16 ? 2 : 1;
+    const qsizetype n = corpo.size() / unita * unita;
+    const auto Unita = [&](qsizetype i) -> char16_t {
+        if (!utf16)
+            return char16_t(quint8(corpo[i]));
+        const auto a = quint8(corpo[i]);
+        const auto b = quint8(corpo[i + 1]);
+        return grandeFine ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    };
+    std::vector<char16_t> buffer;
+    QString testo;
+    qsizetype numero = 0;
+    const auto riga = [&](qsizetype da, qsizetype a) {
+        ++numero;
+        const QByteArrayView pezzo = corpo.sliced(da, a - da);
+        QStringView vista;
+        if (utf16) {
+            buffer.resize(size_t(pezzo.size() / 2));
+            for (qsizetype k = 0; k < qsizetype(buffer.size()); ++k)
+                buffer[size_t(k)] = Unita(da + 2 * k);
+            vista = QStringView(buffer.data(), qsizetype(buffer.size()));
+        } else if (Ascii(pezzo) || (modo.codifica == TListaRighe::Codifica::Ansi && !modo.utf8)) {
+            buffer.resize(size_t(pezzo.size()));
+            DecodificaAnsi(pezzo, buffer.data());
+            vista = QStringView(buffer.data(), qsizetype(buffer.size()));
+        } else {
+            QStringDecoder utf8(QStringDecoder::Utf8, SenzaStato);
+            testo = utf8.decode(pezzo);
+            vista = testo;
         }
-        const qsizetype numeroRiga = r + 1;
-        const auto scarta = [&](const QString &motivo) {
-            lettura.scartate.append({numeroRiga, motivo});
-        };
-        const QStringList campi = Dividi(riga, mappatura.separatore, servono);
-        if (campi.size() < servono) {
-            scarta(QStringLiteral("%1 invece di almeno %2")
-                       .arg(campi.size() == 1 ? QStringLiteral("1 colonna") : QStringLiteral("%1 colonne").arg(campi.size()))
-                       .arg(servono));
+        // A mark left at the start of the text, after the one taken away.
+        if (numero == 1 && vista.startsWith(QChar(0xFEFF)))
+            vista = vista.sliced(1);
+        fai(numero, vista);
+    };
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < n; i += unita) {
+        const char16_t c = Unita(i);
+        if (c != u'\r' && c != u'\n')
             continue;
+        riga(inizio, i);
+        if (c == u'\r' && i + unita < n && Unita(i + unita) == u'\n')
+            i += unita;
+        inizio = i + unita;
+    }
+    // An odd last byte of UTF-16 read as such cannot be: the mark's check
+    // makes such a file ANSI.
+    if (inizio < n)
+        riga(inizio, n);
+}
+
+// ---- A draw in 16 bytes -------------------------------------------------
+
+// Julian day of 1 January of year 1, the first day a date can have here.
+constexpr qint64 GiornoZero = 1721426;
+constexpr int Fattoriali[] = {120, 24, 6, 2, 1, 1};
+constexpr quint64 PermutazioneScartata = 1023;
+
+// The date and the six numbers sorted make the key of a draw (22 bits of
+// day, 7 bits a number); the rest holds the archive's line, the order the
+// numbers came in (their permutation's rank), the contest (0: none), the
+// Jolly and the SuperStar.
+struct Voce
+{
+    quint64 chiave = 0;
+    quint64 resto = 0;
+
+    qint64 Giorno() const { return qint64(chiave >> 42); }
+    qsizetype Riga() const { return qsizetype(resto >> 34); }
+    int Permutazione() const { return int((resto >> 24) & 1023); }
+    int Concorso() const { return int((resto >> 14) & 1023); }
+    int Jolly() const { return int((resto >> 7) & 127); }
+    int Superstar() const { return int(resto & 127); }
+    void ImpostaConcorso(int concorso) { resto = (resto & ~(quint64(1023) << 14)) | quint64(concorso) << 14; }
+    void Scarta() { resto |= PermutazioneScartata << 24; }
+    bool Scartata() const { return Permutazione() == int(PermutazioneScartata); }
+
+    friend bool operator<(const Voce &a, const Voce &b)
+    {
+        return a.chiave < b.chiave || (a.chiave == b.chiave && a.resto < b.resto);
+    }
+};
+static_assert(sizeof(Voce) == 16);
+
+quint64 ChiaveNumeri(qint64 giorno, std::array<qint32, 6> numeri)
+{
+    std::sort(numeri.begin(), numeri.end());
+    quint64 chiave = quint64(giorno) << 42;
+    for (int i = 0; i < 6; ++i)
+        chiave |= quint64(numeri[size_t(i)]) << (35 - 7 * i);
+    return chiave;
+}
+
+Voce FaiVoce(const TEstrazione &e, bool concorso, qsizetype riga)
+{
+    Voce v;
+    v.chiave = ChiaveNumeri(e.Data.toJulianDay() - GiornoZero, e.Numeri);
+    // The rank of the numbers' order among the 720: how many later ones are
+    // smaller, at each place.
+    int permutazione = 0;
+    for (int i = 0; i < 6; ++i) {
+        int minori = 0;
+        for (int j = i + 1; j < 6; ++j)
+            minori += e.Numeri[size_t(j)] < e.Numeri[size_t(i)];
+        permutazione += minori * Fattoriali[i];
+    }
+    v.resto = quint64(riga) << 34 | quint64(permutazione) << 24 | quint64(concorso ? e.Concorso : 0) << 14
+        | quint64(e.Jolly) << 7 | quint64(e.Superstar);
+    return v;
+}
+
+std::array<qint32, 6> NumeriDi(const Voce &v)
+{
+    std::array<qint32, 6> ordinati;
+    for (int i = 0; i < 6; ++i)
+        ordinati[size_t(i)] = qint32((v.chiave >> (35 - 7 * i)) & 127);
+    std::array<qint32, 6> numeri;
+    int resto = v.Permutazione();
+    int rimasti = 6;
+    for (int i = 0; i < 6; ++i) {
+        const int k = resto / Fattoriali[i];
+        resto %= Fattoriali[i];
+        numeri[size_t(i)] = ordinati[size_t(k)];
+        std::copy(ordinati.begin() + k + 1, ordinati.begin() + rimasti, ordinati.begin() + k);
+        --rimasti;
+    }
+    return numeri;
+}
+
+TEstrazione EstrazioneDi(const Voce &v)
+{
+    TEstrazione e;
+    e.Data = QDate::fromJulianDay(v.Giorno() + GiornoZero);
+    e.Numeri = NumeriDi(v);
+    e.Jolly = v.Jolly();
+    e.Superstar = v.Superstar();
+    e.Concorso = v.Concorso();
+    return e;
+}
+
+// The history line of a draw, written without QString::arg: millions are.
+QString RigaDi(const Voce &v)
+{
+    char testo[64];
+    char *p = testo;
+    const auto due = [&p](int n) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
+    };
+    const auto numero = [&p](int n) {
+        *p++ = ';';
+        if (n >= 100)
+            *p++ = char('0' + n / 100);
+        if (n >= 10)
+            *p++ = char('0' + n / 10 % 10);
+        *p++ = char('0' + n % 10);
+    };
+    int anno = 0, mese = 0, giorno = 0;
+    QDate::fromJulianDay(v.Giorno() + GiornoZero).getDate(&anno, &mese, &giorno);
+    due(giorno);
+    *p++ = '/';
+    due(mese);
+    *p++ = '/';
+    due(anno / 100);
+    due(anno % 100);
+    for (qint32 n : NumeriDi(v))
+        numero(n);
+    numero(v.Jolly());
+    numero(v.Superstar());
+    numero(v.Concorso());
+    return QString::fromLatin1(testo, p - testo);
+}
+
+// ---- One line of the archive with the mapping ------------------------------
+
+// Fields of other programs come trimmed and may be quoted.
+QStringView PulisciVista(QStringView campo)
+{
+    campo = campo.trimmed();
+    if (campo.size() >= 2 && campo.startsWith(u'"') && campo.endsWith(u'"'))
+        campo = campo.sliced(1, campo.size() - 2).trimmed();
+    return campo;
+}
+
+// Reads the lines of an archive one after the other: blank lines and the
+// header are passed over; a draw comes back in v, a rejected line with its
+// reason when motivo is given (building it costs, and is seldom needed).
+class LettoreRighe
+{
+public:
+    enum class Esito { Saltata, Estrazione, Scartata };
+
+    LettoreRighe(const TMappatura &mappatura, int annoCorrente)
+        : m_mappatura(mappatura), m_anno(annoCorrente), m_saltata(!mappatura.intestazione)
+    {
+        m_campi.reserve(size_t(mappatura.colonne.size()));
+    }
+
+    Esito Leggi(qsizetype numero, QStringView riga, Voce &v, QString *motivo)
+    {
+        if (riga.trimmed().isEmpty())
+            return Esito::Saltata;
+        if (!m_saltata) {
+            m_saltata = true;
+            return Esito::Saltata;
+        }
+        const qsizetype servono = m_mappatura.colonne.size();
+        m_campi.clear();
+        for (QStringView campo : riga.tokenize(m_mappatura.separatore)) {
+            if (qsizetype(m_campi.size()) == servono)
+                break;
+            m_campi.push_back(PulisciVista(campo));
+        }
+        if (qsizetype(m_campi.size()) < servono) {
+            if (motivo)
+                *motivo = QStringLiteral("%1 invece di almeno %2")
+                              .arg(m_campi.size() == 1 ? QStringLiteral("1 colonna")
+                                                       : QStringLiteral("%1 colonne").arg(m_campi.size()))
+                              .arg(servono);
+            return Esito::Scartata;
         }
 
         TEstrazione e;
         bool concorso = false;
-        QString motivo;
-        for (qsizetype c = 0; c < servono && motivo.isEmpty(); ++c) {
-            const QString &testo = campi.at(c);
-            const Campo campo = mappatura.colonne.at(c);
+        for (qsizetype c = 0; c < servono; ++c) {
+            const QStringView testo = m_campi[size_t(c)];
+            const Campo campo = m_mappatura.colonne.at(c);
             if (campo == Campo::Data) {
-                if (const auto data = LeggiData(testo, annoCorrente))
+                if (const auto data = LeggiData(testo, m_anno)) {
                     e.Data = *data;
-                else
-                    motivo = QStringLiteral("data non valida %1").arg(Citato(testo));
-            } else if (const int n = IndiceNumero(campo); n >= 0) {
-                if (const auto valore = LeggiIntero(testo, NumeroMassimo))
-                    e.Numeri[n] = *valore;
-                else
-                    motivo = QStringLiteral("%1 numero non valido %2").arg(Ordinale(n)).arg(Citato(testo));
-            } else if (campo == Campo::Jolly || campo == Campo::SuperStar) {
+                    continue;
+                }
+                if (motivo)
+                    *motivo = QStringLiteral("data non valida %1").arg(Citato(testo.toString()));
+                return Esito::Scartata;
+            }
+            if (const int n = IndiceNumero(campo); n >= 0) {
+                if (const auto valore = LeggiIntero(testo, NumeroMassimo)) {
+                    e.Numeri[size_t(n)] = *valore;
+                    continue;
+                }
+                if (motivo)
+                    *motivo = QStringLiteral("%1 numero non valido %2").arg(Ordinale(n), Citato(testo.toString()));
+                return Esito::Scartata;
+            }
+            if (campo == Campo::Jolly || campo == Campo::SuperStar) {
                 // Older draws had neither: an empty field is written as 0, and
                 // 0 read back is the same "not recorded".
                 if (testo.isEmpty())
                     continue;
                 const auto valore = LeggiIntero(testo, NumeroMassimo, 0);
-                if (!valore)
-                    motivo = QStringLiteral("%1 non valido %2")
-                                 .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", Citato(testo));
-                else if (campo == Campo::Jolly)
-                    e.Jolly = *valore;
-                else
-                    e.Superstar = *valore;
-            } else if (campo == Campo::Concorso && !testo.isEmpty()) {
+                if (!valore) {
+                    if (motivo)
+                        *motivo = QStringLiteral("%1 non valido %2")
+                                      .arg(campo == Campo::Jolly ? u"Jolly" : u"SuperStar", Citato(testo.toString()));
+                    return Esito::Scartata;
+                }
+                (campo == Campo::Jolly ? e.Jolly : e.Superstar) = *valore;
+                continue;
+            }
+            if (campo == Campo::Concorso && !testo.isEmpty()) {
                 if (const auto valore = LeggiIntero(testo, MassimoConcorso)) {
                     e.Concorso = *valore;
                     concorso = true;
-                } else {
-                    motivo = QStringLiteral("numero di concorso non valido %1").arg(Citato(testo));
+                    continue;
                 }
+                if (motivo)
+                    *motivo = QStringLiteral("numero di concorso non valido %1").arg(Citato(testo.toString()));
+                return Esito::Scartata;
             }
         }
-        if (motivo.isEmpty()) {
-            std::array<qint32, 6> ordinati = e.Numeri;
-            std::sort(ordinati.begin(), ordinati.end());
-            if (const auto doppio = std::adjacent_find(ordinati.begin(), ordinati.end()); doppio != ordinati.end())
-                motivo = QStringLiteral("numero %1 ripetuto").arg(*doppio);
+        std::array<qint32, 6> ordinati = e.Numeri;
+        std::sort(ordinati.begin(), ordinati.end());
+        if (const auto doppio = std::adjacent_find(ordinati.begin(), ordinati.end()); doppio != ordinati.end()) {
+            if (motivo)
+                *motivo = QStringLiteral("numero %1 ripetuto").arg(*doppio);
+            return Esito::Scartata;
         }
-        if (!motivo.isEmpty()) {
-            scarta(motivo);
-            continue;
-        }
-        lettura.estrazioni.append(e);
-        lettura.numeriRiga.append(numeroRiga);
-        lettura.concorsoPresente.append(concorso);
+        v = FaiVoce(e, concorso, numero);
+        return Esito::Estrazione;
     }
 
-    // Date order, the archive's order among draws of one day.
-    QList<qsizetype> ordine(lettura.estrazioni.size());
-    std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](qsizetype a, qsizetype b) {
-        return lettura.estrazioni[a].Data < lettura.estrazioni[b].Data;
-    });
-    TLettura ordinata;
-    ordinata.scartate = std::move(lettura.scartate);
-    for (qsizetype i : ordine) {
-        ordinata.estrazioni.append(lettura.estrazioni[i]);
-        ordinata.numeriRiga.append(lettura.numeriRiga[i]);
-        ordinata.concorsoPresente.append(lettura.concorsoPresente[i]);
+private:
+    const TMappatura &m_mappatura;
+    int m_anno;
+    bool m_saltata;
+    std::vector<QStringView> m_campi;
+};
+
+QString RigaScartata(const TScarto &s)
+{
+    return QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo);
+}
+
+// The draws of an archive past 999 in their year, by line.
+struct Oltre
+{
+    quint32 riga;
+    quint32 numero;
+};
+
+QString MotivoOltre(const Oltre &o)
+{
+    return QStringLiteral("numero di concorso %1 oltre %2: l'anno ha troppe estrazioni").arg(o.numero).arg(MassimoConcorso);
+}
+
+} // namespace
+
+// What the rejected lines of an import are made from again.
+struct TFonteScarti
+{
+    QByteArray archivio;
+    Modo modo;
+    TMappatura mappatura;
+    int anno = 0;
+    std::vector<Oltre> oltre; // by line
+
+    void PerOgni(const std::function<bool(const TScarto &)> &fai) const
+    {
+        LettoreRighe lettore(mappatura, anno);
+        auto prossima = oltre.begin();
+        bool avanti = true;
+        QString motivo;
+        Voce v;
+        PerOgniRiga(archivio, modo, [&](qsizetype numero, QStringView riga) {
+            if (!avanti)
+                return;
+            if (lettore.Leggi(numero, riga, v, &motivo) == LettoreRighe::Esito::Scartata) {
+                avanti = fai({numero, motivo});
+                return;
+            }
+            if (prossima != oltre.end() && qsizetype(prossima->riga) == numero) {
+                avanti = fai({numero, MotivoOltre(*prossima)});
+                ++prossima;
+            }
+        });
     }
-    return ordinata;
+
+    static TScartate Scartate(std::shared_ptr<const TFonteScarti> fonte, qsizetype conta)
+    {
+        TScartate scartate;
+        scartate.m_fonte = std::move(fonte);
+        scartate.m_conta = conta;
+        return scartate;
+    }
+};
+
+void TScartate::PerOgni(const std::function<bool(const TScarto &)> &fai) const
+{
+    if (m_elenco) {
+        for (const TScarto &s : *m_elenco)
+            if (!fai(s))
+                return;
+        return;
+    }
+    if (m_fonte && m_conta > 0)
+        m_fonte->PerOgni(fai);
+}
+
+const QList<TScarto> &TScartate::Elenco() const
+{
+    if (!m_elenco) {
+        auto elenco = std::make_shared<QList<TScarto>>();
+        elenco->reserve(m_conta);
+        PerOgni([&](const TScarto &s) {
+            elenco->append(s);
+            return true;
+        });
+        m_elenco = std::move(elenco);
+    }
+    return *m_elenco;
+}
+
+namespace {
+
+// Every line of the archive through the reader: the draws into voci, the
+// rejected lines counted (and, with motivi, kept with their reason).
+qsizetype LeggiVoci(QByteArrayView archivio, const Modo &modo, const TMappatura &mappatura, int annoCorrente,
+                    std::vector<Voce> &voci, QList<TScarto> *motivi)
+{
+    LettoreRighe lettore(mappatura, annoCorrente);
+    qsizetype scartate = 0;
+    QString motivo;
+    Voce v;
+    PerOgniRiga(archivio, modo, [&](qsizetype numero, QStringView riga) {
+        switch (lettore.Leggi(numero, riga, v, motivi ? &motivo : nullptr)) {
+        case LettoreRighe::Esito::Estrazione:
+            voci.push_back(v);
+            break;
+        case LettoreRighe::Esito::Scartata:
+            ++scartate;
+            if (motivi)
+                motivi->append({numero, motivo});
+            break;
+        case LettoreRighe::Esito::Saltata:
+            break;
+        }
+    });
+    return scartate;
+}
+
+// Date order, the archive's order among draws of one day: voci sorted by
+// key are grouped by day already, so only each day's few are sorted again.
+void InOrdineDiData(std::vector<Voce> &voci)
+{
+    const auto perRiga = [](const Voce &a, const Voce &b) { return a.resto < b.resto; };
+    for (auto inizio = voci.begin(); inizio != voci.end();) {
+        const qint64 giorno = inizio->Giorno();
+        const auto fine = std::find_if(inizio, voci.end(), [giorno](const Voce &v) { return v.Giorno() != giorno; });
+        std::sort(inizio, fine, perRiga);
+        inizio = fine;
+    }
+}
+
+} // namespace
+
+Esito<TLettura> Leggi(QByteArrayView byte, const TMappatura &mappatura, int annoCorrente)
+{
+    const Esito<Modo> modo = Esamina(byte);
+    if (!modo)
+        return Fallimento{modo.Messaggio()};
+    TLettura lettura;
+    std::vector<Voce> voci;
+    LeggiVoci(byte, *modo, mappatura, annoCorrente, voci, &lettura.scartate);
+    std::sort(voci.begin(), voci.end());
+    InOrdineDiData(voci);
+    for (const Voce &v : voci) {
+        lettura.estrazioni.append(EstrazioneDi(v));
+        lettura.numeriRiga.append(v.Riga());
+        lettura.concorsoPresente.append(v.Concorso() != 0);
+    }
+    return lettura;
 }
 
 QString RigaStorico(const TEstrazione &e)
@@ -526,17 +1013,16 @@ QString RigaStorico(const TEstrazione &e)
 
 namespace {
 
-QString RigaScartata(const TScarto &s)
-{
-    return QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo);
-}
-
 // The first massimo rejected lines, one a line, then how many are left out.
-QString PrimeScartate(const QList<TScarto> &scartate, qsizetype massimo)
+QString PrimeScartate(const TScartate &scartate, qsizetype massimo)
 {
     QStringList righe;
-    for (qsizetype i = 0; i < scartate.size() && i < massimo; ++i)
-        righe.append(RigaScartata(scartate[i]));
+    scartate.PerOgni([&](const TScarto &s) {
+        if (righe.size() == massimo)
+            return false;
+        righe.append(RigaScartata(s));
+        return true;
+    });
     if (scartate.size() > massimo) {
         static const QLocale italiano(QLocale::Italian, QLocale::Italy);
         const qsizetype altre = scartate.size() - massimo;
@@ -549,24 +1035,27 @@ QString PrimeScartate(const QList<TScarto> &scartate, qsizetype massimo)
 
 } // namespace
 
-static QString Conteggi(const TEsito &esito)
+QString TEsito::Conteggi() const
 {
-    return QStringLiteral("Estrazioni aggiunte: %1\nGià presenti: %2\nRighe scartate: %3")
-        .arg(esito.aggiunte)
-        .arg(esito.presenti)
-        .arg(esito.scartate.size());
+    QString testo = QStringLiteral("Estrazioni aggiunte: %1\nGià presenti: %2\nRighe scartate: %3")
+                        .arg(aggiunte)
+                        .arg(presenti)
+                        .arg(scartate.size());
+    if (!informazioni.isEmpty())
+        testo += u'\n' + informazioni;
+    return testo;
 }
 
 QString TEsito::Riepilogo(int massimo) const
 {
     if (scartate.isEmpty())
-        return Conteggi(*this);
-    return Conteggi(*this) + u'\n' + PrimeScartate(scartate, massimo);
+        return Conteggi();
+    return Conteggi() + u'\n' + PrimeScartate(scartate, massimo);
 }
 
 QString TEsito::Resoconto() const
 {
-    QString testo = Conteggi(*this) + u'\n' + ElencoScartate();
+    QString testo = Conteggi() + u'\n' + ElencoScartate();
     testo.chop(1);
     return testo;
 }
@@ -574,78 +1063,157 @@ QString TEsito::Resoconto() const
 QString TEsito::ElencoScartate() const
 {
     QString testo;
-    for (const TScarto &s : scartate) {
+    scartate.PerOgni([&](const TScarto &s) {
         testo += RigaScartata(s);
         testo += u'\n';
-    }
+        return true;
+    });
     return testo;
+}
+
+void TEsito::ScriviResoconto(const std::function<void(const QString &)> &riga) const
+{
+    riga(Conteggi());
+    scartate.PerOgni([&](const TScarto &s) {
+        riga(RigaScartata(s));
+        return true;
+    });
 }
 
 namespace {
 
-// The history lines of the archive's draws that the history read does not
-// hold, in date order; the draws already there are counted in esito, and a
-// draw whose place in the year passes MassimoConcorso is rejected there.
-QStringList RigheNuove(TLettura &lettura, const LetturaStorico &letto, TEsito &esito, int annoCorrente)
+// The history as read under the lock, as the import needs it: the keys of
+// its draws (those with six numbers a draw of the archive can have) and the
+// days of all of them, each sorted.
+struct StoricoPerImporto
 {
+    std::vector<quint64> chiavi;
+    std::vector<qint32> giorni;
+};
+
+StoricoPerImporto LeggiPerImporto(const LetturaStorico &letto, int annoCorrente)
+{
+    StoricoPerImporto storico;
+    if (!letto.esiste)
+        return storico;
     // Read as the loader reads it: only the draws it accepts count as present.
     TEstrazioni presenti;
-    QString log;
-    if (letto.esiste)
-        LeggiStorico(letto.byte, presenti, log, annoCorrente);
-    std::set<TChiave> visti;
-    QMap<int, QList<QDate>> dateAnno;
+    LeggiEstrazioni(letto.byte, presenti, annoCorrente);
+    storico.chiavi.reserve(size_t(presenti.size()));
+    storico.giorni.reserve(size_t(presenti.size()));
     for (const TEstrazione &e : std::as_const(presenti)) {
-        visti.insert(Chiave(e));
-        dateAnno[e.Data.year()].append(e.Data);
+        const qint64 giorno = e.Data.toJulianDay() - GiornoZero;
+        storico.giorni.push_back(qint32(giorno));
+        std::array<qint32, 6> ordinati = e.Numeri;
+        std::sort(ordinati.begin(), ordinati.end());
+        const bool comeArchivio = ordinati.front() >= 1 && ordinati.back() <= NumeroMassimo
+            && std::adjacent_find(ordinati.begin(), ordinati.end()) == ordinati.end();
+        if (comeArchivio)
+            storico.chiavi.push_back(ChiaveNumeri(giorno, e.Numeri));
     }
-
-    QList<qsizetype> nuove;
-    for (qsizetype i = 0; i < lettura.estrazioni.size(); ++i) {
-        const TEstrazione &e = lettura.estrazioni[i];
-        if (visti.count(Chiave(e))) {
-            ++esito.presenti;
-            continue;
-        }
-        visti.insert(Chiave(e));
-        dateAnno[e.Data.year()].append(e.Data);
-        nuove.append(i);
-    }
-    if (nuove.isEmpty())
-        return {};
-
-    for (QList<QDate> &date : dateAnno)
-        std::sort(date.begin(), date.end());
-    QStringList righe;
-    QHash<qint64, int> stessoGiorno;
-    for (qsizetype i : nuove) {
-        TEstrazione &e = lettura.estrazioni[i];
-        if (!lettura.concorsoPresente[i]) {
-            // Its place among the year's draws, a later one of the same day after it.
-            const QList<QDate> &date = dateAnno[e.Data.year()];
-            const auto prima = std::lower_bound(date.begin(), date.end(), e.Data) - date.begin();
-            const qsizetype numero = prima + 1 + stessoGiorno[e.Data.toJulianDay()]++;
-            // Past the importer's own limit it could not read the draw back.
-            if (numero > MassimoConcorso) {
-                esito.scartate.append({lettura.numeriRiga[i],
-                                       QStringLiteral("numero di concorso %1 oltre %2: l'anno ha "
-                                                      "troppe estrazioni")
-                                           .arg(numero)
-                                           .arg(MassimoConcorso)});
-                continue;
-            }
-            e.Concorso = int(numero);
-        }
-        righe.append(RigaStorico(e));
-    }
-    std::stable_sort(esito.scartate.begin(), esito.scartate.end(),
-                     [](const TScarto &a, const TScarto &b) { return a.riga < b.riga; });
-    return righe;
+    std::sort(storico.chiavi.begin(), storico.chiavi.end());
+    std::sort(storico.giorni.begin(), storico.giorni.end());
+    return storico;
 }
+
+// The year of a day, with the day its next year starts, worked out only when
+// the day passes it.
+struct Anno
+{
+    int anno = 0;
+    qint64 primo = 0;
+    qint64 successivo = -1;
+
+    void Per(qint64 giorno)
+    {
+        if (giorno >= primo && giorno < successivo)
+            return;
+        anno = QDate::fromJulianDay(giorno + GiornoZero).year();
+        primo = QDate(anno, 1, 1).toJulianDay() - GiornoZero;
+        successivo = QDate(anno + 1, 1, 1).toJulianDay() - GiornoZero;
+    }
+};
+
+// The draws of the archive that the history lacks, decided on the history as
+// read: voci (sorted by key, each key once) loses those the history holds,
+// comes to date order, and each draw without a contest takes its place among
+// its year's draws; one past MassimoConcorso goes to oltre.
+void DecidiNuove(std::vector<Voce> &voci, const StoricoPerImporto &storico, int &presenti, std::vector<Oltre> &oltre)
+{
+    const auto tenute = std::remove_if(voci.begin(), voci.end(), [&](const Voce &v) {
+        return std::binary_search(storico.chiavi.begin(), storico.chiavi.end(), v.chiave);
+    });
+    presenti += int(voci.end() - tenute);
+    voci.erase(tenute, voci.end());
+    InOrdineDiData(voci);
+
+    Anno anno;
+    size_t inizioAnno = 0;
+    size_t primoDelGiorno = 0;
+    qsizetype storicoPrimaDelGiorno = 0;
+    qint64 giornoPrecedente = -1;
+    int stessoGiorno = 0;
+    for (size_t i = 0; i < voci.size(); ++i) {
+        Voce &v = voci[i];
+        const qint64 giorno = v.Giorno();
+        if (giorno != giornoPrecedente) {
+            const int prima = anno.anno;
+            anno.Per(giorno);
+            if (anno.anno != prima || i == 0)
+                inizioAnno = i;
+            primoDelGiorno = i;
+            stessoGiorno = 0;
+            giornoPrecedente = giorno;
+            const auto inizio = std::lower_bound(storico.giorni.begin(), storico.giorni.end(), qint32(anno.primo));
+            storicoPrimaDelGiorno = std::lower_bound(inizio, storico.giorni.end(), qint32(giorno)) - inizio;
+        }
+        if (v.Concorso() != 0)
+            continue;
+        // Its place among the year's draws, a later one of the same day after it.
+        const qsizetype numero = storicoPrimaDelGiorno + qsizetype(primoDelGiorno - inizioAnno) + 1 + stessoGiorno++;
+        // Past the importer's own limit it could not read the draw back.
+        if (numero > MassimoConcorso) {
+            oltre.push_back({quint32(v.Riga()), quint32(numero)});
+            v.Scarta();
+        } else {
+            v.ImpostaConcorso(int(numero));
+        }
+    }
+    voci.erase(std::remove_if(voci.begin(), voci.end(), [](const Voce &v) { return v.Scartata(); }), voci.end());
+    std::sort(oltre.begin(), oltre.end(), [](const Oltre &a, const Oltre &b) { return a.riga < b.riga; });
+}
+
+// Days and months that look swapped among the draws added, year by year in
+// contest order.
+QString GiorniEMesi(const std::vector<Voce> &voci)
+{
+    CercaGiornoMese cerca;
+    std::vector<qint64> perConcorso(MassimoConcorso + 1, -1);
+    Anno anno;
+    const auto chiudi = [&] {
+        for (int c = 1; c <= MassimoConcorso; ++c)
+            if (perConcorso[size_t(c)] >= 0) {
+                cerca.Aggiungi(anno.anno, c, QDate::fromJulianDay(perConcorso[size_t(c)] + GiornoZero));
+                perConcorso[size_t(c)] = -1;
+            }
+    };
+    for (const Voce &v : voci) {
+        if (v.Giorno() >= anno.successivo) {
+            chiudi();
+            anno.Per(v.Giorno());
+        }
+        if (perConcorso[size_t(v.Concorso())] < 0)
+            perConcorso[size_t(v.Concorso())] = v.Giorno();
+    }
+    chiudi();
+    return TestoGiornoMese(cerca.Fine());
+}
+
+constexpr qsizetype RigheALotto = 65536;
 
 } // namespace
 
-Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+Esito<TEsito> ImportaInStorico(const QByteArray &archivio, const TMappatura &mappatura,
                                const QString &storico, int annoCorrente,
                                const std::function<void()> &primaDelCommit)
 {
@@ -653,44 +1221,76 @@ Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappat
     if (!mappatura.Completa())
         return Fallimento{QStringLiteral("Colonne non valide: servono la data e i sei numeri, "
                                          "ciascuno in una sola colonna.")};
-    Esito<TLettura> letta = Leggi(archivio, mappatura, annoCorrente);
-    if (!letta)
-        return Fallimento{letta.Messaggio()};
-    TLettura &lettura = letta.Valore();
-    esito.scartate = lettura.scartate;
-    if (lettura.estrazioni.isEmpty()) {
+    // A draw keeps its line number in 30 bits.
+    if (archivio.size() >= (qsizetype(1) << 30))
+        return Fallimento{QStringLiteral("Il file è troppo grande per un archivio di estrazioni.")};
+    const Esito<Modo> modo = Esamina(archivio);
+    if (!modo)
+        return Fallimento{modo.Messaggio()};
+
+    auto fonte = std::make_shared<TFonteScarti>();
+    fonte->archivio = archivio;
+    fonte->modo = *modo;
+    fonte->mappatura = mappatura;
+    fonte->anno = annoCorrente;
+    // Room for a draw a line, taken by the pages only as it fills.
+    std::vector<Voce> voci;
+    voci.reserve(size_t(modo->righe));
+    const qsizetype scartateLettura = LeggiVoci(archivio, *modo, mappatura, annoCorrente, voci, nullptr);
+    if (voci.empty()) {
         // Why each line was passed over tells what the mapping got wrong.
-        if (esito.scartate.isEmpty())
+        if (scartateLettura == 0)
             return Fallimento{NonArchivio()};
-        return Fallimento{NonArchivio() + u'\n' + PrimeScartate(esito.scartate, RigheNelRiepilogo)};
+        const TScartate scartate = TFonteScarti::Scartate(fonte, scartateLettura);
+        return Fallimento{NonArchivio() + u'\n' + PrimeScartate(scartate, RigheNelRiepilogo)};
     }
+
+    // Each draw once: among those of one key the first line stays.
+    if (!std::is_sorted(voci.begin(), voci.end()))
+        std::sort(voci.begin(), voci.end());
+    const auto uniche = std::unique(voci.begin(), voci.end(),
+                                    [](const Voce &a, const Voce &b) { return a.chiave == b.chiave; });
+    esito.presenti = int(voci.end() - uniche);
+    voci.erase(uniche, voci.end());
 
     // The draws missing from the history are decided on the file as its
     // writer reads it, under the lock.
-    qsizetype aggiunte = 0;
-    const auto nuove = [&](const LetturaStorico &letto) {
-        const QStringList righe = RigheNuove(lettura, letto, esito, annoCorrente);
-        aggiunte = righe.size();
-        return righe;
+    std::vector<Oltre> oltre;
+    size_t scritte = 0;
+    QString informazioni;
+    const auto decidi = [&](const LetturaStorico &letto) -> std::optional<FileStorico::LottoRighe> {
+        DecidiNuove(voci, LeggiPerImporto(letto, annoCorrente), esito.presenti, oltre);
+        if (voci.empty())
+            return std::nullopt;
+        informazioni = GiorniEMesi(voci);
+        return FileStorico::LottoRighe([&](QStringList &lotto) {
+            for (qsizetype k = 0; k < RigheALotto && scritte < voci.size(); ++k)
+                lotto.append(RigaDi(voci[scritte++]));
+        });
     };
     FileStorico file(storico);
     file.ImpostaPrimaDelCommit(primaDelCommit);
-    Esito<bool> scritte = false;
+    Esito<bool> fatto = false;
     // A history that cannot be read is told like any other failure here:
     // this function reports by its result and never throws.
     try {
-        scritte = file.Accoda(nuove);
+        fatto = file.AccodaALotti(decidi);
     } catch (const Errore &errore) {
         return Fallimento{errore.messaggio()};
     }
-    if (!scritte)
-        return Fallimento{scritte.Messaggio()};
-    if (*scritte)
-        esito.aggiunte = int(aggiunte);
+    if (!fatto)
+        return Fallimento{fatto.Messaggio()};
+    const qsizetype conta = scartateLettura + qsizetype(oltre.size());
+    fonte->oltre = std::move(oltre);
+    esito.scartate = TFonteScarti::Scartate(std::move(fonte), conta);
+    if (*fatto) {
+        esito.aggiunte = int(voci.size());
+        esito.informazioni = informazioni;
+    }
     return esito;
 }
 
-Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente)
+Esito<TEsito> ImportaInStorico(const QByteArray &archivio, const QString &storico, int annoCorrente)
 {
     const Esito<TAnteprima> anteprima = Analizza(archivio, annoCorrente);
     if (!anteprima)

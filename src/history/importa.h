@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Archives of past draws laid out by others: their columns are told apart by
@@ -75,14 +76,45 @@ struct TScarto
     QString motivo;
 };
 
+struct TFonteScarti;
+
+// The rejected lines of an import. They are made again from the archive
+// (which the list shares, not copies) when they are asked for: an archive of
+// millions of bad lines costs no memory for them until they are listed.
+class TScartate
+{
+public:
+    qsizetype size() const { return m_conta; }
+    bool isEmpty() const { return m_conta == 0; }
+    // Each rejected line in line order, one at a time; fai returns false to stop.
+    void PerOgni(const std::function<bool(const TScarto &)> &fai) const;
+    // The whole list at once, made on the first call: for a few lines.
+    const QList<TScarto> &Elenco() const;
+    const TScarto &operator[](qsizetype i) const { return Elenco().at(i); }
+
+private:
+    friend struct TFonteScarti;
+    std::shared_ptr<const TFonteScarti> m_fonte;
+    qsizetype m_conta = 0;
+    mutable std::shared_ptr<const QList<TScarto>> m_elenco;
+};
+
 struct TEsito
 {
     int aggiunte = 0;
     int presenti = 0;
-    QList<TScarto> scartate;
+    TScartate scartate;
+    // What is worth knowing about the draws added, though none is wrong
+    // (days and months that look swapped); empty when nothing.
+    QString informazioni;
 
+    // The counts, then the information when there is some.
+    QString Conteggi() const;
     // The report for the user, in Italian, one line per rejected line.
     QString Resoconto() const;
+    // The same a line at a time (the counts as one), for an output that
+    // need not hold millions of lines at once.
+    void ScriviResoconto(const std::function<void(const QString &)> &riga) const;
     // The same with the first massimo rejected lines and how many more
     // there are, for a message box.
     QString Riepilogo(int massimo = RigheNelRiepilogo) const;
@@ -107,17 +139,19 @@ QString RigaStorico(const TEstrazione &estrazione);
 
 // Adds to the history file storico the draws of the archive that it does not
 // hold yet (same date, same six numbers in any order), after its lines and in
-// date order, through the history file's one writer (FileStorico::Accoda,
-// as the new-draw entry), deciding on the file it reads under the lock. A draw
+// date order, through the history file's one writer (FileStorico, as the
+// new-draw entry), deciding on the file it reads under the lock. A draw
 // without a contest number takes its place among the year's draws (refused
 // past 999). Nothing is written when the archive holds no draw or nothing is
 // new. It never throws: an archive with no draw, or a history that cannot be
 // read or saved, comes back as the failure, and nothing is written then.
-Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const TMappatura &mappatura,
+// It holds 16 bytes a draw beside the archive, which the rejected lines of
+// the result share, and writes the new file a block at a time.
+Esito<TEsito> ImportaInStorico(const QByteArray &archivio, const TMappatura &mappatura,
                         const QString &storico, int annoCorrente,
                         const std::function<void()> &primaDelCommit = {});
 
 // The same with the mapping guessed from the archive.
-Esito<TEsito> ImportaInStorico(QByteArrayView archivio, const QString &storico, int annoCorrente);
+Esito<TEsito> ImportaInStorico(const QByteArray &archivio, const QString &storico, int annoCorrente);
 
 } // namespace Importa

@@ -102,20 +102,147 @@ TDoppione CercaDoppione(const TListaRighe &righe, const QString &nuovaRiga, int 
     return CercaDoppioneIn(righe.Conta(), [&righe](qsizetype i) { return righe.Riga(i); }, nuovaRiga, annoCorrente);
 }
 
-TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
-                                         const std::array<QString, 9> &valori,
-                                         int annoCorrente)
+namespace {
+
+const char *const Mesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+} // namespace
+
+std::optional<QString> DataRifiutata(const QString &data, int annoCorrente)
 {
-    TNuovaEstrazione esito;
+    const QString generico = QStringLiteral("Inserire una data valida (gg/mm/aaaa).");
     // A typed year has four digits: a short one would be read as a different
     // year depending on the day the file is next loaded.
     static const QRegularExpression annoPieno(QStringLiteral("^ */ *[0-9]{4} *$"));
     const qsizetype barra = data.indexOf(u'/');
     const qsizetype secondaBarra = barra < 0 ? -1 : data.indexOf(u'/', barra + 1);
-    if (Trim(data).isEmpty() || secondaBarra < 0
-        || !annoPieno.match(QStringView(data).sliced(secondaBarra)).hasMatch()
-        || !TryStrToDate(data, annoCorrente)) {
-        esito.Messaggio = QStringLiteral("Inserire una data valida (gg/mm/aaaa).");
+    if (!Trim(data).isEmpty() && secondaBarra >= 0
+        && annoPieno.match(QStringView(data).sliced(secondaBarra)).hasMatch() && TryStrToDate(data, annoCorrente))
+        return std::nullopt;
+
+    // Why not, for a date of the right shape.
+    static const QRegularExpression forma(QStringLiteral("^ *([0-9]{1,2}) */ *([0-9]{1,2}) */ *([0-9]+) *$"));
+    const QRegularExpressionMatch parti = forma.match(data);
+    if (!parti.hasMatch())
+        return generico;
+    const QString scritta = data.trimmed();
+    const int giorno = parti.captured(1).toInt();
+    const int mese = parti.captured(2).toInt();
+    const QString anno = parti.captured(3);
+    if (anno.size() != 4) {
+        // The year the loader would read, as an example of the whole form.
+        const std::optional<QDate> letta = anno.size() <= 2 ? TryStrToDate(data, annoCorrente) : std::nullopt;
+        if (letta)
+            return QStringLiteral("La data %1 ha l'anno di %2 cifre: scrivere l'anno intero, gg/mm/aaaa "
+                                  "(per esempio %3).")
+                .arg(scritta)
+                .arg(anno.size())
+                .arg(letta->toString(QStringLiteral("dd/MM/yyyy")));
+        if (anno.size() < 4)
+            return QStringLiteral("La data %1 ha l'anno di %2 cifre: scrivere l'anno intero, gg/mm/aaaa.")
+                .arg(scritta)
+                .arg(anno.size());
+    }
+    if (anno.size() > 4)
+        return generico;
+    const int a = anno.toInt();
+    if (a < 1)
+        return QStringLiteral("La data %1 non esiste: gli anni partono da 1.").arg(scritta);
+    if (mese < 1 || mese > 12)
+        return QStringLiteral("La data %1 non esiste: i mesi vanno da 1 a 12.").arg(scritta);
+    const int giorni = QDate(a, mese, 1).daysInMonth();
+    if (giorno < 1 || giorno > giorni)
+        return QStringLiteral("La data %1 non esiste: %2 %3 ha %4 giorni.")
+            .arg(scritta, QString::fromLatin1(Mesi[mese - 1]))
+            .arg(a)
+            .arg(giorni);
+    return generico;
+}
+
+TConfronto ConfrontaConStorico(const TListaRighe &righe, const QString &nuovaRiga, int annoCorrente,
+                               qsizetype esclusa)
+{
+    TConfronto esito;
+    const std::optional<DataENumeri> nuova = LeggiDataENumeri(nuovaRiga, annoCorrente);
+    if (!nuova)
+        return esito;
+    const std::optional<qint32> concorso = TryStrToInt(Trim(QStringView(nuovaRiga).sliced(nuovaRiga.lastIndexOf(u';') + 1)));
+    const QString dataTesto = nuova->data.toString(QStringLiteral("dd/MM/yyyy"));
+
+    // One pass: each line's date first, the rest only where it matters, so a
+    // million lines cost little more than a date each.
+    TDoppione stessaData;
+    QDate ultima;
+    qsizetype rigaUltima = 0;
+    qsizetype rigaConcorso = 0;
+    QString testoConcorso;
+    for (qsizetype i = 1; i < righe.Conta(); ++i) {
+        const qsizetype numero = i + 1;
+        if (numero == esclusa)
+            continue;
+        const QString testo = righe.Riga(i);
+        const qsizetype fineData = testo.indexOf(u';');
+        if (fineData < 0 || testo.count(u';') != 9)
+            continue;
+        const std::optional<QDate> data = TryStrToDate(QStringView(testo).left(fineData), annoCorrente);
+        if (!data)
+            continue;
+        if (*data > ultima) {
+            ultima = *data;
+            rigaUltima = numero;
+        }
+        if (*data == nuova->data) {
+            const std::optional<DataENumeri> letta = LeggiDataENumeri(testo, annoCorrente);
+            if (letta && letta->numeri == nuova->numeri) {
+                esito.rigaUguale = numero;
+                esito.rifiuto = QStringLiteral("L'estrazione del %1 con questi numeri è già nello storico, "
+                                               "alla riga %2: non viene salvata una seconda volta.")
+                                    .arg(dataTesto)
+                                    .arg(numero);
+                return esito;
+            }
+            if (letta && stessaData.tipo == TDoppione::Tipo::Nessuno) {
+                stessaData.tipo = TDoppione::Tipo::StessaData;
+                stessaData.riga = numero;
+                stessaData.Messaggio = QStringLiteral("Nello storico c'è già un'estrazione del %1, alla riga %2, "
+                                                      "con numeri diversi:\r\n%3\r\n\r\nSalvare anche questa?")
+                                           .arg(dataTesto)
+                                           .arg(numero)
+                                           .arg(testo);
+            }
+        }
+        if (concorso && rigaConcorso == 0 && data->year() == nuova->data.year()
+            && TryStrToInt(Trim(QStringView(testo).sliced(testo.lastIndexOf(u';') + 1))) == concorso) {
+            rigaConcorso = numero;
+            testoConcorso = testo;
+        }
+    }
+    if (stessaData.tipo == TDoppione::Tipo::StessaData)
+        esito.domande.append(stessaData.Messaggio);
+    if (esclusa == 0 && ultima.isValid() && nuova->data < ultima)
+        esito.domande.append(QStringLiteral("La data %1 viene prima di quella dell'ultima estrazione dello storico, "
+                                            "del %2 (riga %3).\r\n\r\nSalvare comunque?")
+                                 .arg(dataTesto, ultima.toString(QStringLiteral("dd/MM/yyyy")))
+                                 .arg(rigaUltima));
+    // The line of the same date has been asked about already.
+    if (rigaConcorso > 0 && rigaConcorso != stessaData.riga)
+        esito.domande.append(QStringLiteral("Il concorso %1 del %2 è già nello storico, alla riga %3:\r\n%4\r\n\r\n"
+                                            "Salvare comunque?")
+                                 .arg(*concorso)
+                                 .arg(nuova->data.year())
+                                 .arg(rigaConcorso)
+                                 .arg(testoConcorso));
+    return esito;
+}
+
+TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
+                                         const std::array<QString, 9> &valori,
+                                         int annoCorrente)
+{
+    TNuovaEstrazione esito;
+    if (const std::optional<QString> rifiuto = DataRifiutata(data, annoCorrente)) {
+        esito.Messaggio = *rifiuto;
         return esito;
     }
 
@@ -133,6 +260,22 @@ TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
         }
         numeri.append(QString::number(*Num));
     }
+    // Six different numbers, and a Jolly from the other 84: anything else
+    // is a typing slip, and Controllo storico would only find it later.
+    for (int i = 1; i < NumeriPerGiocata; ++i)
+        for (int j = 0; j < i; ++j)
+            if (numeri[i] == numeri[j]) {
+                esito.Messaggio = QStringLiteral("Il numero %1 compare due volte tra i sei numeri: i sei numeri "
+                                                 "di un'estrazione sono tutti diversi.")
+                                      .arg(numeri[i]);
+                return esito;
+            }
+    if (numeri.first(NumeriPerGiocata).contains(numeri[NumeriPerGiocata])) {
+        esito.Messaggio = QStringLiteral("Il Jolly %1 è anche tra i sei numeri: il Jolly si estrae tra gli "
+                                         "altri 84.")
+                              .arg(numeri[NumeriPerGiocata]);
+        return esito;
+    }
 
     esito.NuovaEstrazione = data + u';' + numeri.join(u';');
     esito.ConfermaMsg = QStringLiteral("Confermi questi dati?\r\nData: ") + data
@@ -144,6 +287,11 @@ TNuovaEstrazione VerificaNuovaEstrazione(const QString &data,
                                          const std::array<QString, 9> &valori)
 {
     return VerificaNuovaEstrazione(data, valori, QDate::currentDate().year());
+}
+
+QString EstrazioneSalvata()
+{
+    return QStringLiteral("Estrazione salvata con successo!");
 }
 
 QString AggiungiEstrazione(TListaRighe &lista, const QString &nomeFile, const QString &riga,
@@ -162,5 +310,5 @@ std::optional<QString> AggiungiEstrazioneAnnullabile(TListaRighe &lista, const F
         return scritta.Messaggio();
     if (!*scritta)
         return std::nullopt;
-    return QStringLiteral("Estrazione salvata con successo!");
+    return EstrazioneSalvata();
 }

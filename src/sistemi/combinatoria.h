@@ -18,13 +18,13 @@ inline constexpr int MassimoK = 8;
 
 struct Binomiali
 {
-    std::array<std::array<quint64, MassimoK + 1>, MassimoN + 1> c{};
+    std::array<std::array<quint64, MassimoK + 1>, MassimoN + 1> valori{};
     constexpr Binomiali()
     {
         for (int n = 0; n <= MassimoN; ++n) {
-            c[n][0] = 1;
+            valori[n][0] = 1;
             for (int k = 1; k <= MassimoK; ++k)
-                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+                valori[n][k] = n == 0 ? 0 : valori[n - 1][k - 1] + valori[n - 1][k];
         }
     }
 };
@@ -36,7 +36,7 @@ constexpr quint64 C(int n, int k)
 {
     if (n < 0 || k < 0 || k > n || n > MassimoN || k > MassimoK)
         return 0;
-    return binomiali.c[n][k];
+    return binomiali.valori[n][k];
 }
 
 // C(n, k) for any n up to 90 and k up to n, in double (for bounds and shares).
@@ -56,7 +56,7 @@ inline quint64 Rango(quint64 insieme)
     int j = 1;
     while (insieme) {
         const int a = std::countr_zero(insieme);
-        rango += binomiali.c[a][j];
+        rango += binomiali.valori[a][j];
         ++j;
         insieme &= insieme - 1;
     }
@@ -65,7 +65,7 @@ inline quint64 Rango(quint64 insieme)
 
 // The next mask with the same number of bits (Gosper); past the last of n
 // points it returns a mask with bit n set.
-inline quint64 Successivo(quint64 x)
+inline quint64 SuccessivoStessiBit(quint64 x)
 {
     const quint64 c = x & (~x + 1);
     const quint64 r = x + c;
@@ -129,13 +129,13 @@ private:
 };
 
 // The lowest k bits.
-constexpr quint64 Primi(int k)
+constexpr quint64 BitBassi(int k)
 {
     return k >= 64 ? ~quint64(0) : (quint64(1) << k) - 1;
 }
 
-// The i-th set bit of x (from 0).
-inline int BitN(quint64 x, int i)
+// The position of the i-th set bit of x (from 0).
+inline int PosizioneBit(quint64 x, int i)
 {
     for (; i > 0; --i)
         x &= x - 1;
@@ -146,10 +146,10 @@ inline int BitN(quint64 x, int i)
 class Generatore
 {
 public:
-    explicit Generatore(quint64 seme) : stato(seme) {}
+    explicit Generatore(quint64 seme) : m_stato(seme) {}
     quint64 Prossimo()
     {
-        quint64 z = (stato += 0x9e3779b97f4a7c15ull);
+        quint64 z = (m_stato += 0x9e3779b97f4a7c15ull);
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
         return z ^ (z >> 31);
@@ -159,7 +159,7 @@ public:
     double Reale() { return double(Prossimo() >> 11) * 0x1.0p-53; }
 
 private:
-    quint64 stato;
+    quint64 m_stato;
 };
 
 } // namespace Sistemi::Combinatoria

@@ -13,11 +13,12 @@ namespace Sistemi {
 
 using namespace Combinatoria;
 
-ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint32> &numeri, int t, int m)
+ProvaGaranzia VerificaGaranzia(const QList<Sestina> &colonne, const QList<qint32> &numeri, int t, int m,
+                               const Rilevante &rilevante, const Arresto &arresto)
 {
     ProvaGaranzia prova;
-    prova.t = t;
-    prova.m = m;
+    prova.garantiti = t;
+    prova.su = m;
     QList<qint32> ordinati = numeri;
     std::sort(ordinati.begin(), ordinati.end());
     const int v = int(ordinati.size());
@@ -32,7 +33,7 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
 
     // Which t-subsets of the numbers lie inside some column.
     std::vector<quint64> coperti((C(v, t) + 63) / 64, 0);
-    for (const TColonna &colonna : colonne) {
+    for (const Sestina &colonna : colonne) {
         // All six sorted, the numbers outside the system last: a sort of a
         // fixed length the compiler can see is within the array.
         std::array<int, 6> punti;
@@ -42,7 +43,7 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
             if (x >= 1 && x <= 90 && indice[std::size_t(x)] >= 0)
                 punti[std::size_t(n++)] = indice[std::size_t(x)];
         std::sort(punti.begin(), punti.end());
-        for (quint64 scelta = Primi(t); n >= t && !(scelta >> n); scelta = Successivo(scelta)) {
+        for (quint64 scelta = BitBassi(t); n >= t && !(scelta >> n); scelta = SuccessivoStessiBit(scelta)) {
             quint64 insieme = 0;
             for (quint64 s = scelta; s; s &= s - 1)
                 insieme |= quint64(1) << punti[std::countr_zero(s)];
@@ -53,7 +54,7 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
 
     // The positions of the t-subsets of an m-subset, computed once.
     std::vector<std::array<int, 6>> scelte;
-    for (quint64 scelta = Primi(t); !(scelta >> m); scelta = Successivo(scelta)) {
+    for (quint64 scelta = BitBassi(t); !(scelta >> m); scelta = SuccessivoStessiBit(scelta)) {
         std::array<int, 6> posizioni{};
         int j = 0;
         for (quint64 s = scelta; s; s &= s - 1)
@@ -62,7 +63,15 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
     }
 
     bool trovataMancante = false;
-    for (quint64 insieme = Primi(m); !(insieme >> v); insieme = Successivo(insieme)) {
+    if (rilevante)
+        prova.condizionata = ProvaGaranzia::Condizionata::Verificata;
+    quint32 contati = 0;
+    for (quint64 insieme = BitBassi(m); !(insieme >> v); insieme = SuccessivoStessiBit(insieme)) {
+        if ((++contati & 0xffff) == 0 && arresto.Scaduta()) {
+            prova.interrotta = true;
+            prova.eseguita = false;
+            return prova;
+        }
         int punti[6];
         int n = 0;
         for (quint64 s = insieme; s; s &= s - 1)
@@ -71,7 +80,7 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
         for (const auto &posizioni : scelte) {
             quint64 r = 0;
             for (int j = 0; j < t; ++j)
-                r += binomiali.c[punti[posizioni[std::size_t(j)]]][j + 1];
+                r += binomiali.valori[punti[posizioni[std::size_t(j)]]][j + 1];
             if (coperti[r / 64] >> (r % 64) & 1) {
                 soddisfatto = true;
                 break;
@@ -80,12 +89,31 @@ ProvaGaranzia VerificaGaranzia(const QList<TColonna> &colonne, const QList<qint3
         ++prova.casi;
         if (soddisfatto) {
             ++prova.soddisfatti;
-        } else if (!trovataMancante) {
+            continue;
+        }
+        const bool chiedi = prova.condizionata == ProvaGaranzia::Condizionata::Verificata
+                            || prova.condizionata == ProvaGaranzia::Condizionata::Indecisa;
+        if (trovataMancante && !chiedi)
+            continue;
+        QList<qint32> sottoinsieme;
+        for (int j = 0; j < n; ++j)
+            sottoinsieme.append(ordinati[punti[j]]);
+        if (!trovataMancante) {
             trovataMancante = true;
-            for (int j = 0; j < n; ++j)
-                prova.mancante.append(ordinati[punti[j]]);
+            prova.mancante = sottoinsieme;
+        }
+        if (chiedi) {
+            const std::optional<bool> puo = rilevante(sottoinsieme);
+            if (!puo) {
+                prova.condizionata = ProvaGaranzia::Condizionata::Indecisa;
+            } else if (*puo) {
+                prova.condizionata = ProvaGaranzia::Condizionata::NonVerificata;
+                prova.mancanteCondizionata = sottoinsieme;
+            }
         }
     }
+    if (prova.soddisfatti == prova.casi)
+        prova.condizionata = ProvaGaranzia::Condizionata::NonChiesta;
     return prova;
 }
 

@@ -38,7 +38,7 @@ Orbite Calcola(int v, int r, const Gruppo &gruppo, const std::function<bool()> &
     o.diRango.assign(C(v, r), -1);
     std::vector<quint64> pila;
     quint32 contati = 0;
-    for (quint64 x = Primi(r); !(x >> v); x = Successivo(x)) {
+    for (quint64 x = BitBassi(r); !(x >> v); x = SuccessivoStessiBit(x)) {
         if ((++contati & 0xffff) == 0 && fermati && fermati())
             return {};
         if (o.diRango[Rango(x)] >= 0)
@@ -89,30 +89,31 @@ class Ricerca
 {
 public:
     Ricerca(const std::vector<qint32> &misuraT, const std::vector<qint32> &misuraB,
-            const std::vector<std::vector<qint32>> &righe, const OpzioniOrbite &opzioni)
-        : misuraT(misuraT), misuraB(misuraB), righe(righe), o(opzioni),
-          g(opzioni.seme)
+            const std::vector<std::vector<qint32>> &righe, const OpzioniOrbite &opzioni, double scossa)
+        : m_misuraT(misuraT), m_misuraB(misuraB), m_righe(righe), m_opzioni(opzioni),
+          m_casuale(opzioni.seme), m_scossa(scossa)
     {
-        const std::size_t nt = this->misuraT.size();
-        const std::size_t nb = this->misuraB.size();
-        colonne.resize(nt);
+        const std::size_t nt = m_misuraT.size();
+        const std::size_t nb = m_misuraB.size();
+        m_colonne.resize(nt);
         for (std::size_t j = 0; j < nb; ++j)
-            for (const qint32 r : this->righe[j])
-                colonne[std::size_t(r)].push_back(qint32(j));
-        conteggi.assign(nt, 0);
-        scoperte.Svuota(nt);
+            for (const qint32 r : m_righe[j])
+                m_colonne[std::size_t(r)].push_back(qint32(j));
+        m_conteggi.assign(nt, 0);
+        m_scoperte.Svuota(nt);
         for (std::size_t r = 0; r < nt; ++r)
-            scoperte.Metti(qint32(r));
-        presi.Svuota(nb);
-        vietato.assign(nb, 0);
-        pesi.assign(nt, 1);
-        solo.assign(nt, 0);
-        perdita.assign(nb, 0);
-        resa.assign(nb, 0);
+            m_scoperte.Metti(qint32(r));
+        m_presi.Svuota(nb);
+        m_vietato.assign(nb, 0);
+        m_pesi.assign(nt, 1);
+        m_solo.assign(nt, 0);
+        m_perdita.assign(nb, 0);
+        m_resa.assign(nb, 0);
     }
 
-    std::vector<qint32> migliori; // the orbits of the smallest cover
-    qint64 misuraMigliore = -1;
+    // The orbits of the smallest cover, and its size in blocks (-1: none).
+    const std::vector<qint32> &Migliori() const { return m_migliori; }
+    qint64 MisuraMigliore() const { return m_misuraMigliore; }
 
     void Corri()
     {
@@ -121,15 +122,15 @@ public:
         Registra();
         qint64 passo = 0;
         qint64 senza = 0;
-        while (lavoro < o.lavoro && senza < o.mosseSenzaMiglioramento && misuraMigliore > o.limite) {
-            if ((passo & 255) == 0 && o.fermati && o.fermati())
+        while (m_lavoro < m_opzioni.lavoro && senza < m_opzioni.mosseSenzaMiglioramento && m_misuraMigliore > m_opzioni.limite) {
+            if ((passo & 255) == 0 && m_opzioni.fermati && m_opzioni.fermati())
                 return;
             ++passo;
             ++senza;
-            if (scoperte.empty()) {
+            if (m_scoperte.empty()) {
                 Registra();
                 senza = 0;
-                if (misuraMigliore <= o.limite || presi.size() <= 1)
+                if (m_misuraMigliore <= m_opzioni.limite || m_presi.size() <= 1)
                     return;
                 TogliIlMenoUtile();
                 continue;
@@ -139,57 +140,61 @@ public:
     }
 
 private:
-    const std::vector<qint32> &misuraT;
-    const std::vector<qint32> &misuraB;
-    const std::vector<std::vector<qint32>> &righe;
-    std::vector<std::vector<qint32>> colonne; // for each t-orbit, the block orbits meeting it
-    const OpzioniOrbite &o;
-    Generatore g;
-    qint64 lavoro = 0;
+    std::vector<qint32> m_migliori;
+    qint64 m_misuraMigliore = -1;
+    const std::vector<qint32> &m_misuraT;
+    const std::vector<qint32> &m_misuraB;
+    const std::vector<std::vector<qint32>> &m_righe;
+    std::vector<std::vector<qint32>> m_colonne; // for each t-orbit, the block orbits meeting it
+    const OpzioniOrbite &m_opzioni;
+    Generatore m_casuale;
+    const double m_scossa;
+    qint64 m_lavoro = 0;
 
-    std::vector<qint32> conteggi;
-    ElencoIndicizzato<qint32> scoperte; // the t-orbits no orbit taken meets
-    ElencoIndicizzato<qint32> presi;    // the block orbits taken
-    std::vector<qint64> vietato;
-    std::vector<qint64> pesi;
-    std::vector<qint32> solo;    // for each t-orbit, the exclusive or of the orbits taken meeting it
-    std::vector<qint64> perdita; // scratch, by block orbit
-    std::vector<qint64> resa;    // scratch, by block orbit
-    qint64 totale = 0;
+    std::vector<qint32> m_conteggi;
+    ElencoIndicizzato<qint32> m_scoperte; // the t-orbits no orbit taken meets
+    ElencoIndicizzato<qint32> m_presi;    // the block orbits taken
+    std::vector<qint64> m_vietato;
+    std::vector<qint64> m_pesi;
+    std::vector<qint32> m_solo;    // for each t-orbit, the exclusive or of the orbits taken meeting it
+    std::vector<qint64> m_perdita; // scratch, by block orbit
+    std::vector<qint64> m_resa;    // scratch, by block orbit
+    qint64 m_totale = 0;
 
     void Prendi(qint32 j)
     {
-        presi.Metti(j);
-        totale += misuraB[std::size_t(j)];
-        for (const qint32 r : righe[std::size_t(j)])
-            if (solo[std::size_t(r)] ^= j, conteggi[std::size_t(r)]++ == 0)
-                scoperte.Togli(r);
+        m_presi.Metti(j);
+        m_totale += m_misuraB[std::size_t(j)];
+        for (const qint32 r : m_righe[std::size_t(j)])
+            if (m_solo[std::size_t(r)] ^= j, m_conteggi[std::size_t(r)]++ == 0)
+                m_scoperte.Togli(r);
     }
 
     void Lascia(qint32 j)
     {
-        presi.Togli(j);
-        totale -= misuraB[std::size_t(j)];
-        for (const qint32 r : righe[std::size_t(j)])
-            if (solo[std::size_t(r)] ^= j, --conteggi[std::size_t(r)] == 0)
-                scoperte.Metti(r);
+        m_presi.Togli(j);
+        m_totale -= m_misuraB[std::size_t(j)];
+        for (const qint32 r : m_righe[std::size_t(j)])
+            if (m_solo[std::size_t(r)] ^= j, --m_conteggi[std::size_t(r)] == 0)
+                m_scoperte.Metti(r);
     }
 
     // False when stopped before the cover is complete.
     bool Greedy()
     {
-        while (!scoperte.empty()) {
-            if (o.fermati && o.fermati())
+        while (!m_scoperte.empty()) {
+            if (m_opzioni.fermati && m_opzioni.fermati())
                 return false;
             double meglio = -1;
             qint32 scelta = -1;
-            for (std::size_t j = 0; j < misuraB.size(); ++j) {
+            for (std::size_t j = 0; j < m_misuraB.size(); ++j) {
                 qint64 nuove = 0;
-                for (const qint32 r : righe[j])
-                    if (conteggi[std::size_t(r)] == 0)
-                        nuove += misuraT[std::size_t(r)];
-                lavoro += qint64(righe[j].size());
-                const double punteggio = double(nuove) / misuraB[j];
+                for (const qint32 r : m_righe[j])
+                    if (m_conteggi[std::size_t(r)] == 0)
+                        nuove += m_misuraT[std::size_t(r)];
+                m_lavoro += qint64(m_righe[j].size());
+                const double punteggio =
+                    double(nuove) / m_misuraB[j] * (m_scossa > 0 ? 1.0 + m_scossa * m_casuale.Reale() : 1.0);
                 if (nuove > 0 && punteggio > meglio) {
                     meglio = punteggio;
                     scelta = qint32(j);
@@ -198,12 +203,12 @@ private:
             Prendi(scelta);
         }
         // Orbits the others make needless, the largest first.
-        std::vector<qint32> ordine = presi.Elementi();
+        std::vector<qint32> ordine = m_presi.Elementi();
         std::stable_sort(ordine.begin(), ordine.end(),
-                         [&](qint32 a, qint32 b) { return misuraB[std::size_t(a)] > misuraB[std::size_t(b)]; });
+                         [&](qint32 a, qint32 b) { return m_misuraB[std::size_t(a)] > m_misuraB[std::size_t(b)]; });
         for (const qint32 j : ordine) {
-            const auto &rr = righe[std::size_t(j)];
-            if (std::all_of(rr.begin(), rr.end(), [&](qint32 r) { return conteggi[std::size_t(r)] > 1; }))
+            const auto &rr = m_righe[std::size_t(j)];
+            if (std::all_of(rr.begin(), rr.end(), [&](qint32 r) { return m_conteggi[std::size_t(r)] > 1; }))
                 Lascia(j);
         }
         return true;
@@ -211,9 +216,9 @@ private:
 
     void Registra()
     {
-        if (scoperte.empty() && (misuraMigliore < 0 || totale < misuraMigliore)) {
-            misuraMigliore = totale;
-            migliori = presi.Elementi();
+        if (m_scoperte.empty() && (m_misuraMigliore < 0 || m_totale < m_misuraMigliore)) {
+            m_misuraMigliore = m_totale;
+            m_migliori = m_presi.Elementi();
         }
     }
 
@@ -221,10 +226,10 @@ private:
     qint64 Perdita(qint32 j)
     {
         qint64 p = 0;
-        for (const qint32 r : righe[std::size_t(j)])
-            if (conteggi[std::size_t(r)] == 1)
-                p += pesi[std::size_t(r)];
-        lavoro += qint64(righe[std::size_t(j)].size());
+        for (const qint32 r : m_righe[std::size_t(j)])
+            if (m_conteggi[std::size_t(r)] == 1)
+                p += m_pesi[std::size_t(r)];
+        m_lavoro += qint64(m_righe[std::size_t(j)].size());
         return p;
     }
 
@@ -233,13 +238,13 @@ private:
         qint64 minimo = -1;
         qint32 scelto = -1;
         int pari = 0;
-        for (const qint32 j : presi) {
-            const qint64 p = Perdita(j) * 64 / misuraB[std::size_t(j)];
+        for (const qint32 j : m_presi) {
+            const qint64 p = Perdita(j) * 64 / m_misuraB[std::size_t(j)];
             if (minimo < 0 || p < minimo) {
                 minimo = p;
                 scelto = j;
                 pari = 1;
-            } else if (p == minimo && g.Sotto(quint32(++pari)) == 0) {
+            } else if (p == minimo && m_casuale.Sotto(quint32(++pari)) == 0) {
                 scelto = j;
             }
         }
@@ -252,19 +257,19 @@ private:
     // left unmet grow, and an orbit just left may not come back at once.
     // What an orbit going out loses is counted once; what the incoming one
     // gives back of it are the t-orbits met by both and by no other, found
-    // through `solo`, the exclusive or of the orbits meeting each t-orbit.
+    // through `m_solo`, the exclusive or of the orbits meeting each t-orbit.
     void Mossa(qint64 passo)
     {
-        const qint32 r = scoperte[g.Sotto(quint32(scoperte.size()))];
-        const qint64 tetto = misuraMigliore - 1;
+        const qint32 r = m_scoperte[m_casuale.Sotto(quint32(m_scoperte.size()))];
+        const qint64 tetto = m_misuraMigliore - 1;
         // The orbits taken by what they alone meet, with a random order on ties.
-        ordinati.clear();
-        for (const qint32 i : presi) {
-            perdita[std::size_t(i)] = Perdita(i);
-            ordinati.push_back({perdita[std::size_t(i)], g.Prossimo(), i});
+        m_ordinati.clear();
+        for (const qint32 i : m_presi) {
+            m_perdita[std::size_t(i)] = Perdita(i);
+            m_ordinati.push_back({m_perdita[std::size_t(i)], m_casuale.Prossimo(), i});
         }
-        std::sort(ordinati.begin(), ordinati.end());
-        lavoro += qint64(ordinati.size());
+        std::sort(m_ordinati.begin(), m_ordinati.end());
+        m_lavoro += qint64(m_ordinati.size());
         qint64 migliore = 0;
         qint32 entra = -1;
         qint32 esce = -1;
@@ -275,56 +280,56 @@ private:
                 entra = j;
                 esce = i;
                 pari = 1;
-            } else if (d == migliore && g.Sotto(quint32(++pari)) == 0) {
+            } else if (d == migliore && m_casuale.Sotto(quint32(++pari)) == 0) {
                 entra = j;
                 esce = i;
             }
         };
-        for (const qint32 j : colonne[std::size_t(r)]) {
-            if (presi.Contiene(j) || vietato[std::size_t(j)] > passo)
+        for (const qint32 j : m_colonne[std::size_t(r)]) {
+            if (m_presi.Contiene(j) || m_vietato[std::size_t(j)] > passo)
                 continue;
             qint64 guadagno = 0;
-            toccati.clear();
-            for (const qint32 x : righe[std::size_t(j)]) {
-                const qint32 c = conteggi[std::size_t(x)];
+            m_toccati.clear();
+            for (const qint32 x : m_righe[std::size_t(j)]) {
+                const qint32 c = m_conteggi[std::size_t(x)];
                 if (c == 0) {
-                    guadagno += pesi[std::size_t(x)];
+                    guadagno += m_pesi[std::size_t(x)];
                 } else if (c == 1) {
-                    const qint32 i = solo[std::size_t(x)];
-                    if (resa[std::size_t(i)] == 0)
-                        toccati.push_back(i);
-                    resa[std::size_t(i)] += pesi[std::size_t(x)];
+                    const qint32 i = m_solo[std::size_t(x)];
+                    if (m_resa[std::size_t(i)] == 0)
+                        m_toccati.push_back(i);
+                    m_resa[std::size_t(i)] += m_pesi[std::size_t(x)];
                 }
             }
-            lavoro += qint64(righe[std::size_t(j)].size());
-            const qint64 mj = misuraB[std::size_t(j)];
-            if (totale + mj <= tetto)
+            m_lavoro += qint64(m_righe[std::size_t(j)].size());
+            const qint64 mj = m_misuraB[std::size_t(j)];
+            if (m_totale + mj <= tetto)
                 considera(-guadagno, j, -1);
-            for (const auto &[p, caso, i] : ordinati)
-                if (totale - misuraB[std::size_t(i)] + mj <= tetto) {
-                    considera(p - resa[std::size_t(i)] - guadagno, j, i);
+            for (const auto &[p, caso, i] : m_ordinati)
+                if (m_totale - m_misuraB[std::size_t(i)] + mj <= tetto) {
+                    considera(p - m_resa[std::size_t(i)] - guadagno, j, i);
                     break;
                 }
-            for (const qint32 i : toccati) {
-                if (totale - misuraB[std::size_t(i)] + mj <= tetto)
-                    considera(perdita[std::size_t(i)] - resa[std::size_t(i)] - guadagno, j, i);
-                resa[std::size_t(i)] = 0;
+            for (const qint32 i : m_toccati) {
+                if (m_totale - m_misuraB[std::size_t(i)] + mj <= tetto)
+                    considera(m_perdita[std::size_t(i)] - m_resa[std::size_t(i)] - guadagno, j, i);
+                m_resa[std::size_t(i)] = 0;
             }
         }
         if (entra >= 0) {
             if (esce >= 0) {
                 Lascia(esce);
-                vietato[std::size_t(esce)] = passo + 1 + g.Sotto(8);
+                m_vietato[std::size_t(esce)] = passo + 1 + m_casuale.Sotto(8);
             }
             Prendi(entra);
-        } else if (!presi.empty()) {
+        } else if (!m_presi.empty()) {
             // Nothing fits: make room.
-            const qint32 i = presi[g.Sotto(quint32(presi.size()))];
+            const qint32 i = m_presi[m_casuale.Sotto(quint32(m_presi.size()))];
             Lascia(i);
         }
-        for (const qint32 x : scoperte)
-            ++pesi[std::size_t(x)];
-        lavoro += qint64(scoperte.size());
+        for (const qint32 x : m_scoperte)
+            ++m_pesi[std::size_t(x)];
+        m_lavoro += qint64(m_scoperte.size());
     }
 
     struct Ordinato
@@ -334,8 +339,8 @@ private:
         qint32 orbita;
         bool operator<(const Ordinato &o) const { return perdita != o.perdita ? perdita < o.perdita : caso < o.caso; }
     };
-    std::vector<Ordinato> ordinati;
-    std::vector<qint32> toccati;
+    std::vector<Ordinato> m_ordinati;
+    std::vector<qint32> m_toccati;
 };
 
 } // namespace
@@ -416,11 +421,11 @@ std::vector<quint64> CoperturaPerOrbite(int v, int k, int t, const Gruppo &grupp
     for (int corsa = 0; corsa < std::max(1, opzioni.corse); ++corsa) {
         OpzioniOrbite o = opzioni;
         o.seme = opzioni.seme + quint64(corsa) * 0x9e3779b97f4a7c15ull;
-        Ricerca ricerca(ot.misura, ob.misura, righe, o);
+        Ricerca ricerca(ot.misura, ob.misura, righe, o, corsa == 0 ? 0.0 : opzioni.scossa);
         ricerca.Corri();
-        if (!ricerca.migliori.empty() && (misura < 0 || ricerca.misuraMigliore < misura)) {
-            misura = ricerca.misuraMigliore;
-            migliori = ricerca.migliori;
+        if (!ricerca.Migliori().empty() && (misura < 0 || ricerca.MisuraMigliore() < misura)) {
+            misura = ricerca.MisuraMigliore();
+            migliori = ricerca.Migliori();
         }
         if ((misura >= 0 && misura <= opzioni.limite) || (opzioni.fermati && opzioni.fermati()))
             break;

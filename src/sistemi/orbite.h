@@ -37,6 +37,9 @@ struct OpzioniOrbite
     // Runs on the same orbits, each with a seed of its own drawn from `seme`
     // and the work above; the smallest result is kept, the first on a tie.
     int corse = 1;
+    // Runs after the first start from a greedy cover whose choices are
+    // shaken by up to this share, so that they end in other places.
+    double scossa = 0.2;
     qint64 limite = 0;          // a known lower bound: the search stops there
     std::function<bool()> fermati = {}; // a cancel or the end of the budget
 };

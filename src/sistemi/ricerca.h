@@ -1,57 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sistemi/arresto.h"
+#include "sistemi/limiti.h"
+#include "sistemi/problema.h"
+
 #include <QList>
 #include <QtGlobal>
 
-#include <atomic>
 #include <functional>
+#include <optional>
 
-// The search for a small set of blocks of k points out of v such that every
-// m-subset of the v points meets some block in at least t points: a covering
-// design when m = t, a lotto design when m > t. Points are 0..v-1, blocks
-// bit masks.
+// The search for a small system of blocks for a ProblemaCopertura.
 namespace Sistemi {
 
-struct ProblemaCopertura
-{
-    int v = 0;
-    int k = 6;
-    int t = 0;
-    int m = 0;
-};
-
 // How far the search is: the smallest system found so far and the share of
-// the time budget used.
+// the work done.
 struct Avanzamento
 {
     qint64 migliore = 0;
-    double frazioneTempo = 0.0;
+    double frazione = 0.0;
 };
 
 struct OpzioniRicerca
 {
-    quint32 seme = 0;
-    qint64 tempoMs = 10000;
-    // The search stops by itself after this many moves without a smaller
-    // system, so that the same input and seed give the same system whenever
-    // the time budget is not reached first.
+    quint64 seme = 0;
+    // The work of the two closing runs, each, in m-subsets looked up, and of
+    // each short run of the orbit start: counted, not timed, so that the same
+    // problem and seed give the same system on any machine. 0: no bound.
+    qint64 lavoro = 0;
+    qint64 lavoroOrbite = 2'000'000;
+    // The closing runs also stop after this many moves without a smaller system.
     qint64 mosseSenzaMiglioramento = 30'000'000;
+    // A cancel, and a deadline that only a machine far slower or busier than
+    // the work is sized for reaches: a search it cuts short may differ.
+    Arresto arresto;
+    // Which blocks the system may use (all when unset), and a block of them
+    // holding the given points, when there is one: the conditions of a
+    // conditioned system. m-subsets no such block can meet are left out.
+    std::function<bool(quint64 blocco)> ammesso = {};
+    std::function<std::optional<quint64>(quint64 parziale)> completa = {};
     std::function<void(const Avanzamento &)> progresso = {};
-    const std::atomic<bool> *annulla = nullptr;
 };
 
 struct EsitoRicerca
 {
     QList<quint64> blocchi;  // the smallest complete system found
     qint64 greedy = 0;       // the size of the greedy start
-    // False when the greedy start was stopped by the budget or a cancel and
-    // completed at once with plainer blocks: then `greedy` is no plain
+    // False when the greedy start was stopped by the deadline or a cancel
+    // and completed at once with plainer blocks: then `greedy` is no plain
     // greedy cover and no local search followed.
     bool greedyCompleto = true;
     // The result is a known design (Steiner's S(3,6,22)), smaller than the greedy start.
     bool costruzioneNota = false;
+    // The m-subsets no allowed block meets in t points: none without conditions.
+    qint64 esenti = 0;
+    qint64 limiteInferiore = 0; // for the m-subsets some allowed block can meet
     qint64 mosse = 0;
+    qint64 lavoro = 0;
     bool fermataPerTempo = false;
     bool annullata = false;
     double secondi = 0.0;
@@ -73,15 +79,10 @@ QList<quint64> CoperturaGreedy(const ProblemaCopertura &p);
 // system made of whole orbits of a group of permutations of the points, the
 // smallest over a list of groups, when smaller), then a weighted tabu search
 // and simulated annealing, one on each core, one block fewer each time a
-// complete system is found. The result is complete; it is never larger than the greedy start.
-// Cancelling keeps the best complete system.
+// complete system is found. The result is complete; it is never larger than
+// the greedy start. Cancelling keeps the best complete system. With
+// conditions every block is allowed, the greedy start takes allowed blocks
+// only and neither known designs nor orbits are tried.
 EsitoRicerca CercaCopertura(const ProblemaCopertura &p, const OpzioniRicerca &opzioni);
-
-// Schönheim's bound for covering designs C(v,k,t).
-qint64 LimiteSchonheim(int v, int k, int t);
-// A counting bound valid for every m >= t: the m-subsets divided by the
-// most one block can meet in t or more points. For m = t the larger of this
-// and Schönheim's.
-qint64 LimiteInferiore(const ProblemaCopertura &p);
 
 } // namespace Sistemi

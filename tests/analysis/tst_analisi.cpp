@@ -114,6 +114,7 @@ private slots:
 
     void logCaricamento();
     void controllo();
+    void controlloGiorniEMesi();
     void controlloSenzaRighe();
 
     void csv();
@@ -735,6 +736,34 @@ void TestAnalisi::controllo()
     QCOMPARE(TabellaControllo(c).righe.size(), 11);
     // Read-only: the file is as it was.
     QCOMPARE(cartella.leggi(QStringLiteral("DatiGransorte.csv")), prima);
+}
+
+void TestAnalisi::controlloGiorniEMesi()
+{
+    // The import's fixture, itself a history file: contests 1 to 3 of 1997 on
+    // 12/03, 12/06 and 12/10, contest 4 on 13/12.
+    QFile fixture(QFINDTESTDATA("../history/dati/giorni_e_mesi.csv"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(QStringLiteral("DatiGransorte.csv"), fixture.readAll()));
+    TEstrazioni estrazioni;
+    QString log;
+    CaricaStorico(QStringLiteral("DatiGransorte.csv"), estrazioni, log, 2026);
+    const ControlloStorico c = ControllaStorico(estrazioni, LeggiLogCaricamento(log));
+    // No line is wrong by itself: information, in the import's own words.
+    QCOMPARE(c.segnalazioni.size(), 0);
+    const QString atteso = QStringLiteral(
+        "I concorsi da 1 a 4 del 1997 hanno date a mesi di distanza (12/03/1997, 12/06/1997, 12/10/1997, "
+        "13/12/1997) che, scambiando giorno e mese, sarebbero in sequenza (03/12/1997, 06/12/1997, 10/12/1997, "
+        "13/12/1997): giorno e mese potrebbero essere invertiti.");
+    QCOMPARE(c.informazioni, QStringList{atteso});
+    QVERIFY(RiepilogoControllo(c).endsWith(atteso));
+
+    // Swapped back, the same draws say nothing.
+    for (TEstrazione &e : estrazioni)
+        if (e.Data.day() <= 12 && e.Data.month() != 12)
+            e.Data = QDate(e.Data.year(), e.Data.day(), e.Data.month());
+    QCOMPARE(ControllaStorico(estrazioni, LeggiLogCaricamento(log)).informazioni, QStringList());
 }
 
 void TestAnalisi::controlloSenzaRighe()

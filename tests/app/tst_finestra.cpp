@@ -640,15 +640,18 @@ void TestFinestra::impostazioni_data()
     QTest::addColumn<int>("limite");
     QTest::addColumn<qint64>("seme");
     QTest::addColumn<int>("massimo");
+    QTest::addColumn<QString>("rifiutato"); // the start of a setting's refusal, empty when none
+    QTest::addColumn<qint64>("colonna");    // the price of a column, in cents
 
     const QByteArray file = "[General]\nIndirizzoPaginaEstrazioni=https://file.invalid/pagina\n"
                             "APIKey=chiave-file\nAPIBaseURL=https://file.invalid\nTempoLimiteMs=5000\n"
                             "TempoMassimoMs=7000\n";
     QTest::newRow("predefiniti") << QByteArray() << QList<QByteArrayList>()
                                  << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                 << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
+                                 << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000 << QString() << qint64(100);
     QTest::newRow("dal file") << file << QList<QByteArrayList>() << u"https://file.invalid/pagina"_s
-                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1) << 7000;
+                              << u"chiave-file"_s << u"https://file.invalid"_s << 5000 << qint64(-1) << 7000
+                              << QString() << qint64(100);
     QTest::newRow("l'ambiente vince")
         << file
         << QList<QByteArrayList>{{"GRANSORTE_PAGINA_ESTRAZIONI", "https://env.invalid/p"},
@@ -659,14 +662,34 @@ void TestFinestra::impostazioni_data()
                                  {"GRANSORTE_SEED", "4294967295"},
                                  {"GRANSORTE_DEADLINE_MS", "1500"}}
         << u"https://env.invalid/p"_s << u"chiave-env"_s << u"https://env.invalid"_s << 250
-        << qint64(4294967295) << 1500;
-    QTest::newRow("chiave OpenAI, seme esadecimale")
-        << file << QList<QByteArrayList>{{"OPENAI_API_KEY", "chiave-openai"}, {"GRANSORTE_SEED", "0x10"}}
+        << qint64(4294967295) << 1500 << QString() << qint64(100);
+    // Seeds are decimal only: "010" is ten, "0x10" is refused, not sixteen.
+    QTest::newRow("chiave OpenAI, seme decimale con lo zero")
+        << file << QList<QByteArrayList>{{"OPENAI_API_KEY", "chiave-openai"}, {"GRANSORTE_SEED", "010"}}
         << u"https://file.invalid/pagina"_s << u"chiave-openai"_s << u"https://file.invalid"_s << 5000
-        << qint64(16) << 7000;
+        << qint64(10) << 7000 << QString() << qint64(100);
+    QTest::newRow("seme esadecimale") << QByteArray() << QList<QByteArrayList>{{"GRANSORTE_SEED", "0x10"}}
+                                      << u"https://www.gransorte.it/estrazioni"_s << QString()
+                                      << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000
+                                      << u"GRANSORTE_SEED vale «0x10»"_s << qint64(100);
     QTest::newRow("seme non valido") << QByteArray() << QList<QByteArrayList>{{"GRANSORTE_SEED", "domani"}}
                                      << u"https://www.gransorte.it/estrazioni"_s << QString()
-                                     << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000;
+                                     << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000
+                                     << u"GRANSORTE_SEED vale «domani»"_s << qint64(100);
+    // Prices out of their range are refused, never wrapped or negative.
+    QTest::newRow("prezzo enorme") << QByteArray()
+                                   << QList<QByteArrayList>{{"GRANSORTE_PREZZO_COLONNA", "2635249153387078803"}}
+                                   << u"https://www.gransorte.it/estrazioni"_s << QString()
+                                   << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000
+                                   << u"GRANSORTE_PREZZO_COLONNA vale «2635249153387078803»"_s << qint64(100);
+    QTest::newRow("prezzo negativo nel file")
+        << QByteArray("[General]\nPrezzoColonnaCentesimi=-5\n") << QList<QByteArrayList>()
+        << u"https://www.gransorte.it/estrazioni"_s << QString() << u"https://api.openai.com"_s << 60000
+        << qint64(-1) << 90000 << u"PrezzoColonnaCentesimi (file delle impostazioni) vale «-5»"_s << qint64(100);
+    QTest::newRow("prezzo nel file") << QByteArray("[General]\nPrezzoColonnaCentesimi=250\n") << QList<QByteArrayList>()
+                                     << u"https://www.gransorte.it/estrazioni"_s << QString()
+                                     << u"https://api.openai.com"_s << 60000 << qint64(-1) << 90000 << QString()
+                                     << qint64(250);
 }
 
 void TestFinestra::impostazioni()
@@ -679,10 +702,13 @@ void TestFinestra::impostazioni()
     QFETCH(int, limite);
     QFETCH(qint64, seme);
     QFETCH(int, massimo);
+    QFETCH(QString, rifiutato);
+    QFETCH(qint64, colonna);
 
     const char *variabili[] = {"GRANSORTE_PAGINA_ESTRAZIONI", "GRANSORTE_API_KEY", "OPENAI_API_KEY",
                                "GRANSORTE_API_BASE_URL", "GRANSORTE_CA_CERTIFICATES",
-                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_DEADLINE_MS", "GRANSORTE_SEED"};
+                               "GRANSORTE_TIMEOUT_MS", "GRANSORTE_DEADLINE_MS", "GRANSORTE_SEED",
+                               "GRANSORTE_PREZZO_COLONNA", "GRANSORTE_PREZZO_SUPERSTAR"};
     QHash<QByteArray, QByteArray> salvate;
     for (const char *nome : variabili) {
         if (qEnvironmentVariableIsSet(nome))
@@ -718,6 +744,10 @@ void TestFinestra::impostazioni()
     QCOMPARE(lette.Seme.has_value(), seme >= 0);
     if (seme >= 0)
         QCOMPARE(qint64(*lette.Seme), seme);
+    const QString rifiuti = lette.SemeRifiutato + lette.PrezziRifiutati;
+    QCOMPARE(rifiuti.isEmpty(), rifiutato.isEmpty());
+    QVERIFY2(rifiuti.startsWith(rifiutato), qPrintable(rifiuti));
+    QCOMPARE(lette.PrezzoColonnaCentesimi, colonna);
 }
 
 void TestFinestra::linguaItaliana()

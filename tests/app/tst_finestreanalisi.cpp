@@ -115,7 +115,8 @@ void TestFinestreAnalisi::menu()
     QStringList titoli;
     for (QAction *a : barra->actions())
         titoli.append(a->text());
-    QCOMPARE(titoli, QStringList({u"&File"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s, u"I&mpostazioni"_s, u"A&iuto"_s}));
+    QCOMPARE(titoli, QStringList({u"&File"_s, u"S&torico"_s, u"&Analisi"_s, u"&Verifica"_s, u"&Sistemi"_s,
+                                  u"I&mpostazioni"_s, u"A&iuto"_s}));
     // "Sistemi" opens its window once and shows the same one again.
     p.azione(u"AzioneSistemi"_s)->trigger();
     QWidget *sistemi = p.w->findChild<QWidget *>(u"FinestraSistemi"_s);
@@ -604,7 +605,7 @@ void TestFinestreAnalisi::esporta()
     p.finti.nomiFile = {p.cartella.percorso(u"ritardi.csv"_s)};
     p.azione(u"AzioneEsporta"_s)->trigger();
     QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).startsWith("\xEF\xBB\xBFNumero;Frequenza;Attesa;"));
-    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/03/2025;6;1,67;sopra\r\n"));
+    QVERIFY(p.cartella.leggi(u"ritardi.csv"_s).contains("\r\n1;4;0,40;0;1;11/03/2025;;6;1,67;sopra\r\n"));
 
     // Cancelled at the choice or at the file name: nothing written.
     p.finti.scelte = {};

@@ -110,11 +110,14 @@ void TestGeometriaFinestra::posto()
 
 void TestGeometriaFinestra::primaVolta()
 {
-    // Nothing remembered: the default size, no larger than a small screen allows.
+    // Nothing remembered: the default size, no larger than a small screen
+    // allows, nor than the screen of the window it belongs to ("Due", 1280
+    // wide, less the frame).
     QWidget finestra(m_principale.get(), Qt::Window);
     finestra.setObjectName(QStringLiteral("FinestraNuova"));
     RipristinaGeometria(finestra, QSize(2000, 300));
-    QCOMPARE(finestra.size(), QSize(DimensioneMassimaFinestra.width(), 300));
+    QCOMPARE(finestra.size(), QSize(AreaUtile(*Schermo(QStringLiteral("Due"))).width(), 300));
+    QVERIFY(finestra.width() < DimensioneMassimaFinestra.width());
 }
 
 QTEST_MAIN_WRAPPER(TestGeometriaFinestra, IsolaImpostazioni(); DueSchermi(); QTEST_MAIN_SETUP())

@@ -62,6 +62,10 @@ Uscita Cli(const QStringList &argomenti, const QByteArray &ingresso = {},
 {
     QProcess processo;
     QProcessEnvironment variabili = QProcessEnvironment::systemEnvironment();
+    // Without a history here the program reads the user's installed one:
+    // an empty data folder keeps the developer's out of the tests.
+    static const QTemporaryDir datiVuoti;
+    variabili.insert(QStringLiteral("XDG_DATA_HOME"), datiVuoti.path());
     for (const auto &[nome, valore] : ambiente) {
         if (valore.isNull())
             variabili.remove(nome);
@@ -541,6 +545,12 @@ void TestCli::formatiDelleAnalisi()
                                        {{"GRANSORTE_PREZZO_COLONNA", "250"}, {"GRANSORTE_PREZZO_SUPERSTAR", "100"}})
                                        .out);
     QCOMPARE(cari.last(), QStringLiteral(";Totale;1;2;0;0;0;0;0;0;8.5"));
+    // A price out of range leaves no cost rather than the default one.
+    const Uscita rifiutato =
+        Cli({"verifica-biglietti", "giocate.txt", "--riepilogo"}, {}, {{"GRANSORTE_PREZZO_SUPERSTAR", "-50"}});
+    QCOMPARE(rifiutato.codice, 1);
+    QCOMPARE(rifiutato.out, QString());
+    QVERIFY2(rifiutato.err.contains(QStringLiteral("GRANSORTE_PREZZO_SUPERSTAR vale «-50»")), qPrintable(rifiutato.err));
 }
 
 void TestCli::formeEAmbiRitardi()
@@ -839,10 +849,10 @@ void TestCli::opzioniDiOgniComando_data()
     QTest::newRow("sistema integrale") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--fissi", "90",
                                                       "--integrale", "--somma", "21-525", "--pari", "0-6",
                                                       "--consecutivi", "5", "--decina", "5", "--insieme", "1,2",
-                                                      "--separati", "3,4", "--seme", "1", "--superstar",
+                                                      "--separati", "3,4", "--variante", "1", "--superstar",
                                                       "--formato", "json"};
     QTest::newRow("sistema ridotto") << QStringList{"sistema", "--numeri", "1,2,3,4,5,6,7,8", "--garanzia", "3se6",
-                                                    "--tempo", "5", "--seme", "1"};
+                                                    "--tempo", "5", "--variante", "1"};
 }
 
 void TestCli::opzioniDiOgniComando()

@@ -106,6 +106,11 @@ private:
 
 void TestCliScritture::initTestCase()
 {
+    // Without a history here the program reads the user's installed one: an
+    // empty data folder, inherited by every run, keeps the developer's out.
+    static const QTemporaryDir datiVuoti;
+    QVERIFY(datiVuoti.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(datiVuoti.path()));
     QVERIFY(m_dir.isValid());
     m_storico = m_dir.filePath(u"DatiGransorte.csv"_s);
     QVERIFY(Scrivi(m_storico, StoricoDi(300)));

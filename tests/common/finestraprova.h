@@ -4,9 +4,11 @@
 #include "app/principale/listbox.h"
 #include "app/principale/memorighe.h"
 #include "app/principale/principale.h"
+#include "app/strumenti/finestrastrumento.h"
 #include "common/cartellatemporanea.h"
 #include "common/dialoghifinti.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +52,18 @@ struct FinestraProva
     MemoRighe *Log() const { return Controllo<MemoRighe>(QStringLiteral("MemoLog")); }
     QLineEdit *Edit(const QString &nome) const { return Controllo<QLineEdit>(nome); }
     void Premi(const QString &pulsante) const { Pulsante(pulsante)->click(); }
+
+    // The window beyond the tabs that the menu's action opens; none when it
+    // opened none.
+    FinestraStrumento *ApriDalMenu(const QString &azione) const
+    {
+        const QList<FinestraStrumento *> prima = finestra->findChildren<FinestraStrumento *>();
+        Controllo<QAction>(azione)->trigger();
+        for (FinestraStrumento *f : finestra->findChildren<FinestraStrumento *>())
+            if (!prima.contains(f))
+                return f;
+        return nullptr;
+    }
 
     // The window on screen and active, on the tab that holds the control.
     [[nodiscard]] bool Mostra(const QWidget *controllo)

@@ -6,6 +6,8 @@
 #include "common/storicoprova.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -70,6 +72,9 @@ private slots:
     void stessaEstrazioneDueVolte();
     void stessaData_data();
     void stessaData();
+    void domandeConNo_data();
+    void domandeConNo();
+    void salvataSubitoVisibile();
     void lunghezzaDeiCampi();
     void inSecondoPianoComeSulPosto_data();
     void inSecondoPianoComeSulPosto();
@@ -95,8 +100,9 @@ void TestAggiorna::salvataAllaRipartenzaLaCarica()
     QCOMPARE(f.finti.errori, QStringList());
     QCOMPARE(f.cartella.leggi(NomeFile), (RigaIntestazione +
                                                   "15/03/2025;4;17;23;45;67;88;12;5;150\r\n"));
-    // The window's history waits for the next start; the edits keep their text.
-    QVERIFY(f.finestra->EstrazioniCaricate().isEmpty());
+    // The saved draw shows at once (the file had no header: one is written
+    // first); the edits keep their text.
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 1);
     QCOMPARE(f.Edit(QStringLiteral("Edit11"))->text(), QStringLiteral("150"));
 
     f.finti.Svuota();
@@ -132,8 +138,22 @@ void TestAggiorna::rifiuti_data()
                                       << QStringList{"Operazione annullata."};
     QTest::newRow("data vuota") << QList<bool>{} << " " << Buoni << 1
                                 << QStringList{"Inserire una data valida (gg/mm/aaaa)."};
-    QTest::newRow("data che il caricamento scarterebbe")
-        << QList<bool>{} << "31/02/2025" << Buoni << 1 << QStringList{"Inserire una data valida (gg/mm/aaaa)."};
+    QTest::newRow("data che non esiste")
+        << QList<bool>{} << "31/02/2026" << Buoni << 1
+        << QStringList{"La data 31/02/2026 non esiste: febbraio 2026 ha 28 giorni."};
+    QTest::newRow("anno di due cifre")
+        << QList<bool>{} << "3/3/26" << Buoni << 1
+        << QStringList{"La data 3/3/26 ha l'anno di 2 cifre: scrivere l'anno intero, gg/mm/aaaa (per esempio "
+                       "03/03/2026)."};
+    // Refused after the first question, as the design's other checks.
+    QTest::newRow("numero ripetuto") << QList<bool>{} << "15/03/2025"
+                                     << QStringList{"4", "19", "27", "45", "19", "90", "12", "5", "150"} << 1
+                                     << QStringList{"Il numero 19 compare due volte tra i sei numeri: i sei "
+                                                    "numeri di un'estrazione sono tutti diversi."};
+    QTest::newRow("jolly tra i sei") << QList<bool>{} << "15/03/2025"
+                                     << QStringList{"4", "17", "23", "45", "67", "88", "23", "5", "150"} << 1
+                                     << QStringList{"Il Jolly 23 è anche tra i sei numeri: il Jolly si estrae "
+                                                    "tra gli altri 84."};
     QStringList fuori = Buoni;
     fuori[6] = QStringLiteral("91");
     QTest::newRow("numero fuori intervallo") << QList<bool>{} << "15/03/2025" << fuori << 1
@@ -242,6 +262,80 @@ void TestAggiorna::stessaData()
                                                  : QStringLiteral("Operazione annullata.")});
     QCOMPARE(f.cartella.leggi(NomeFile),
              salva ? Storico + "01/03/2025;4;17;23;45;67;88;12;5;150\r\n" : Storico);
+}
+
+void TestAggiorna::domandeConNo_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("concorso");
+    QTest::addColumn<bool>("salva");
+    QTest::addColumn<QString>("domanda");
+
+    const QString prima = QStringLiteral("La data 28/02/2025 viene prima di quella dell'ultima estrazione dello "
+                                         "storico, del 01/03/2025 (riga 2).\r\n\r\nSalvare comunque?");
+    const QString concorso = QStringLiteral("Il concorso 9 del 2025 è già nello storico, alla riga 2:\r\n"
+                                            "01/03/2025;1;2;3;4;5;6;7;8;9\r\n\r\nSalvare comunque?");
+    QTest::newRow("data prima dell'ultima, no") << "28/02/2025" << "150" << false << prima;
+    QTest::newRow("data prima dell'ultima, sì") << "28/02/2025" << "150" << true << prima;
+    QTest::newRow("concorso già usato, no") << "15/03/2025" << "9" << false << concorso;
+    QTest::newRow("concorso già usato, sì") << "15/03/2025" << "9" << true << concorso;
+}
+
+// A date before the last draw's and a contest the year has used are asked
+// about with No as the default, between the design's two questions.
+void TestAggiorna::domandeConNo()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, concorso);
+    QFETCH(bool, salva);
+    QFETCH(QString, domanda);
+
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    f.finti.Svuota();
+    f.finti.risposte = {true, salva, true};
+    QStringList valori = Buoni;
+    valori[8] = concorso;
+    Digita(f, data, valori);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+
+    QCOMPARE(f.finti.domandeNo, QStringList{domanda});
+    QCOMPARE(f.finti.domande.size(), salva ? 3 : 2);
+    QCOMPARE(f.finti.domande.first(), Attenzione);
+    QCOMPARE(f.finti.messaggi, QStringList{salva ? QStringLiteral("Estrazione salvata con successo!")
+                                                 : QStringLiteral("Operazione annullata.")});
+    const QByteArray riga = (data + QStringLiteral(";4;17;23;45;67;88;12;5;") + concorso + QStringLiteral("\r\n")).toLatin1();
+    QCOMPARE(f.cartella.leggi(NomeFile), salva ? Storico + riga : Storico);
+}
+
+// The saved draw reaches the grid, the reports and an open analysis window
+// at once, as after F5; INVERTI stays as the user left it.
+void TestAggiorna::salvataSubitoVisibile()
+{
+    FinestraProva f;
+    QVERIFY(f.Avvia(Storico));
+    f.Controllo<QAction>(QStringLiteral("AzioneControllo"))->trigger();
+    auto *riepilogo = f.Controllo<QLabel>(QStringLiteral("RiepilogoControllo"));
+    QVERIFY2(riepilogo->text().contains(QStringLiteral("1 estrazion")), qPrintable(riepilogo->text()));
+    f.Premi(QStringLiteral("Button10")); // INVERTI
+    f.finti.Svuota();
+    Digita(f, QStringLiteral("15/03/2025"), Buoni);
+    f.Premi(QStringLiteral("ButtonAggiorna"));
+    QCOMPARE(f.finti.messaggi, QStringList{QStringLiteral("Estrazione salvata con successo!")});
+
+    QCOMPARE(f.finestra->EstrazioniCaricate().size(), 2);
+    QCOMPARE(f.finestra->EstrazioniCaricate().last().Concorso, 150);
+    QVERIFY2(riepilogo->text().contains(QStringLiteral("2 estrazioni")), qPrintable(riepilogo->text()));
+    // Still reversed: the new draw heads the grid.
+    const QAbstractItemModel *griglia = f.Controllo<QTableView>(QStringLiteral("SGEstrazioni"))->model();
+    QCOMPARE(griglia->rowCount(), 3);
+    QStringList prima;
+    for (int c = 0; c < griglia->columnCount(); ++c)
+        prima.append(griglia->index(1, c).data().toString());
+    QVERIFY2(prima.contains(QStringLiteral("88")) && prima.contains(QStringLiteral("150")), qPrintable(prima.join(u' ')));
+    // A report counts the new draw.
+    f.Premi(QStringLiteral("Button3")); // "Numeri più frequenti"
+    QVERIFY(f.Righe(QStringLiteral("ListBox1")).contains(QStringLiteral("Numero 88 - Frequenza 1")));
 }
 
 void TestAggiorna::lunghezzaDeiCampi()

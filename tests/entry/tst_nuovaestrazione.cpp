@@ -129,6 +129,8 @@ private slots:
     void domandaDiConferma();
     void doppione_data();
     void doppione();
+    void confronto_data();
+    void confronto();
 
     void fileDopoIlSalvataggio_data();
     void fileDopoIlSalvataggio();
@@ -175,12 +177,21 @@ void TestNuovaEstrazione::verifica_data()
     QTest::newRow("esadecimale e segno")
         << "15/03/2025" << QStringList{"$A", "x1F", "+3", "45", "67", "88", "12", "5", "$FF"}
         << "15/03/2025;10;31;3;45;67;88;12;5;255" << QString();
-    QTest::newRow("ripetuti accettati")
-        << "15/03/2025" << QStringList{"5", "5", "5", "5", "5", "5", "5", "5", "5"}
-        << "15/03/2025;5;5;5;5;5;5;5;5;5" << QString();
+    // A draw has six different numbers and a Jolly from the other 84; the
+    // SuperStar is drawn apart and may be any of them.
+    QTest::newRow("numero ripetuto")
+        << "15/03/2025" << QStringList{"5", "17", "23", "5", "67", "88", "12", "5", "33"} << QString()
+        << "Il numero 5 compare due volte tra i sei numeri: i sei numeri di un'estrazione sono tutti diversi.";
+    QTest::newRow("ripetuto scritto diversamente")
+        << "15/03/2025" << QStringList{"4", "17", "23", "45", "67", "$11", "12", "5", "33"} << QString()
+        << "Il numero 17 compare due volte tra i sei numeri: i sei numeri di un'estrazione sono tutti diversi.";
+    QTest::newRow("jolly tra i sei") << "15/03/2025" << con(6, "045") << QString()
+                                     << "Il Jolly 45 è anche tra i sei numeri: il Jolly si estrae tra gli altri 84.";
+    QTest::newRow("superstar tra i sei accettata") << "15/03/2025" << con(7, "45")
+                                                   << "15/03/2025;4;17;23;45;67;88;12;45;33" << QString();
     QTest::newRow("limiti") << "15/03/2025"
-                            << QStringList{"1", "90", "1", "90", "1", "90", "1", "90", "1"}
-                            << "15/03/2025;1;90;1;90;1;90;1;90;1" << QString();
+                            << QStringList{"1", "90", "2", "89", "3", "88", "4", "90", "1"}
+                            << "15/03/2025;1;90;2;89;3;88;4;90;1" << QString();
     QTest::newRow("concorso oltre 90") << "15/10/2025" << con(8, "150")
                                        << "15/10/2025;4;17;23;45;67;88;12;5;150" << QString();
     QTest::newRow("concorso 999") << "30/12/2025" << con(8, "999")
@@ -192,18 +203,32 @@ void TestNuovaEstrazione::verifica_data()
     QTest::newRow("giorno e mese di una cifra") << "5/3/2025" << buoni << "5/3/2025;4;17;23;45;67;88;12;5;33"
                                                 << QString();
     // A short year would load as a different year depending on the day.
-    QTest::newRow("anno di due cifre") << "15/03/75" << buoni << QString() << dataNonValida;
-    QTest::newRow("anno di due cifre, corta") << "5/3/25" << buoni << QString() << dataNonValida;
+    QTest::newRow("anno di due cifre")
+        << "15/03/75" << buoni << QString()
+        << "La data 15/03/75 ha l'anno di 2 cifre: scrivere l'anno intero, gg/mm/aaaa (per esempio 15/03/1975).";
+    QTest::newRow("anno di due cifre, corta")
+        << "3/3/26" << buoni << QString()
+        << "La data 3/3/26 ha l'anno di 2 cifre: scrivere l'anno intero, gg/mm/aaaa (per esempio 03/03/2026).";
     QTest::newRow("senza anno") << "15/03" << buoni << QString() << dataNonValida;
-    QTest::newRow("anno di tre cifre") << "15/03/975" << buoni << QString() << dataNonValida;
+    QTest::newRow("anno di tre cifre")
+        << "15/03/975" << buoni << QString()
+        << "La data 15/03/975 ha l'anno di 3 cifre: scrivere l'anno intero, gg/mm/aaaa.";
     QTest::newRow("29 febbraio bisestile") << "29/02/2024" << buoni
                                            << "29/02/2024;4;17;23;45;67;88;12;5;33" << QString();
 
     QTest::newRow("data vuota") << "" << buoni << QString() << dataNonValida;
     QTest::newRow("data di soli blank") << "   " << buoni << QString() << dataNonValida;
-    QTest::newRow("31 febbraio") << "31/02/2024" << buoni << QString() << dataNonValida;
+    // A date of the right form that does not exist says why.
+    QTest::newRow("31 febbraio") << "31/02/2026" << buoni << QString()
+                                 << "La data 31/02/2026 non esiste: febbraio 2026 ha 28 giorni.";
     QTest::newRow("29 febbraio non bisestile") << "29/02/2025" << buoni << QString()
-                                               << dataNonValida;
+                                               << "La data 29/02/2025 non esiste: febbraio 2025 ha 28 giorni.";
+    QTest::newRow("31 aprile") << " 31/4/2024" << buoni << QString()
+                               << "La data 31/4/2024 non esiste: aprile 2024 ha 30 giorni.";
+    QTest::newRow("mese 13") << "12/13/2024" << buoni << QString()
+                             << "La data 12/13/2024 non esiste: i mesi vanno da 1 a 12.";
+    QTest::newRow("giorno zero") << "0/03/2024" << buoni << QString()
+                                 << "La data 0/03/2024 non esiste: marzo 2024 ha 31 giorni.";
     QTest::newRow("punto e virgola nella data") << "15/03/2025;1" << buoni << QString()
                                                 << dataNonValida;
     QTest::newRow("trattini") << "15-03-2025" << buoni << QString() << dataNonValida;
@@ -253,6 +278,64 @@ void TestNuovaEstrazione::domandaDiConferma()
         Valori({"4", "17", "23", "45", "67", "88", "12", "5", "033"}), 2025);
     QCOMPARE(esito.ConfermaMsg, QStringLiteral("Confermi questi dati?\r\nData:  15/03/2025\r\n"
                                                "Numeri: 4, 17, 23, 45, 67, 88, 12, 5, 33"));
+}
+
+void TestNuovaEstrazione::confronto_data()
+{
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<qsizetype>("esclusa");
+    QTest::addColumn<qsizetype>("rigaUguale");
+    QTest::addColumn<QStringList>("domande"); // what each question begins with
+
+    const QString primaDellUltima = QStringLiteral("La data 10/03/2025 viene prima di quella dell'ultima "
+                                                   "estrazione dello storico, del 18/03/2025 (riga 4).");
+    QTest::newRow("in coda") << "20/03/2025;1;2;3;4;5;6;7;8;11" << qsizetype(0) << qsizetype(0) << QStringList();
+    QTest::newRow("uguale, rifiutata") << "15/03/2025;88;67;45;23;17;4;1;2;3" << qsizetype(0) << qsizetype(3)
+                                       << QStringList();
+    QTest::newRow("prima dell'ultima") << "10/03/2025;1;2;3;4;5;6;7;8;11" << qsizetype(0) << qsizetype(0)
+                                       << QStringList{primaDellUltima};
+    QTest::newRow("concorso già usato nell'anno")
+        << "20/03/2025;1;2;3;4;5;6;7;8;10" << qsizetype(0) << qsizetype(0)
+        << QStringList{"Il concorso 10 del 2025 è già nello storico, alla riga 4:"};
+    QTest::newRow("stesso concorso, altro anno") << "20/03/2026;1;2;3;4;5;6;7;8;10" << qsizetype(0) << qsizetype(0)
+                                                 << QStringList();
+    // Each question in the order asked, the same line named once.
+    QTest::newRow("stessa data, prima, concorso")
+        << "01/03/2025;1;2;3;4;5;7;7;8;10" << qsizetype(0) << qsizetype(0)
+        << QStringList{"Nello storico c'è già un'estrazione del 01/03/2025, alla riga 2",
+                       "La data 01/03/2025 viene prima", "Il concorso 10 del 2025 è già nello storico, alla riga 4"};
+    QTest::newRow("stessa data e concorso della stessa riga")
+        << "01/03/2025;1;2;3;4;5;7;7;8;9" << qsizetype(0) << qsizetype(0)
+        << QStringList{"Nello storico c'è già un'estrazione del 01/03/2025, alla riga 2",
+                       "La data 01/03/2025 viene prima"};
+    // A correction leaves its own line out and may move a draw back in time.
+    QTest::newRow("correzione della riga stessa") << "15/03/2025;4;17;23;45;67;88;12;5;34" << qsizetype(3)
+                                                  << qsizetype(0) << QStringList();
+    QTest::newRow("correzione con il concorso di un'altra")
+        << "15/03/2025;4;17;23;45;67;88;12;5;10" << qsizetype(3) << qsizetype(0)
+        << QStringList{"Il concorso 10 del 2025 è già nello storico, alla riga 4:"};
+}
+
+void TestNuovaEstrazione::confronto()
+{
+    QFETCH(QString, nuova);
+    QFETCH(qsizetype, esclusa);
+    QFETCH(qsizetype, rigaUguale);
+    QFETCH(QStringList, domande);
+
+    TListaRighe righe(QStringList{QString::fromLatin1(Intestazione), "01/03/2025;1;2;3;4;5;6;7;8;9",
+                                  "15/03/2025;4;17;23;45;67;88;12;5;33", "18/03/2025;9;8;7;6;5;4;3;2;10",
+                                  "riga illeggibile"});
+    const TConfronto esito = ConfrontaConStorico(righe, nuova, 2025, esclusa);
+    QCOMPARE(esito.rigaUguale, rigaUguale);
+    QCOMPARE(esito.rifiuto.isEmpty(), rigaUguale == 0);
+    if (rigaUguale > 0) {
+        QVERIFY2(esito.rifiuto.contains(QStringLiteral("alla riga %1").arg(rigaUguale)), qPrintable(esito.rifiuto));
+        QVERIFY(esito.domande.isEmpty());
+    }
+    QCOMPARE(esito.domande.size(), domande.size());
+    for (qsizetype i = 0; i < domande.size(); ++i)
+        QVERIFY2(esito.domande.at(i).startsWith(domande.at(i)), qPrintable(esito.domande.at(i)));
 }
 
 void TestNuovaEstrazione::doppione_data()

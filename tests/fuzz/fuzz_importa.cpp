@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     const std::optional<TIngresso> ingresso = Ingresso(Byte(dati, dimensione));
     if (!ingresso)
         return 0;
-    const QByteArrayView archivio = ingresso->archivio;
+    // The importer keeps the archive shared with its rejected lines: a copy it can hold.
+    const QByteArray archivio = ingresso->archivio.toByteArray();
 
     const QString nome = FileDiLavoro(QStringLiteral("DatiGransorte.csv"));
     QFile::remove(nome);
@@ -212,12 +213,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
     }
     VERIFICA(importato.Riuscito(), importato.Messaggio());
     const Importa::TEsito &esito = *importato;
-    // One line of the report per rejected line; the short report at most
+    // One line of the report per rejected line after the counts (and the
+    // information, when there is some); the short report at most
     // RigheNelRiepilogo of them and one that tells how many more.
-    VERIFICA(esito.Resoconto().count(u'\n') == 2 + esito.scartate.size(), esito.Resoconto().left(300));
+    const qsizetype conteggi = esito.Conteggi().count(u'\n');
+    VERIFICA(conteggi == 2 + (esito.informazioni.isEmpty() ? 0 : 1 + esito.informazioni.count(u'\n')),
+             esito.Conteggi());
+    VERIFICA(esito.Resoconto().count(u'\n') == conteggi + esito.scartate.size(), esito.Resoconto().left(300));
     VERIFICA(esito.Riepilogo().count(u'\n')
-                 == 2 + std::min<qsizetype>(esito.scartate.size(), Importa::RigheNelRiepilogo + 1),
+                 == conteggi + std::min<qsizetype>(esito.scartate.size(), Importa::RigheNelRiepilogo + 1),
              esito.Riepilogo());
+    // The report written a line at a time is the same report.
+    QStringList aRighe;
+    esito.ScriviResoconto([&aRighe](const QString &riga) { aRighe.append(riga); });
+    VERIFICA(aRighe.join(u'\n') == esito.Resoconto(), QString());
     VERIFICA(esito.ElencoScartate().count(u'\n') == esito.scartate.size(), QString());
     // Past 999 draws in a year a contest number cannot be given: those are
     // rejected at the import, on top of the lines rejected on reading.

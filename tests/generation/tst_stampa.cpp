@@ -622,7 +622,7 @@ void TestStampa::centoColonneInTrePagine_data()
     sistema.parametri.superstar = true;
     for (int i = 0; i < 100; ++i)
         sistema.colonne.append({i % 15 + 1, i % 15 + 2, i % 15 + 3, i % 15 + 4, 19, 20});
-    sistema.superstar = 17;
+    sistema.superstar = QList<qint32>(100, 17);
     sistema.colonnePrimaDeiFiltri = 100;
     sistema.costoCentesimi = 15000;
     const DocumentoStampa documentoSistema = DocumentoSistema(sistema, QDate(2026, 12, 17));
@@ -746,7 +746,7 @@ void TestStampa::sistemaSeguitoDaStampa()
     const QString testo = TestoPdf(prova.finti.pdfStampa);
     QVERIFY2(testo.contains(u"Numeri: 5 6 7 8 28 38 48"_s), qPrintable(testo));
     qsizetype n = 0;
-    for (const Sistemi::TColonna &c : sistemi->Sistema()->colonne) {
+    for (const Sistemi::Sestina &c : sistemi->Sistema()->colonne) {
         QStringList numeri;
         for (const qint32 x : c)
             numeri.append(QString::number(x));

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringEncoder>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -126,6 +127,13 @@ private slots:
 
     void posizioniComeLeRighe_data();
     void posizioniComeLeRighe();
+
+    void annullaSuDiscoInUnAltroAvvio();
+    void copiaPerAnnullareGuasta_data();
+    void copiaPerAnnullareGuasta();
+    void modificaRifiutataLasciaLaCopiaPrecedente();
+    void trovaLoStorico_data();
+    void trovaLoStorico();
 };
 
 void TestFileStorico::modifica_data()
@@ -463,6 +471,121 @@ void TestFileStorico::posizioniComeLeRighe()
         QCOMPARE(*riga, byte.sliced(p.inizio, p.fine - p.inizio));
     }
     QCOMPARE(fine, byte.size());
+}
+
+// The undo kept beside the file serves a writer made later (another run,
+// the command line after the window) and goes once used.
+void TestFileStorico::annullaSuDiscoInUnAltroAvvio()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    const QByteArray originale = "\xEF\xBB\xBF" + Storico + "\n";
+    QVERIFY(cartella.scrivi(NomeFile, originale));
+    {
+        FileStorico file;
+        file.ImpostaAnnullaSuDisco(true);
+        QVERIFY(!file.CeDaAnnullare());
+        const auto fatta = file.Elimina(2, Prima);
+        QVERIFY2(fatta.Riuscito(), qPrintable(fatta.Messaggio()));
+    }
+    QCOMPARE(cartella.leggi(NomeFile), "\xEF\xBB\xBF" + RigaIntestazione + Seconda.toLatin1() + "\r\n\n");
+    // Round trip of the record itself.
+    const Esito<ModificaStorico> letta = ModificaStorico::DaByte(cartella.leggi(NomeFile + u".annulla"_s));
+    QVERIFY2(letta.Riuscito(), qPrintable(letta.Messaggio()));
+    QCOMPARE(letta->Prima(), originale);
+
+    FileStorico dopo;
+    QVERIFY(dopo.CeDaAnnullare());
+    const auto annullata = dopo.RipristinaUltima();
+    QVERIFY2(annullata.Riuscito(), qPrintable(annullata.Messaggio()));
+    QCOMPARE(cartella.leggi(NomeFile), originale);
+    QVERIFY(!dopo.CeDaAnnullare());
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{NomeFile});
+    const auto ancora = dopo.RipristinaUltima();
+    QVERIFY(!ancora.Riuscito());
+    QCOMPARE(ancora.Messaggio(), u"Non c'è nessuna modifica dello storico DatiGransorte.csv da annullare."_s);
+}
+
+void TestFileStorico::copiaPerAnnullareGuasta_data()
+{
+    QTest::addColumn<int>("guasto");
+    QTest::newRow("tagliata") << 0;
+    QTest::newRow("un byte cambiato nel file di prima") << 1;
+    QTest::newRow("testata diversa") << 2;
+    QTest::newRow("vuota") << 3;
+}
+
+// A record cut short or altered would write wrong bytes: refused, nothing written.
+void TestFileStorico::copiaPerAnnullareGuasta()
+{
+    QFETCH(int, guasto);
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, Storico));
+    FileStorico file;
+    file.ImpostaAnnullaSuDisco(true);
+    QVERIFY(file.Sostituisci(3, Seconda, Corretta).Riuscito());
+    const QByteArray dopo = cartella.leggi(NomeFile);
+    QByteArray copia = cartella.leggi(NomeFile + u".annulla"_s);
+    switch (guasto) {
+    case 0: copia.chop(5); break;
+    case 1: copia[copia.size() - 4] = 'X'; break;
+    case 2: copia[0] = 'g'; break;
+    default: copia.clear(); break;
+    }
+    QVERIFY(cartella.scrivi(NomeFile + u".annulla"_s, copia));
+    const auto annullata = file.RipristinaUltima();
+    QVERIFY(!annullata.Riuscito());
+    QVERIFY2(annullata.Messaggio().contains(u"la copia per annullare non è valida"_s), qPrintable(annullata.Messaggio()));
+    QCOMPARE(cartella.leggi(NomeFile), dopo);
+}
+
+// A change that fails keeps the undo of the change before it.
+void TestFileStorico::modificaRifiutataLasciaLaCopiaPrecedente()
+{
+    CARTELLA_DI_LAVORO(cartella);
+    QVERIFY(cartella.scrivi(NomeFile, Storico));
+    FileStorico file;
+    file.ImpostaAnnullaSuDisco(true);
+    QVERIFY(file.Sostituisci(3, Seconda, Corretta).Riuscito());
+    const QByteArray copia = cartella.leggi(NomeFile + u".annulla"_s);
+    // The line no longer holds what the caller read.
+    QVERIFY(!file.Elimina(3, Seconda).Riuscito());
+    QCOMPARE(cartella.leggi(NomeFile + u".annulla"_s), copia);
+    QVERIFY(file.RipristinaUltima().Riuscito());
+    QCOMPARE(cartella.leggi(NomeFile), Storico);
+}
+
+void TestFileStorico::trovaLoStorico_data()
+{
+    QTest::addColumn<bool>("qui");
+    QTest::addColumn<bool>("installato");
+    QTest::addColumn<bool>("nellaCartellaDati");
+    QTest::newRow("nella cartella corrente") << true << true << false;
+    QTest::newRow("solo quello installato") << false << true << true;
+    QTest::newRow("nessuno") << false << false << false;
+}
+
+void TestFileStorico::trovaLoStorico()
+{
+    QFETCH(bool, qui);
+    QFETCH(bool, installato);
+    QFETCH(bool, nellaCartellaDati);
+    CARTELLA_DI_LAVORO(cartella);
+    const QByteArray prima = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cartella.percorso(u"dati"_s)));
+    const auto ripristina = qScopeGuard([&] {
+        if (prima.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", prima);
+    });
+    QCOMPARE(FileStorico::CartellaDatiUtente(), cartella.percorso(u"dati/gransorte"_s));
+    if (qui)
+        QVERIFY(cartella.scrivi(NomeFile, Storico));
+    if (installato)
+        QVERIFY(cartella.scrivi(u"dati/gransorte/"_s + NomeFile, Storico));
+    const StoricoTrovato trovato = FileStorico::Trova();
+    QCOMPARE(trovato.nellaCartellaDati, nellaCartellaDati);
+    QCOMPARE(trovato.percorso, nellaCartellaDati ? cartella.percorso(u"dati/gransorte/"_s + NomeFile) : NomeFile);
 }
 
 int main(int argc, char *argv[])

@@ -23,6 +23,12 @@ const QByteArray StoricoAnsi = "Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso 
                                "02/01/2025;24;11;35;47;58;69;70;1;1\r\n"
                                "03/01/2025;1;2;3;4;5;6;7;8;2\r\n";
 
+// The sentence that the import and "Controllo storico" share.
+const QString GiorniEMesiAtteso = QStringLiteral(
+    "I concorsi da 1 a 4 del 1997 hanno date a mesi di distanza (12/03/1997, 12/06/1997, 12/10/1997, "
+    "13/12/1997) che, scambiando giorno e mese, sarebbero in sequenza (03/12/1997, 06/12/1997, 10/12/1997, "
+    "13/12/1997): giorno e mese potrebbero essere invertiti.");
+
 QByteArray Fixture(const char *nome)
 {
     QFile file(QFINDTESTDATA(QStringLiteral("dati/") + QString::fromLatin1(nome)));
@@ -84,6 +90,7 @@ private slots:
     void anteprimaDallInizio_data();
     void anteprimaDallInizio();
     void riepilogoLimitato();
+    void giorniEMesiScambiati();
 };
 
 void TestImporta::riconosceIlFormato_data()
@@ -520,6 +527,29 @@ void TestImporta::riepilogoLimitato()
             QFAIL(qPrintable(elenco.at(i)));
     QCOMPARE(esito->Resoconto(),
              u"Estrazioni aggiunte: 1\nGià presenti: 0\nRighe scartate: 100000\n"_s + elenco.mid(0, 100000).join(u'\n'));
+}
+
+void TestImporta::giorniEMesiScambiati()
+{
+    // The archive the user tried: contests 1 to 3 of 1997 on 12/03, 12/06 and
+    // 12/10, contest 4 on 13/12. Imported as written, and told as information.
+    CartellaDiLavoro cartella;
+    const Esito<TEsito> esito = ImportaInStorico(Fixture("giorni_e_mesi.csv"), Storico, Anno);
+    QVERIFY2(esito.Riuscito(), qPrintable(esito.Messaggio()));
+    QCOMPARE(esito->aggiunte, 5);
+    QCOMPARE(esito->informazioni, GiorniEMesiAtteso);
+    QCOMPARE(esito->Resoconto(), QStringLiteral("Estrazioni aggiunte: 5\nGià presenti: 0\nRighe scartate: 0\n") + GiorniEMesiAtteso);
+
+    // Draws in sequence say nothing, nor do contests far apart that no swap mends.
+    CartellaDiLavoro altra;
+    const Esito<TEsito> normale = ImportaInStorico("Data;N1;N2;N3;N4;N5;N6;Jolly;SuperStar;Concorso\n"
+                                                   "03/12/1997;17;23;45;60;71;88;5;40;1\n"
+                                                   "06/12/1997;3;9;28;50;66;90;12;18;2\n"
+                                                   "15/03/1998;2;14;33;47;58;81;70;9;1\n"
+                                                   "20/09/1998;6;11;22;39;64;77;30;51;2\n",
+                                                   Storico, Anno);
+    QVERIFY2(normale.Riuscito(), qPrintable(normale.Messaggio()));
+    QCOMPARE(normale->informazioni, QString());
 }
 
 QTEST_GUILESS_MAIN(TestImporta)

@@ -183,13 +183,14 @@ void TestOrbite::stessoSemeStessoSistema()
     const ProblemaCopertura p{v, 6, t, t};
     OpzioniRicerca o;
     o.seme = 99;
-    o.tempoMs = 60000;
+    o.lavoro = 2'000'000;
     o.mosseSenzaMiglioramento = 20000;
     const EsitoRicerca a = CercaCopertura(p, o);
     const EsitoRicerca b = CercaCopertura(p, o);
     QVERIFY(!a.fermataPerTempo);
     QCOMPARE(a.blocchi, b.blocchi);
     QCOMPARE(a.mosse, b.mosse);
+    QCOMPARE(a.lavoro, b.lavoro);
     QVERIFY(a.blocchi.size() <= a.greedy);
     quint64 mancante = 0;
     QVERIFY(Coperti(v, t, std::vector<quint64>(a.blocchi.begin(), a.blocchi.end()), &mancante));

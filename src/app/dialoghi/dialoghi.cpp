@@ -2,9 +2,12 @@
 #include "app/dialoghi/dialoghi.h"
 
 #include "core/errori.h"
+#include "core/impostazioni.h"
 
 #include <QGuiApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -12,6 +15,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -42,7 +47,46 @@ bool Chiedi(QWidget *finestra, const QString &domanda, QMessageBox::StandardButt
     return box.exec() == QMessageBox::Yes;
 }
 
+const QString ChiaveCartella = QStringLiteral("File/UltimaCartella");
+
+bool Dentro(const QString &cartella, const QString &radice)
+{
+    if (radice.isEmpty())
+        return false;
+    const QString c = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    const QString r = QDir::cleanPath(QFileInfo(radice).absoluteFilePath());
+    return c == r || c.startsWith(r + u'/');
+}
+
+// Where this dialog opens, from the folder remembered in the settings.
+QString Cartella()
+{
+    const std::unique_ptr<QSettings> impostazioni(NuovoFileImpostazioni());
+    return CartellaIniziale(impostazioni->value(ChiaveCartella).toString(),
+                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath(),
+                            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                + QStringLiteral("/gransorte"));
+}
+
+// The folder of the file chosen, for the next dialog.
+void Ricorda(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    const std::unique_ptr<QSettings> impostazioni(NuovoFileImpostazioni());
+    impostazioni->setValue(ChiaveCartella, QFileInfo(file).absolutePath());
+}
+
 } // namespace
+
+QString CartellaIniziale(const QString &ultima, const QString &documenti, const QString &casa,
+                         const QString &datiNascosti)
+{
+    for (const QString &cartella : {ultima, documenti, casa})
+        if (!cartella.isEmpty() && QFileInfo(cartella).isDir() && !Dentro(cartella, datiNascosti))
+            return QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    return QDir::homePath();
+}
 
 std::unique_ptr<Dialoghi> DialoghiQt::DellaFinestra(QWidget *finestra)
 {
@@ -115,12 +159,18 @@ int DialoghiQt::Scelta(const QString &domanda, const QStringList &pulsanti)
 
 QString DialoghiQt::FileDaAprire(const QString &titolo, const QString &filtro)
 {
-    return QFileDialog::getOpenFileName(m_finestra, titolo, QString(), filtro);
+    const QString file = QFileDialog::getOpenFileName(m_finestra, titolo, Cartella(), filtro);
+    Ricorda(file);
+    return file;
 }
 
 QString DialoghiQt::NomeFileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtri)
 {
-    return QFileDialog::getSaveFileName(m_finestra, titolo, proposto, filtri);
+    // A bare name goes into the starting folder; a path given is kept.
+    const QString iniziale = QFileInfo(proposto).isAbsolute() ? proposto : Cartella() + u'/' + proposto;
+    const QString file = QFileDialog::getSaveFileName(m_finestra, titolo, iniziale, filtri);
+    Ricorda(file);
+    return file;
 }
 
 int DialoghiQt::Scegli(const QString &titolo, const QString &domanda, const QStringList &voci)

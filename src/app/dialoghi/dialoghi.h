@@ -65,6 +65,12 @@ public:
     virtual int Scegli(const QString &titolo, const QString &domanda, const QStringList &voci) = 0;
 };
 
+// The folder a file dialog opens in: the last one used while it still
+// exists, else the user's Documents (their home when there is none), never
+// the program's own data folder, hidden from the user, nor one inside it.
+QString CartellaIniziale(const QString &ultima, const QString &documenti, const QString &casa,
+                         const QString &datiNascosti);
+
 class DialoghiQt final : public Dialoghi
 {
 public:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/modelli/modellostorico.h"
 
+#include "app/contrasto.h"
+
 #include <QFont>
 
 namespace {
@@ -86,6 +88,11 @@ QVariant ModelloStorico::data(const QModelIndex &index, int role) const
         const QColor colore = Riempimento(colonna, riga);
         return colore.isValid() ? QVariant(colore) : QVariant();
     }
+    case Qt::ForegroundRole: {
+        // The fills are light: a dark theme's light text would vanish on them.
+        const QColor colore = Riempimento(colonna, riga);
+        return colore.isValid() ? QVariant(Contrasto::TestoSu(colore)) : QVariant();
+    }
     case Qt::FontRole:
         if (riga == 0) {
             QFont grassetto;
@@ -110,12 +117,12 @@ Qt::ItemFlags ModelloStorico::flags(const QModelIndex &index) const
 void ModelloStorico::Riempi(const TEstrazioni &estrazioni)
 {
     // With no draws (a reload may find none) the grid goes back to its
-    // empty rows.
+    // empty rows. The order INVERTI chose stays: a reload after a save or a
+    // correction must not turn the grid round under the user.
     beginResetModel();
     m_estrazioni = estrazioni;
     m_righeDati = m_estrazioni.size();
     m_riempito = !m_estrazioni.isEmpty();
-    m_invertito = false;
     endResetModel();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/modelli/modellotabella.h"
 
+#include "app/contrasto.h"
+
 #include <QAbstractProxyModel>
 #include <QDate>
 
@@ -72,6 +74,11 @@ QVariant ModelloTabella::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         if (index.row() < m_evidenziate.size() && m_evidenziate.at(index.row()))
             return ColoreEvidenziato();
+        return {};
+    case Qt::ForegroundRole:
+        // A dark theme's light text would vanish on the light fill.
+        if (index.row() < m_evidenziate.size() && m_evidenziate.at(index.row()))
+            return Contrasto::TestoSu(ColoreEvidenziato());
         return {};
     default:
         return {};

@@ -25,7 +25,8 @@ void DisegnaCellaFissa(QPainter *painter, const QRect &rettangolo, const QModelI
     QFont font = cella.row() > 0 ? griglia->CarattereData() : griglia->font();
     font.setBold(cella.data(Qt::FontRole).value<QFont>().bold());
     painter->setFont(font);
-    painter->setPen(griglia->palette().color(QPalette::WindowText));
+    const QColor testo = cella.data(Qt::ForegroundRole).value<QColor>();
+    painter->setPen(testo.isValid() ? testo : griglia->palette().color(QPalette::ButtonText));
     PittoreStorico::DisegnaTesto(painter, rettangolo, cella.data().toString());
     painter->restore();
 }
@@ -88,7 +89,8 @@ void PittoreStorico::paint(QPainter *painter, const QStyleOptionViewItem &option
         // The fill covers the selection colour in these columns; the text
         // stays in the normal colour so that it remains legible.
         painter->fillRect(opzione.rect, riempimento);
-        painter->setPen(opzione.palette.color(QPalette::Text));
+        const QColor testo = index.data(Qt::ForegroundRole).value<QColor>();
+        painter->setPen(testo.isValid() ? testo : opzione.palette.color(QPalette::Text));
     } else if (selezionata) {
         painter->fillRect(opzione.rect, opzione.palette.brush(QPalette::Highlight));
         painter->setPen(opzione.palette.color(QPalette::HighlightedText));

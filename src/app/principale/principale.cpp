@@ -7,9 +7,11 @@
 
 #include "ai/clientechat.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/contrasto.h"
 #include "app/principale/grigliastorico.h"
 #include "app/principale/listbox.h"
 #include "app/principale/memorighe.h"
+#include "app/strumenti/geometriafinestra.h"
 #include "app/strumenti/passiimporta.h"
 #include "core/errori.h"
 #include "generation/simulatore.h"
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QProxyStyle>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -147,6 +150,34 @@ QPlainTextEdit *Memo(QWidget *pagina, const char *nome, int x, int y, int larghe
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setCursor(Qt::ArrowCursor);
     return memo;
+}
+
+// A tab's page: its controls keep the places they were drawn at, inside a
+// scroll area, so that a window smaller than the design still reaches them.
+QWidget *NuovaScheda(QTabWidget *schede, const QString &nome)
+{
+    auto *scorrimento = new QScrollArea(schede);
+    scorrimento->setObjectName(nome);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setWidgetResizable(true);
+    auto *interno = new QWidget(scorrimento);
+    interno->setObjectName(nome + QStringLiteral("Interno"));
+    scorrimento->setWidget(interno);
+    return scorrimento;
+}
+
+QWidget *Interno(QWidget *scheda)
+{
+    return static_cast<QScrollArea *>(scheda)->widget();
+}
+
+// The page scrolls once the window is smaller than what its controls cover.
+void FissaMinimo(QWidget *interno)
+{
+    QRect coperto;
+    for (const QWidget *controllo : interno->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        coperto |= controllo->geometry();
+    interno->setMinimumSize(coperto.right() + 1, coperto.bottom() + 1);
 }
 
 const QColor Nero(0x00, 0x00, 0x00);
@@ -278,8 +309,7 @@ void T_PRINCIPALE::CreaControlli()
 
     PageControl1 = new QTabWidget(centro);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // Six captions side by side, without scroll arrows, as on the desktop
-    // the window was drawn for.
+    // Six captions side by side, as on the desktop the window was drawn for.
     auto *stileSchede = new SchedeStrette(PageControl1->style()->name());
     stileSchede->setParent(PageControl1);
     PageControl1->tabBar()->setStyle(stileSchede);
@@ -288,7 +318,10 @@ void T_PRINCIPALE::CreaControlli()
                          QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
                          QStringLiteral("DejaVu Sans Condensed")});
     PageControl1->tabBar()->setFont(stretto);
-    PageControl1->setUsesScrollButtons(false);
+    // A caption is never cut: in a window narrower than the six, arrows
+    // scroll the tabs instead.
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(true);
     layout->addWidget(PageControl1, 1);
     setCentralWidget(centro);
 
@@ -302,12 +335,11 @@ void T_PRINCIPALE::CreaControlli()
                             "GIOCATA IRRAZIONALE"};
     QWidget **schede[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
     for (int i = 0; i < 6; ++i) {
-        *schede[i] = new QWidget(PageControl1);
-        (*schede[i])->setObjectName(QLatin1String(nomiSchede[i]));
+        *schede[i] = NuovaScheda(PageControl1, QLatin1String(nomiSchede[i]));
         PageControl1->addTab(*schede[i], QString::fromUtf8(titoli[i]));
     }
-    TabSheet3->setCursor(Qt::PointingHandCursor);
-    TabSheet4->setCursor(Qt::PointingHandCursor);
+    Interno(TabSheet3)->setCursor(Qt::PointingHandCursor);
+    Interno(TabSheet4)->setCursor(Qt::PointingHandCursor);
 
     CreaScheda1();
     CreaScheda2();
@@ -382,12 +414,15 @@ void T_PRINCIPALE::CreaControlli()
     PageControl1->setCurrentIndex(0);
     for (QPushButton *pulsante : findChildren<QPushButton *>())
         AdattaDidascalia(pulsante);
+    for (QWidget *scheda : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6})
+        FissaMinimo(Interno(scheda));
     CreaMenu();
+    TieniSulloSchermo(*this);
 }
 
 void T_PRINCIPALE::CreaScheda1()
 {
-    RichEdit1 = Crea<QTextEdit>(TabSheet1, "RichEdit1", 6, 16, 771, 241);
+    RichEdit1 = Crea<QTextEdit>(Interno(TabSheet1), "RichEdit1", 6, 16, 771, 241);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setFont(Carattere(12));
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -407,30 +442,31 @@ void T_PRINCIPALE::CreaScheda1()
         RichEdit1->setFont(stretto);
     }
 
-    Image1 = Crea<QLabel>(TabSheet1, "Image1", 274, 286, 225, 225);
+    Image1 = Crea<QLabel>(Interno(TabSheet1), "Image1", 274, 286, 225, 225);
     Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void T_PRINCIPALE::CreaScheda2()
 {
-    Label1 = Etichetta(TabSheet2, "Label1", 12, 14, 277, 25, QStringLiteral("GRANSORTE SEMPLIFICATO"), true);
+    QWidget *p = Interno(TabSheet2);
+    Label1 = Etichetta(p, "Label1", 12, 14, 277, 25, QStringLiteral("GRANSORTE SEMPLIFICATO"), true);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(Carattere(19));
 
-    Button1 = Pulsante(TabSheet2, "Button1", 8, 94, 75, 25, QStringLiteral("CANCELLA"));
-    Button2 = Pulsante(TabSheet2, "Button2", 260, 94, 75, 25, QStringLiteral("STAMPA"));
-    btnGenera = Pulsante(TabSheet2, "btnGenera", 341, 99, 252, 41, QStringLiteral("Genera Numeri"));
+    Button1 = Pulsante(p, "Button1", 8, 94, 75, 25, QStringLiteral("CANCELLA"));
+    Button2 = Pulsante(p, "Button2", 260, 94, 75, 25, QStringLiteral("STAMPA"));
+    btnGenera = Pulsante(p, "btnGenera", 341, 99, 252, 41, QStringLiteral("Genera Numeri"));
     btnGenera->setFont(Carattere(24, true));
 
-    lstEstrazioni = Lista(TabSheet2, "lstEstrazioni", 8, 121, 327, 386, 30);
+    lstEstrazioni = Lista(p, "lstEstrazioni", 8, 121, 327, 386, 30);
     lstEstrazioni->setFont(Carattere(21));
-    lstNumeri = Lista(TabSheet2, "lstNumeri", 337, 146, 264, 318, 15);
+    lstNumeri = Lista(p, "lstNumeri", 337, 146, 264, 318, 15);
 
     const int sinistra[] = {360, 397, 434, 471, 508, 545};
     for (int i = 0; i < 6; ++i) {
         const QByteArray nome = "E" + QByteArray::number(i + 1);
-        E[i] = Crea<QLineEdit>(TabSheet2, nome.constData(), sinistra[i], 474, 31, 29);
+        E[i] = Crea<QLineEdit>(p, nome.constData(), sinistra[i], 474, 31, 29);
         Colori(E[i], Nero, Lime);
         E[i]->setFont(Carattere(16, true));
     }
@@ -438,7 +474,7 @@ void T_PRINCIPALE::CreaScheda2()
 
 void T_PRINCIPALE::CreaScheda3()
 {
-    QWidget *p = TabSheet3;
+    QWidget *p = Interno(TabSheet3);
     m_modelloStorico = new ModelloStorico(this, QLocale());
     SGEstrazioni = Crea<GrigliaStorico>(p, "SGEstrazioni", 10, 7, 674, 118);
     SGEstrazioni->setModel(m_modelloStorico);
@@ -472,9 +508,9 @@ void T_PRINCIPALE::CreaScheda3()
     ListBox[5] = Lista(p, "ListBox5", 3, 335, 184, 112, 15);
     ListBox[6] = Lista(p, "ListBox6", 200, 335, 184, 112, 15);
     ListBox[7] = Lista(p, "ListBox7", 414, 344, 163, 103, 15);
-    Colori(ListBox[7], Argento, palette().color(QPalette::Text));
+    Colori(ListBox[7], Argento, Contrasto::TestoSu(Argento));
     ListBox[8] = Lista(p, "ListBox8", 581, 348, 155, 99, 15);
-    Colori(ListBox[8], Argento, palette().color(QPalette::Text));
+    Colori(ListBox[8], Argento, Contrasto::TestoSu(Argento));
     Edit1 = Crea<QLineEdit>(p, "Edit1", 1, 453, 774, 33);
     Edit1->setFont(Carattere(19));
     // The log holds a line per history line, a million and more: a view
@@ -486,7 +522,7 @@ void T_PRINCIPALE::CreaScheda3()
 
 void T_PRINCIPALE::CreaScheda4()
 {
-    QWidget *p = TabSheet4;
+    QWidget *p = Interno(TabSheet4);
     EdDat = Etichetta(p, "EdDat", 12, 38, 186, 15, QStringLiteral("Formato data Esempio : 15/03/2025"));
     EdDat->setCursor(Qt::ArrowCursor);
     EditData = Crea<QLineEdit>(p, "EditData", 12, 56, 99, 33);
@@ -530,7 +566,7 @@ void T_PRINCIPALE::CreaScheda4()
 
 void T_PRINCIPALE::CreaScheda5()
 {
-    QWidget *p = TabSheet5;
+    QWidget *p = Interno(TabSheet5);
     Label7 = Etichetta(p, "Label7", 156, 34, 430, 15,
                        QStringLiteral("IN COSTRUZIONE....CI STO PENSANDO.....OGNI SUGGERIMENTO  E APPREZZATO"));
     MemoRisposta = Memo(p, "MemoRisposta", 248, 102, 377, 329, false);
@@ -549,7 +585,7 @@ void T_PRINCIPALE::CreaScheda5()
 
 void T_PRINCIPALE::CreaScheda6()
 {
-    QWidget *p = TabSheet6;
+    QWidget *p = Interno(TabSheet6);
     Memo1 = Memo(p, "Memo1", 14, 6, 345, 123, false);
     Memo1->setPlainText(Righe(TestoMemo1));
     MemoIrrazionale = Memo(p, "MemoIrrazionale", 365, 6, 292, 229, true);

@@ -25,6 +25,7 @@ class FinestraVerificaBiglietti;
 class FinestraVerificaStrategie;
 class FinestraSistemi;
 class GestoreBiglietti;
+class FinestraCorreggi;
 class GrigliaStorico;
 class LogCaricamento;
 class MemoRighe;
@@ -141,6 +142,8 @@ public:
     FinestraVerificaBiglietti *ApriVerificaBiglietti();
     FinestraVerificaStrategie *ApriVerificaStrategie();
     FinestraSistemi *ApriSistemi();
+    // Menu "Storico": the correction dialog, modal, gone when closed.
+    FinestraCorreggi *ApriCorreggi();
 
     // A new draw saved into a history of this many draws or more is written
     // by a worker thread, with a progress window that can call it off.
@@ -181,6 +184,7 @@ private:
     void AvviaAggiorna(const QString &riga);
     void AggiornaConcluso(const std::optional<QString> &messaggio, std::exception_ptr errore);
     void FermaAggiorna();
+    void MostraSalvataggio(const QString &messaggio);
     void AggiornaSchedaAI();
     // The desktop's keyring, read once, when the AI tab or its settings are
     // first shown: nothing asks the keyring for the key before it is needed.

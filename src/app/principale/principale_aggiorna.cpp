@@ -16,7 +16,7 @@
 
 namespace {
 
-const char *const AzioniSulFile[] = {"AzioneRicarica", "AzioneImporta"};
+const char *const AzioniSulFile[] = {"AzioneRicarica", "AzioneImporta", "AzioneCorreggi", "AzioneAnnullaModifica"};
 
 } // namespace
 
@@ -38,15 +38,16 @@ void T_PRINCIPALE::ButtonAggiornaClick()
     // The file, not the draws of start-up: it holds what was saved since.
     TListaRighe presenti;
     FileStorico(m_storico->Percorso()).Carica(presenti);
-    const TDoppione doppione = CercaDoppione(presenti, nuova.NuovaEstrazione, QDate::currentDate().year());
-    if (doppione.tipo == TDoppione::Tipo::Uguale) {
-        m_dialoghi->Messaggio(doppione.Messaggio);
+    const TConfronto confronto = ConfrontaConStorico(presenti, nuova.NuovaEstrazione, QDate::currentDate().year());
+    if (!confronto.rifiuto.isEmpty()) {
+        m_dialoghi->Messaggio(confronto.rifiuto);
         return;
     }
-    if (doppione.tipo == TDoppione::Tipo::StessaData && !m_dialoghi->ConfermaNo(doppione.Messaggio)) {
-        m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
-        return;
-    }
+    for (const QString &domanda : confronto.domande)
+        if (!m_dialoghi->ConfermaNo(domanda)) {
+            m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
+            return;
+        }
     if (!m_dialoghi->Conferma(nuova.ConfermaMsg)) {
         m_dialoghi->Messaggio(QStringLiteral("Operazione annullata."));
         return;
@@ -58,7 +59,16 @@ void T_PRINCIPALE::ButtonAggiornaClick()
         AvviaAggiorna(nuova.NuovaEstrazione);
         return;
     }
-    m_dialoghi->Messaggio(m_storico->AggiungiEstrazione(nuova.NuovaEstrazione));
+    MostraSalvataggio(m_storico->AggiungiEstrazione(nuova.NuovaEstrazione));
+}
+
+// A saved draw shows at once: the history is read again as F5 does, which
+// keeps INVERTI and every open window's choices.
+void T_PRINCIPALE::MostraSalvataggio(const QString &messaggio)
+{
+    m_dialoghi->Messaggio(messaggio);
+    if (messaggio == EstrazioneSalvata())
+        RicaricaStorico();
 }
 
 bool T_PRINCIPALE::AggiornaInCorso() const
@@ -103,7 +113,7 @@ void T_PRINCIPALE::AggiornaConcluso(const std::optional<QString> &messaggio, std
         Esegui([&] { std::rethrow_exception(errore); });
         return;
     }
-    m_dialoghi->Messaggio(messaggio.value_or(QStringLiteral("Operazione annullata.")));
+    MostraSalvataggio(messaggio.value_or(QStringLiteral("Operazione annullata.")));
 }
 
 // Waits for the worker (calling it off first when it is still running) and

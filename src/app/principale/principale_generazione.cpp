@@ -194,9 +194,14 @@ void T_PRINCIPALE::StampaBiglietti()
                                              "sistema con \"Salva nei biglietti\"."));
         return;
     }
-    const DocumentoStampa documento = DocumentoBiglietti(righe, m_biglietti->Percorso(),
-                                                         Sistemi::PrezziDaImpostazioni(m_impostazioni),
-                                                         QDate::currentDate());
+    // The cost on the page needs prices the settings can give.
+    const Esito<Sistemi::Prezzi> prezzi = Sistemi::PrezziDaImpostazioni(m_impostazioni);
+    if (!prezzi) {
+        m_dialoghi->Messaggio(prezzi.Messaggio());
+        return;
+    }
+    const DocumentoStampa documento =
+        DocumentoBiglietti(righe, m_biglietti->Percorso(), *prezzi, QDate::currentDate());
     m_dialoghi->Stampa(QStringLiteral("Biglietti"),
                        [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
 }

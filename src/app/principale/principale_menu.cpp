@@ -10,6 +10,7 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/guida/finestraguida.h"
 #include "app/strumenti/finestraambi.h"
+#include "app/strumenti/finestracorreggi.h"
 #include "app/strumenti/finestraforme.h"
 #include "app/strumenti/finestrasistemi.h"
 #include "app/strumenti/finestreanalisi.h"
@@ -54,6 +55,15 @@ void T_PRINCIPALE::CreaMenu()
     voce(file, "AzioneStampa", QStringLiteral("S&tampa…"), QKeySequence::Print, [this] { StampaBiglietti(); });
     file->addSeparator();
     voce(file, "AzioneEsci", QStringLiteral("E&sci"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    // Corrections of the history file, each shown at once as after F5.
+    QMenu *storico = barra->addMenu(QStringLiteral("S&torico"));
+    storico->setObjectName(QStringLiteral("MenuStorico"));
+    voce(storico, "AzioneCorreggi", QStringLiteral("&Correggi o elimina un'estrazione…"), {}, [this] { ApriCorreggi(); });
+    voce(storico, "AzioneAnnullaModifica", QStringLiteral("&Annulla l'ultima modifica"), {}, [this] {
+        if (AnnullaUltimaModifica(*m_dialoghi, m_storico->Percorso()))
+            RicaricaStorico();
+    });
 
     QMenu *analisi = barra->addMenu(QStringLiteral("&Analisi"));
     analisi->setObjectName(QStringLiteral("MenuAnalisi"));
@@ -147,6 +157,18 @@ void T_PRINCIPALE::ApriStoriaNumero(int numero)
     if (ritardi)
         storia->ImpostaPeriodo(ritardi->PeriodoScelto());
     storia->ImpostaNumero(numero);
+}
+
+FinestraCorreggi *T_PRINCIPALE::ApriCorreggi()
+{
+    // The entry's save on its worker writes the same file: one at a time.
+    if (m_storico->AggiuntaInCorso())
+        return nullptr;
+    auto *finestra = new FinestraCorreggi(m_storico->Percorso(), m_dialoghi, this);
+    finestra->setAttribute(Qt::WA_DeleteOnClose);
+    connect(finestra, &FinestraCorreggi::StoricoModificato, this, [this] { Esegui([this] { RicaricaStorico(); }); });
+    finestra->show();
+    return finestra;
 }
 
 void T_PRINCIPALE::RicaricaStorico()

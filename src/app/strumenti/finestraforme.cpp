@@ -199,7 +199,7 @@ void FinestraForme::MostraForma()
     }
     QStackedBarSeries *serie = DisegnaBarreConBanda(
         m_vista->chart(), barre,
-        {QStringLiteral("%1: estrazioni osservate e attese su %2").arg(NomeForma(forma.forma)).arg(m_dati.estrazioni),
+        {QStringLiteral("%1: estrazioni osservate e attese su %2").arg(NomeForma(forma.forma), NumeroIntero(m_dati.estrazioni)),
          NomeForma(forma.forma), QStringLiteral("Estrazioni"), QStringLiteral("Estrazioni"),
          QStringLiteral("Fuori dalla banda"), QStringLiteral("Banda di almeno il 95%"),
          QStringLiteral("Attese da un'estrazione equa"), legge.massimo - legge.minimo > 20 ? 50 : 1});
@@ -235,10 +235,9 @@ QString FinestraForme::TestoBarra(int valore) const
             return QStringLiteral("%1 %2: %3 estrazioni, attese %4, banda da %5 a %6")
                 .arg(NomeForma(FormaScelta()))
                 .arg(valore)
-                .arg(r.estrazioni)
+                .arg(NumeroIntero(r.estrazioni))
                 .arg(NumeroDecimale(r.attese, 2))
-                .arg(r.banda.minimo)
-                .arg(r.banda.massimo);
+                .arg(NumeroIntero(r.banda.minimo), NumeroIntero(r.banda.massimo));
     return {};
 }
 

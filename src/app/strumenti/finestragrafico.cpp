@@ -84,10 +84,10 @@ void FinestraGrafico::Aggiorna()
     }
     QStackedBarSeries *serie = DisegnaBarreConBanda(
         m_vista->chart(), barre,
-        {QStringLiteral("%1: frequenze su %2 estrazioni").arg(Regola(m_dati.estratto).nome).arg(m_dati.estrazioni),
+        {QStringLiteral("%1: frequenze su %2 estrazioni").arg(Regola(m_dati.estratto).nome, NumeroIntero(m_dati.estrazioni)),
          QStringLiteral("Numero"), QStringLiteral("Frequenza"), QStringLiteral("Frequenza"),
          QStringLiteral("Fuori dalla banda del 95%"),
-         QStringLiteral("Banda del 95%: %1–%2").arg(m_dati.banda.minimo).arg(m_dati.banda.massimo),
+         QStringLiteral("Banda del 95%: %1–%2").arg(NumeroIntero(m_dati.banda.minimo), NumeroIntero(m_dati.banda.massimo)),
          QStringLiteral("Attesa: %1").arg(NumeroDecimale(m_dati.frequenzaAttesa, 1)), 10});
     connect(serie, &QStackedBarSeries::hovered, this,
             [this](bool sopra, int indice, QBarSet *) { Passaggio(sopra, indice); });

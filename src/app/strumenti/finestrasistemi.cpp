@@ -25,10 +25,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QSplitter>
+#include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,12 +54,14 @@ Esito<std::optional<std::pair<int, int>>> IntervalloFacoltativo(const QString &c
 FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &impostazioni, Dialoghi *dialoghi,
                                  QWidget *genitore)
     : FinestraStrumento(QStringLiteral("FinestraSistemi"), QStringLiteral("Sistemi"), storico, dialoghi, genitore,
-                        QSize(1340, 680)),
+                        QSize(1260, 680)),
       m_prezzi(Sistemi::PrezziDaImpostazioni(impostazioni)), m_lavoro(new EsecutoreLavoro(this))
 {
-    // The board: 9 rows of 10, as on the play slip.
+    // The board: 9 rows of 10, as on the play slip. A click picks a number,
+    // a right click makes it fixed.
     auto *tabellone = new QGridLayout;
     tabellone->setSpacing(2);
+    tabellone->setColumnStretch(10, 1); // the board packed to the left
     for (int n = 1; n <= 90; ++n) {
         auto *b = new QToolButton(this);
         b->setObjectName(QStringLiteral("ButtonNumero%1").arg(n));
@@ -67,19 +69,26 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         b->setCheckable(true);
         b->setToolTip(QStringLiteral("Sceglie o toglie il %1").arg(n));
         b->setFixedSize(30, 24);
-        // The picked numbers must stand out at a glance.
-        b->setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f6fd1; color: white; font-weight: bold; }"));
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        b->setToolTip(QStringLiteral("Clic: numero del sistema; clic destro: numero fisso"));
+        // The picked numbers must stand out at a glance, the fixed ones apart from them.
+        b->setStyleSheet(QStringLiteral("QToolButton:checked { background: #1f6fd1; color: white; font-weight: bold; }"
+                                        "QToolButton[fisso=\"true\"] { background: #d9730d; color: white; "
+                                        "font-weight: bold; }"));
         tabellone->addWidget(b, (n - 1) / 10, (n - 1) % 10);
         connect(b, &QToolButton::toggled, this, &FinestraSistemi::TabelloneCambiato);
+        connect(b, &QToolButton::customContextMenuRequested, this, [this, n] { CambiaFisso(n); });
         m_tabellone.append(b);
     }
 
     m_numeri = new QLineEdit(this);
     m_numeri->setObjectName(QStringLiteral("EditNumeri"));
     m_numeri->setPlaceholderText(QStringLiteral("per esempio 3 7 12 25 40 61 88"));
+    // Wide enough for thirty numbers of two digits.
+    m_numeri->setMinimumWidth(m_numeri->fontMetrics().horizontalAdvance(QStringLiteral("88 ").repeated(30)));
     m_fissi = new QLineEdit(this);
     m_fissi->setObjectName(QStringLiteral("EditFissi"));
-    m_fissi->setPlaceholderText(QStringLiteral("nessuno"));
+    m_fissi->setPlaceholderText(QStringLiteral("nessuno (clic destro sul tabellone)"));
     m_tipo = new QComboBox(this);
     m_tipo->setObjectName(QStringLiteral("ComboTipo"));
     m_tipo->addItems({QStringLiteral("Integrale"), QStringLiteral("Ridotto")});
@@ -116,31 +125,48 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     };
     m_consecutivi = spinCondizione("SpinConsecutivi");
     m_decina = spinCondizione("SpinDecina");
+    auto *condizioniNumeriche = new QHBoxLayout;
+    condizioniNumeriche->addWidget(m_consecutivi);
+    condizioniNumeriche->addWidget(new QLabel(QStringLiteral("Per decina al più:"), this));
+    condizioniNumeriche->addWidget(m_decina);
+    auto *intervalli = new QHBoxLayout;
+    intervalli->addWidget(m_somma, 1);
+    intervalli->addWidget(new QLabel(QStringLiteral("Numeri pari:"), this));
+    intervalli->addWidget(m_pari, 1);
     m_superstar = new QCheckBox(QStringLiteral("Con SuperStar"), this);
     m_superstar->setObjectName(QStringLiteral("CheckSuperstar"));
-    m_seme = new QLineEdit(this);
-    m_seme->setObjectName(QStringLiteral("EditSeme"));
-    m_seme->setPlaceholderText(QStringLiteral("vuoto: dall'orologio"));
-    if (impostazioni.Seme)
-        m_seme->setText(QString::number(*impostazioni.Seme));
+    m_numeriSuperstar = new QLineEdit(this);
+    m_numeriSuperstar->setObjectName(QStringLiteral("EditSuperstar"));
+    m_numeriSuperstar->setPlaceholderText(QStringLiteral("vuoto: a caso; uno: per tutte; più: uno per colonna"));
+    m_numeriSuperstar->setToolTip(QStringLiteral("Un numero: il SuperStar di ogni colonna. Più numeri: uno per "
+                                                 "colonna, a turno. Vuoto: uno scelto a caso per tutte."));
+    auto *superstar = new QHBoxLayout;
+    superstar->addWidget(m_superstar);
+    superstar->addWidget(m_numeriSuperstar, 1);
+    m_variante = new QLineEdit(QStringLiteral("1"), this);
+    m_variante->setObjectName(QStringLiteral("EditVariante"));
+    m_variante->setToolTip(QStringLiteral("Gli stessi numeri e le stesse scelte danno sempre lo stesso sistema; "
+                                          "un'altra variante dà un altro sistema con la stessa garanzia."));
     m_tempo = new QDoubleSpinBox(this);
     m_tempo->setObjectName(QStringLiteral("SpinTempo"));
     m_tempo->setRange(0.1, 3600);
     m_tempo->setDecimals(1);
     m_tempo->setValue(10);
     m_tempo->setSuffix(QStringLiteral(" s"));
+    m_tempo->setToolTip(QStringLiteral("Il tempo massimo per sviluppare il sistema, probabilità comprese; di "
+                                       "solito ne basta meno della metà."));
+    auto *varianteTempo = new QHBoxLayout;
+    varianteTempo->addWidget(m_variante, 1);
+    varianteTempo->addWidget(new QLabel(QStringLiteral("Tempo massimo:"), this));
+    varianteTempo->addWidget(m_tempo);
 
     auto *campi = new QFormLayout;
-    campi->addRow(QStringLiteral("Numeri:"), m_numeri);
     campi->addRow(QStringLiteral("Numeri fissi:"), m_fissi);
     campi->addRow(QStringLiteral("Sistema:"), tipo);
-    campi->addRow(QStringLiteral("Somma dei sei:"), m_somma);
-    campi->addRow(QStringLiteral("Numeri pari:"), m_pari);
-    campi->addRow(QStringLiteral("Consecutivi al più:"), m_consecutivi);
-    campi->addRow(QStringLiteral("Per decina al più:"), m_decina);
-    campi->addRow(QString(), m_superstar);
-    campi->addRow(QStringLiteral("Seme:"), m_seme);
-    campi->addRow(QStringLiteral("Tempo di ricerca:"), m_tempo);
+    campi->addRow(QStringLiteral("Somma dei sei:"), intervalli);
+    campi->addRow(QStringLiteral("Consecutivi al più:"), condizioniNumeriche);
+    campi->addRow(QString(), superstar);
+    campi->addRow(QStringLiteral("Variante:"), varianteTempo);
 
     m_costo = new QLabel(this);
     m_costo->setObjectName(QStringLiteral("LabelCosto"));
@@ -151,37 +177,57 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_salva->setObjectName(QStringLiteral("ButtonSalvaBiglietti"));
     m_salva->setEnabled(false);
     auto *comandi = new QHBoxLayout;
-    // No percentage: the search runs for its time, the bar shows the best size.
     m_lavoro->AggiungiControlli(comandi, m_sviluppa, QString());
-    connect(m_lavoro, &EsecutoreLavoro::Avviato, this, &FinestraSistemi::AggiornaEsporta);
-    connect(m_lavoro, &EsecutoreLavoro::Concluso, this, &FinestraSistemi::AggiornaEsporta);
+    connect(m_lavoro, &EsecutoreLavoro::Avviato, this, &FinestraSistemi::AggiornaRisultato);
+    connect(m_lavoro, &EsecutoreLavoro::Concluso, this, &FinestraSistemi::AggiornaRisultato);
 
     auto *usa = new QPushButton(QStringLiteral("Usa i numeri selezionati"), this);
     usa->setObjectName(QStringLiteral("ButtonUsaSelezionati"));
     usa->setToolTip(QStringLiteral("Aggiunge al tabellone le righe selezionate in \"Ritardi e frequenze\" "
                                    "o il numero di \"Storia di un numero\""));
+    auto *svuota = new QPushButton(QStringLiteral("Svuota"), this);
+    svuota->setObjectName(QStringLiteral("ButtonSvuota"));
+    svuota->setToolTip(QStringLiteral("Toglie dal tabellone tutti i numeri, fissi compresi"));
+    auto *suggerimento = new QLabel(QStringLiteral("clic destro: numero fisso"), this);
+    suggerimento->setEnabled(false);
     m_stato = new QLabel(this);
     m_stato->setObjectName(QStringLiteral("LabelStato"));
     m_stato->setWordWrap(true);
     m_stato->hide();
     auto *rigaUsa = new QHBoxLayout;
     rigaUsa->addWidget(usa);
+    rigaUsa->addWidget(svuota);
+    rigaUsa->addWidget(suggerimento);
     rigaUsa->addStretch(1);
 
+    // The buttons first, the texts that may wrap after them: nothing the
+    // player clicks moves when a text grows.
     auto *sinistra = new QVBoxLayout;
     sinistra->addLayout(tabellone);
     sinistra->addLayout(rigaUsa);
-    sinistra->addWidget(m_stato);
+    // The numbers on a line of their own, as wide as the column.
+    auto *etichettaNumeri = new QLabel(QStringLiteral("&Numeri:"), this);
+    etichettaNumeri->setBuddy(m_numeri);
+    sinistra->addWidget(etichettaNumeri);
+    sinistra->addWidget(m_numeri);
     sinistra->addLayout(campi);
+    sinistra->addLayout(comandi);
     m_notaCondizione = new QLabel(this);
     m_notaCondizione->setObjectName(QStringLiteral("LabelNotaCondizione"));
     m_notaCondizione->setWordWrap(true);
     m_notaCondizione->hide();
     sinistra->addWidget(m_notaCondizione);
     sinistra->addWidget(m_costo);
-    sinistra->addLayout(comandi);
+    sinistra->addWidget(m_stato);
     sinistra->addStretch(1);
 
+    m_nonAggiornato = new QLabel(QStringLiteral("Numeri o scelte sono cambiati dopo lo sviluppo: questo sistema non "
+                                                "è più il loro. Premere «Sviluppa» per svilupparne uno nuovo."),
+                                 this);
+    m_nonAggiornato->setObjectName(QStringLiteral("LabelNonAggiornato"));
+    m_nonAggiornato->setWordWrap(true);
+    m_nonAggiornato->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    m_nonAggiornato->hide();
     m_riepilogo = new QLabel(this);
     m_riepilogo->setObjectName(QStringLiteral("LabelRiepilogo"));
     m_riepilogo->setWordWrap(true);
@@ -189,21 +235,30 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_modelloColonne = new ModelloTabella(this);
     QTableView *colonne = new TabellaStrumento(m_modelloColonne, ModelloTabella::RuoloOrdine,
                                        QStringLiteral("TabellaColonne"), this);
+    // The odds in a tab of their own, with what their columns mean and what
+    // they mean for the money played: each table gets the whole height.
     m_modelloProbabilita = new ModelloTabella(this);
+    auto *riquadroProbabilita = new QWidget(this);
     QTableView *probabilita = new TabellaStrumento(m_modelloProbabilita, ModelloTabella::RuoloOrdine,
-                                           QStringLiteral("TabellaProbabilita"), this);
-    m_frase = new QLabel(this);
+                                                       QStringLiteral("TabellaProbabilita"), riquadroProbabilita);
+    m_nota = new QLabel(riquadroProbabilita);
+    m_nota->setObjectName(QStringLiteral("LabelNotaProbabilita"));
+    m_nota->setWordWrap(true);
+    m_frase = new QLabel(riquadroProbabilita);
     m_frase->setObjectName(QStringLiteral("LabelFrase"));
     m_frase->setWordWrap(true);
-    auto *destra = new QSplitter(Qt::Vertical, this);
-    destra->addWidget(colonne);
-    destra->addWidget(probabilita);
-    destra->setStretchFactor(0, 3);
-    destra->setStretchFactor(1, 2);
+    auto *sottoProbabilita = new QVBoxLayout(riquadroProbabilita);
+    sottoProbabilita->addWidget(probabilita, 1);
+    sottoProbabilita->addWidget(m_nota);
+    sottoProbabilita->addWidget(m_frase);
+    auto *schede = new QTabWidget(this);
+    schede->setObjectName(QStringLiteral("SchedeRisultato"));
+    schede->addTab(colonne, QStringLiteral("Colonne"));
+    schede->addTab(riquadroProbabilita, QStringLiteral("Probabilità"));
     auto *colonnaDestra = new QVBoxLayout;
+    colonnaDestra->addWidget(m_nonAggiornato);
     colonnaDestra->addWidget(m_riepilogo);
-    colonnaDestra->addWidget(destra, 1);
-    colonnaDestra->addWidget(m_frase);
+    colonnaDestra->addWidget(schede, 1);
 
     auto *corpo = new QHBoxLayout;
     corpo->addLayout(sinistra);
@@ -240,16 +295,19 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     Pulsanti()->insertWidget(2, m_stampa);
 
     connect(m_numeri, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
-    for (QLineEdit *e : {m_fissi, m_somma, m_pari})
+    connect(m_fissi, &QLineEdit::textChanged, this, &FinestraSistemi::NumeriScritti);
+    for (QLineEdit *e : {m_somma, m_pari, m_numeriSuperstar, m_variante})
         connect(e, &QLineEdit::textChanged, this, &FinestraSistemi::AggiornaCosto);
     connect(m_tipo, &QComboBox::currentIndexChanged, this, &FinestraSistemi::AggiornaTipo);
     for (QSpinBox *s : {m_garantiti, m_su, m_consecutivi, m_decina})
         connect(s, &QSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
+    connect(m_tempo, &QDoubleSpinBox::valueChanged, this, &FinestraSistemi::AggiornaCosto);
     connect(m_superstar, &QCheckBox::toggled, this, &FinestraSistemi::AggiornaCosto);
     connect(m_sviluppa, &QPushButton::clicked, this, &FinestraSistemi::Sviluppa);
     connect(m_salva, &QPushButton::clicked, this, &FinestraSistemi::SalvaNeiBiglietti);
     connect(m_stampa, &QPushButton::clicked, this, &FinestraSistemi::Stampa);
     connect(usa, &QPushButton::clicked, this, &FinestraSistemi::UsaNumeriSelezionati);
+    connect(svuota, &QPushButton::clicked, this, &FinestraSistemi::Svuota);
     connect(m_verifica, &QPushButton::clicked, this, &FinestraSistemi::Verifica);
     // The note speaks of the condition it came with, not of one typed since.
     for (QLineEdit *e : {m_somma, m_pari})
@@ -302,12 +360,23 @@ void FinestraSistemi::NumeriScritti()
     if (m_inAggiornamento)
         return;
     Stato(QString());
-    // The board follows what is typed, as far as it reads as numbers.
+    // The board follows what is typed, as far as it reads as numbers: the
+    // fixed ones in their colour, the others picked.
     const auto letti = Sistemi::LeggiNumeri(QString(), m_numeri->text());
     const QList<qint32> numeri = letti ? *letti : QList<qint32>();
+    const auto lettiFissi = Sistemi::LeggiNumeri(QString(), m_fissi->text());
+    const QList<qint32> fissi = lettiFissi ? *lettiFissi : QList<qint32>();
     m_inAggiornamento = true;
-    for (int n = 1; n <= 90; ++n)
-        m_tabellone.at(n - 1)->setChecked(numeri.contains(n));
+    for (int n = 1; n <= 90; ++n) {
+        QToolButton *b = m_tabellone.at(n - 1);
+        const bool fisso = fissi.contains(n);
+        b->setChecked(numeri.contains(n) && !fisso);
+        if (b->property("fisso").toBool() != fisso) {
+            b->setProperty("fisso", fisso);
+            b->style()->unpolish(b);
+            b->style()->polish(b);
+        }
+    }
     m_inAggiornamento = false;
     AggiornaCosto();
 }
@@ -324,7 +393,46 @@ void FinestraSistemi::TabelloneCambiato()
     m_inAggiornamento = true;
     m_numeri->setText(UnisciNumeri(numeri, QStringLiteral(" ")));
     m_inAggiornamento = false;
+    // A fixed number clicked is a number again.
+    const auto lettiFissi = Sistemi::LeggiNumeri(QString(), m_fissi->text());
+    if (lettiFissi) {
+        QList<qint32> restano = *lettiFissi;
+        restano.removeIf([&](qint32 n) { return numeri.contains(n); });
+        if (restano != *lettiFissi) {
+            m_fissi->setText(UnisciNumeri(restano, QStringLiteral(" ")));
+            return;
+        }
+    }
     AggiornaCosto();
+}
+
+void FinestraSistemi::CambiaFisso(qint32 n)
+{
+    if (n < 1 || n > 90)
+        return;
+    const auto lettiFissi = Sistemi::LeggiNumeri(QString(), m_fissi->text());
+    QList<qint32> fissi = lettiFissi ? *lettiFissi : QList<qint32>();
+    const auto letti = Sistemi::LeggiNumeri(QString(), m_numeri->text());
+    QList<qint32> numeri = letti ? *letti : QList<qint32>();
+    if (fissi.contains(n)) {
+        fissi.removeAll(n);
+    } else {
+        fissi.append(n);
+        numeri.removeAll(n);
+    }
+    m_inAggiornamento = true;
+    m_numeri->setText(UnisciNumeri(numeri, QStringLiteral(" ")));
+    m_inAggiornamento = false;
+    m_fissi->setText(UnisciNumeri(fissi, QStringLiteral(" ")));
+}
+
+void FinestraSistemi::Svuota()
+{
+    m_inAggiornamento = true;
+    m_numeri->clear();
+    m_inAggiornamento = false;
+    m_fissi->clear();
+    NumeriScritti();
 }
 
 void FinestraSistemi::AggiornaTipo()
@@ -332,14 +440,15 @@ void FinestraSistemi::AggiornaTipo()
     const bool ridotto = m_tipo->currentIndex() == 1;
     m_garantiti->setEnabled(ridotto);
     m_su->setEnabled(ridotto);
-    m_tempo->setEnabled(ridotto);
     AggiornaCosto();
 }
 
 Esito<Sistemi::Parametri> FinestraSistemi::Parametri() const
 {
+    if (!m_prezzi)
+        return Fallimento{m_prezzi.Messaggio()};
     Sistemi::Parametri p;
-    p.prezzi = m_prezzi;
+    p.prezzi = *m_prezzi;
     const auto numeri = Sistemi::LeggiNumeri(QStringLiteral("Numeri"), m_numeri->text());
     if (!numeri)
         return Fallimento{numeri.Messaggio()};
@@ -366,17 +475,17 @@ Esito<Sistemi::Parametri> FinestraSistemi::Parametri() const
     if (m_decina->value() > 0)
         p.filtri.decina = m_decina->value();
     p.superstar = m_superstar->isChecked();
-    p.tempoMs = std::max<qint64>(1, qint64(m_tempo->value() * 1000.0 + 0.5));
-    const QString seme = m_seme->text().trimmed();
-    if (seme.isEmpty()) {
-        p.seme = QRandomGenerator::global()->generate();
-    } else {
-        bool ok = false;
-        const qulonglong letto = seme.toULongLong(&ok, 0);
-        if (!ok || letto > 0xFFFFFFFFull)
-            return Fallimento{QStringLiteral("Il seme è un numero da 0 a 4294967295.")};
-        p.seme = quint32(letto);
+    if (p.superstar) {
+        const auto scelti = Sistemi::LeggiNumeri(QStringLiteral("SuperStar"), m_numeriSuperstar->text());
+        if (!scelti)
+            return Fallimento{scelti.Messaggio()};
+        p.numeriSuperstar = *scelti;
     }
+    p.tempoMs = std::max<qint64>(1, qint64(m_tempo->value() * 1000.0 + 0.5));
+    const auto variante = Sistemi::LeggiVariante(QStringLiteral("Variante"), m_variante->text());
+    if (!variante)
+        return Fallimento{variante.Messaggio()};
+    p.variante = *variante;
     if (const Esito<void> controllati = Sistemi::ControllaParametri(p); !controllati)
         return Fallimento{controllati.Messaggio()};
     return p;
@@ -384,6 +493,8 @@ Esito<Sistemi::Parametri> FinestraSistemi::Parametri() const
 
 void FinestraSistemi::AggiornaCosto()
 {
+    m_numeriSuperstar->setEnabled(m_superstar->isChecked());
+    AggiornaRisultato();
     const auto letti = Parametri();
     if (!letti) {
         m_costo->setText(letti.Messaggio());
@@ -392,9 +503,11 @@ void FinestraSistemi::AggiornaCosto()
     const Sistemi::Parametri &p = *letti;
     if (p.tipo == Sistemi::Tipo::Ridotto) {
         const qint64 integrale = Sistemi::ColonneIntegrale(p);
-        m_costo->setText(QStringLiteral("Sistema ridotto: le colonne le decide la ricerca, al più %1 (l'integrale, "
-                                        "%2), %3 a colonna.")
-                             .arg(Sistemi::NumeroItaliano(integrale),
+        const qint64 minime = Sistemi::ColonneMinime(p);
+        m_costo->setText(QStringLiteral("Sistema ridotto: da %1 a %2 colonne (l'integrale), da %3 a %4; %5 a "
+                                        "colonna.")
+                             .arg(Sistemi::NumeroItaliano(minime), Sistemi::NumeroItaliano(integrale),
+                                  Sistemi::Euro(Sistemi::CostoCentesimi(minime, p)),
                                   Sistemi::Euro(Sistemi::CostoCentesimi(integrale, p)),
                                   Sistemi::Euro(Sistemi::CostoCentesimi(1, p))));
         return;
@@ -408,6 +521,25 @@ void FinestraSistemi::AggiornaCosto()
     m_costo->setText(testo);
 }
 
+void FinestraSistemi::AggiornaRisultato()
+{
+    bool valido = false;
+    if (m_sistema && !InCorso()) {
+        const auto letti = Parametri();
+        valido = letti && Sistemi::StessoSistema(*letti, m_sistema->parametri);
+    }
+    m_nonAggiornato->setVisible(m_sistema && !InCorso() && !valido);
+    const bool colonne = valido && !m_sistema->colonne.isEmpty();
+    m_salva->setEnabled(colonne);
+    m_verifica->setEnabled(colonne);
+    m_stampa->setEnabled(colonne);
+    const bool cambiato = valido != m_risultatoValido;
+    m_risultatoValido = valido;
+    AggiornaEsporta();
+    if (cambiato)
+        emit RisultatoCambiato(valido);
+}
+
 void FinestraSistemi::Sviluppa()
 {
     if (InCorso())
@@ -418,12 +550,15 @@ void FinestraSistemi::Sviluppa()
         return;
     }
     const Sistemi::Parametri p = *letti;
-    if (p.tipo == Sistemi::Tipo::Integrale) {
-        const qint64 colonne = Sistemi::ColonneIntegrale(p);
-        if (colonne > Sistemi::SogliaDomandaIntegrale
-            && !dialoghi()->Conferma(QStringLiteral("Il sistema integrale ha %1 colonne e costa %2. Svilupparlo?")
-                                         .arg(Sistemi::NumeroItaliano(colonne),
-                                              Sistemi::Euro(Sistemi::CostoCentesimi(colonne, p)))))
+    // Asked first above a thousand columns, as many as the kind can have at least.
+    const qint64 colonne = Sistemi::ColonneMinime(p);
+    if (colonne > Sistemi::SogliaDomanda) {
+        const QString domanda =
+            p.tipo == Sistemi::Tipo::Integrale
+                ? QStringLiteral("Il sistema integrale ha %1 colonne e costa %2. Svilupparlo?")
+                : QStringLiteral("Il sistema ridotto avrà almeno %1 colonne e costerà almeno %2. Svilupparlo?");
+        if (!dialoghi()->Conferma(
+                domanda.arg(Sistemi::NumeroItaliano(colonne), Sistemi::Euro(Sistemi::CostoCentesimi(colonne, p)))))
             return;
     }
     m_salva->setEnabled(false);
@@ -435,10 +570,10 @@ void FinestraSistemi::Sviluppa()
             controllo.annulla = c.SegnaleAnnulla();
             controllo.progresso = [&c](const Sistemi::Avanzamento &a) {
                 if (a.migliore > 0)
-                    c.Avanza(a.frazioneTempo,
+                    c.Avanza(a.frazione,
                              QStringLiteral("Migliore finora: %1 colonne").arg(Sistemi::NumeroItaliano(a.migliore)));
                 else
-                    c.Avanza(a.frazioneTempo);
+                    c.Avanza(a.frazione);
             };
             controllo.probabilita = [&c, &allInizio] {
                 c.Avanza(1.0, QStringLiteral("Calcolo delle probabilità"));
@@ -448,7 +583,8 @@ void FinestraSistemi::Sviluppa()
             return Sistemi::CostruisciSistema(p, controllo);
         },
         [this](Esito<Sistemi::Sistema> esito) { Concludi(std::move(esito)); });
-    m_lavoro->Barra()->setFormat(QStringLiteral("Ricerca in corso"));
+    m_lavoro->Barra()->setFormat(QStringLiteral("Sviluppo in corso"));
+    AggiornaRisultato();
 }
 
 void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
@@ -459,17 +595,14 @@ void FinestraSistemi::Concludi(Esito<Sistemi::Sistema> esito)
         // Cancelled before any complete system: the previous one stays.
         if (!messaggio.isEmpty())
             dialoghi()->Messaggio(messaggio);
-        m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
-        m_verifica->setEnabled(m_salva->isEnabled());
-        m_stampa->setEnabled(m_salva->isEnabled());
-        AggiornaEsporta();
+        AggiornaRisultato();
         emit Terminata();
         return;
     }
     m_sistema = std::move(esito).Valore();
     m_lavoro->Barra()->setValue(m_lavoro->Barra()->maximum());
     QString barra = QStringLiteral("%1 colonne").arg(Sistemi::NumeroItaliano(m_sistema->colonne.size()));
-    if (m_sistema->probabilitaAnnullate)
+    if (!m_sistema->probabilita.calcolate && (m_sistema->probabilitaAnnullate || m_sistema->probabilitaScadute))
         barra += QStringLiteral(", senza probabilità");
     m_lavoro->Barra()->setFormat(barra);
     Mostra();
@@ -482,17 +615,13 @@ void FinestraSistemi::Mostra()
     QStringList righe = Sistemi::Riepilogo(s);
     // The sentence on the odds stands under their table, not twice.
     righe.removeAll(Sistemi::FraseProbabilita());
-    const QString garanzia = Sistemi::TestoGaranzia(s);
-    if (!righe.contains(garanzia))
-        righe.append(garanzia);
     m_riepilogo->setText(righe.join(u'\n'));
     m_modelloColonne->Imposta(Sistemi::TabellaColonne(s));
     m_modelloProbabilita->Imposta(Sistemi::TabellaProbabilita(s));
+    m_nota->setText(s.probabilita.calcolate ? Sistemi::NotaProbabilita() : QString());
+    m_nota->setVisible(s.probabilita.calcolate);
     m_frase->setText(s.probabilita.calcolate ? Sistemi::FraseProbabilita() : Sistemi::TestoSenzaProbabilita(s));
-    m_salva->setEnabled(!s.colonne.isEmpty());
-    m_verifica->setEnabled(!s.colonne.isEmpty());
-    m_stampa->setEnabled(m_salva->isEnabled());
-    AggiornaEsporta();
+    AggiornaRisultato();
 }
 
 void FinestraSistemi::ImpostaBiglietti(GestoreBiglietti *biglietti)
@@ -515,7 +644,7 @@ void FinestraSistemi::BigliettiCambiati()
 
 void FinestraSistemi::SalvaNeiBiglietti()
 {
-    if (!m_sistema || m_sistema->colonne.isEmpty() || !m_biglietti)
+    if (!m_risultatoValido || m_sistema->colonne.isEmpty() || !m_biglietti)
         return;
     try {
         // One write for every line, numbered on from the lines already there.
@@ -529,7 +658,7 @@ void FinestraSistemi::SalvaNeiBiglietti()
 
 void FinestraSistemi::Stampa()
 {
-    if (InCorso() || !m_sistema || m_sistema->colonne.isEmpty())
+    if (InCorso() || !m_risultatoValido || m_sistema->colonne.isEmpty())
         return;
     const DocumentoStampa documento = DocumentoSistema(*m_sistema, QDate::currentDate());
     dialoghi()->Stampa(documento.titolo, [documento](QPrinter &stampante) { StampaDocumento(stampante, documento); });
@@ -537,12 +666,12 @@ void FinestraSistemi::Stampa()
 
 QByteArray FinestraSistemi::CsvDaEsportare() const
 {
-    return m_sistema ? Esporta::Csv(Sistemi::TabellaColonne(*m_sistema)) : QByteArray();
+    return m_risultatoValido ? Esporta::Csv(Sistemi::TabellaColonne(*m_sistema)) : QByteArray();
 }
 
 QByteArray FinestraSistemi::TestoDaEsportare() const
 {
-    return m_sistema ? Sistemi::Testo(*m_sistema).toUtf8() : QByteArray();
+    return m_risultatoValido ? Sistemi::Testo(*m_sistema).toUtf8() : QByteArray();
 }
 
 QString FinestraSistemi::FiltriEsportazione() const
@@ -619,22 +748,19 @@ void FinestraSistemi::Stato(const QString &testo)
 
 void FinestraSistemi::Verifica()
 {
-    if (InCorso() || !m_sistema || m_sistema->colonne.isEmpty())
+    if (InCorso() || !m_risultatoValido || m_sistema->colonne.isEmpty())
         return;
     emit VerificaRichiesta(Sistemi::RigheBiglietti(*m_sistema, 1));
 }
 
 bool FinestraSistemi::EsportaPossibile() const
 {
-    return !InCorso() && m_sistema && !m_sistema->colonne.isEmpty();
+    return !InCorso() && m_risultatoValido && !m_sistema->colonne.isEmpty();
 }
 
 void FinestraSistemi::closeEvent(QCloseEvent *evento)
 {
-    if (m_lavoro->Ferma()) {
-        m_salva->setEnabled(m_sistema && !m_sistema->colonne.isEmpty());
-        m_verifica->setEnabled(m_salva->isEnabled());
-        m_stampa->setEnabled(m_salva->isEnabled());
-    }
+    if (m_lavoro->Ferma())
+        AggiornaRisultato();
     FinestraStrumento::closeEvent(evento);
 }

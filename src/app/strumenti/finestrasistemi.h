@@ -53,6 +53,10 @@ public:
     // the number of "Storia di un numero": the open ones among the windows
     // of this window's parent. The status line says what happened.
     void UsaNumeriSelezionati();
+    // Empties the board: no number, no fixed number.
+    void Svuota();
+    // Makes n a fixed number, or a number no longer fixed: a right click on the board.
+    void CambiaFisso(qint32 n);
     // Asks for the columns to be checked in "Verifica biglietti".
     void Verifica();
     // Sets the conditions given, leaving the others as they are, and shows
@@ -62,6 +66,9 @@ public:
     void AllInizioDelleProbabilita(std::function<void()> azione) { m_allInizioProbabilita = std::move(azione); }
     const std::optional<Sistemi::Sistema> &Sistema() const { return m_sistema; }
     const ModelloTabella *ModelloColonne() const { return m_modelloColonne; }
+    // Whether the system shown was developed from what the fields say now:
+    // only then can it be saved, checked, exported or printed.
+    bool RisultatoValido() const { return m_risultatoValido; }
 
     QByteArray CsvDaEsportare() const override;
     // The same system as gransorte-cli sistema prints it as text.
@@ -75,6 +82,8 @@ signals:
     void Terminata();
     // "Verifica": these plays, in the ticket file's form, to be checked.
     void VerificaRichiesta(const QStringList &giocate);
+    // The system shown became valid for the fields, or stopped being.
+    void RisultatoCambiato(bool valido);
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -87,15 +96,17 @@ private:
     void TabelloneCambiato();
     void AggiornaCosto();
     void AggiornaTipo();
+    void AggiornaRisultato();
     void Concludi(Esito<Sistemi::Sistema> esito);
     void Mostra();
     void AggiungiAlTabellone(const QList<qint32> &numeri, const QString &fonte);
-    // The status line under "Usa i numeri selezionati", hidden when empty.
+    // The status line under the command row, hidden when empty.
     void Stato(const QString &testo);
     void BigliettiCambiati();
 
-    Sistemi::Prezzi m_prezzi;
+    Esito<Sistemi::Prezzi> m_prezzi;
     std::optional<Sistemi::Sistema> m_sistema;
+    bool m_risultatoValido = false;
     bool m_inAggiornamento = false;
     std::function<void()> m_allInizioProbabilita;
     GestoreBiglietti *m_biglietti = nullptr;
@@ -112,7 +123,8 @@ private:
     QSpinBox *m_consecutivi = nullptr;
     QSpinBox *m_decina = nullptr;
     QCheckBox *m_superstar = nullptr;
-    QLineEdit *m_seme = nullptr;
+    QLineEdit *m_numeriSuperstar = nullptr;
+    QLineEdit *m_variante = nullptr;
     QDoubleSpinBox *m_tempo = nullptr;
     QLabel *m_costo = nullptr;
     QPushButton *m_sviluppa = nullptr;
@@ -121,7 +133,9 @@ private:
     QPushButton *m_stampa = nullptr;
     QLabel *m_stato = nullptr;
     QLabel *m_notaCondizione = nullptr;
+    QLabel *m_nonAggiornato = nullptr;
     QLabel *m_riepilogo = nullptr;
+    QLabel *m_nota = nullptr;
     QLabel *m_frase = nullptr;
     ModelloTabella *m_modelloColonne = nullptr;
     ModelloTabella *m_modelloProbabilita = nullptr;

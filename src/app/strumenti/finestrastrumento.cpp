@@ -2,6 +2,7 @@
 // The base of every window beyond the tabs: its frame, its export, its size.
 #include "app/strumenti/finestrastrumento.h"
 
+#include "app/contrasto.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/guida/finestraguida.h"
 #include "app/gestorestorico.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -30,12 +32,24 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
     m_nota->setObjectName(QStringLiteral("Nota"));
     m_nota->setWordWrap(true);
     m_nota->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_nota->setStyleSheet(QStringLiteral("color: #a00000;"));
+    QPalette rosso = m_nota->palette();
+    rosso.setColor(QPalette::WindowText, Contrasto::Leggibile(QColor(0xa0, 0x00, 0x00), rosso.color(QPalette::Window)));
+    m_nota->setPalette(rosso);
     m_nota->hide();
     m_layout->addWidget(m_nota);
 
-    m_contenuto = new QVBoxLayout;
-    m_layout->addLayout(m_contenuto, 1);
+    // On a small screen the content scrolls; the period above and the
+    // buttons below stay in view.
+    auto *scorrimento = new QScrollArea(this);
+    scorrimento->setObjectName(QStringLiteral("ScorrimentoContenuto"));
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setWidgetResizable(true);
+    auto *pagina = new QWidget(scorrimento);
+    pagina->setObjectName(QStringLiteral("Contenuto"));
+    m_contenuto = new QVBoxLayout(pagina);
+    m_contenuto->setContentsMargins(0, 0, 0, 0);
+    scorrimento->setWidget(pagina);
+    m_layout->addWidget(scorrimento, 1);
 
     m_pulsanti = new QHBoxLayout;
     m_esporta = new QPushButton(QStringLiteral("&Esporta…"), this);

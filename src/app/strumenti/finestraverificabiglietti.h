@@ -7,8 +7,8 @@
 #include "verification/riscontro.h"
 
 class CampoData;
-class Dialoghi;
 class EsecutoreLavoro;
+class Dialoghi;
 class GestoreBiglietti;
 class GestoreStorico;
 class QAbstractItemModel;

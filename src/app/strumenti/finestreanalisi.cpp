@@ -2,6 +2,7 @@
 // The analysis windows: the period bar and export they share, and the
 // tables of delays, the test, a number's history and the history audit.
 #include "app/strumenti/finestreanalisi.h"
+#include "app/contrasto.h"
 
 #include "analysis/controllo.h"
 #include "core/esporta.h"
@@ -248,9 +249,14 @@ void FinestraUniformita::Aggiorna()
         const QStringList valori = ValoriUniformita(t);
         for (int v = 0; v < 8; ++v)
             q.valori[v]->setText(valori.at(v));
+        // Green or red, lightened as much as a dark theme needs.
+        const QColor sfondo = q.valori[7]->palette().color(QPalette::Window);
         q.valori[7]->setStyleSheet(!t.calcolabile ? QString()
-                                   : t.compatibile ? QStringLiteral("color: #006400; font-weight: bold;")
-                                                   : QStringLiteral("color: #b00000; font-weight: bold;"));
+                                   : QStringLiteral("color: %1; font-weight: bold;")
+                                         .arg(Contrasto::Leggibile(t.compatibile ? QColor(0x00, 0x64, 0x00)
+                                                                                 : QColor(0xb0, 0x00, 0x00),
+                                                                   sfondo)
+                                                  .name()));
         q.frase->setText(t.frase);
     }
     NotaIgnorati(ignorati);

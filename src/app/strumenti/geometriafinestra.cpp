@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QSettings>
@@ -49,10 +50,26 @@ bool SchermoPresente(const QString &nome)
     return std::any_of(schermi.cbegin(), schermi.cend(), [&](const QScreen *s) { return s->name() == nome; });
 }
 
+// What a window manager's title bar and borders usually take, in logical
+// pixels; they are drawn unscaled, so at 125% and 150% they take less.
+constexpr QMargins CorniceStimata{4, 32, 4, 4};
+
+QMargins Cornice(const QWidget &finestra)
+{
+    if (!finestra.isVisible())
+        return CorniceStimata;
+    const QRect esterno = finestra.frameGeometry();
+    const QRect interno = finestra.geometry();
+    if (esterno == interno)
+        return {};
+    return {interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
+            esterno.bottom() - interno.bottom()};
+}
+
 // In the middle of the screen's free area, no larger than it.
 void PortaSu(QWidget &finestra, const QScreen &schermo)
 {
-    const QRect area = schermo.availableGeometry();
+    const QRect area = AreaUtile(schermo);
     QRect geometria = finestra.geometry();
     geometria.setSize(geometria.size().boundedTo(area.size()));
     geometria.moveCenter(area.center());
@@ -61,13 +78,43 @@ void PortaSu(QWidget &finestra, const QScreen &schermo)
 
 } // namespace
 
+QRect AreaUtile(const QScreen &schermo)
+{
+    return schermo.availableGeometry().marginsRemoved(CorniceStimata);
+}
+
+void TieniSulloSchermo(QWidget &finestra)
+{
+    const QScreen *schermo = nullptr;
+    if (finestra.isVisible() || finestra.testAttribute(Qt::WA_Moved))
+        schermo = QGuiApplication::screenAt(finestra.geometry().center());
+    if (!schermo)
+        schermo = SchermoAttuale(finestra);
+    if (!schermo)
+        return;
+    const QRect area = schermo->availableGeometry().marginsRemoved(Cornice(finestra));
+    QRect geometria = finestra.geometry();
+    geometria.setSize(geometria.size().boundedTo(area.size()));
+    if (!finestra.isVisible() && !finestra.testAttribute(Qt::WA_Moved)) {
+        // Not placed yet: the window manager places it; only the size counts.
+        finestra.resize(geometria.size());
+        return;
+    }
+    geometria.moveLeft(std::clamp(geometria.left(), area.left(), area.right() + 1 - geometria.width()));
+    geometria.moveTop(std::clamp(geometria.top(), area.top(), area.bottom() + 1 - geometria.height()));
+    finestra.setGeometry(geometria);
+}
+
 void RipristinaGeometria(QWidget &finestra, QSize predefinita)
 {
-    finestra.resize(predefinita.boundedTo(DimensioneMassimaFinestra));
+    QSize dimensione = predefinita.boundedTo(DimensioneMassimaFinestra);
+    QScreen *attuale = SchermoAttuale(finestra);
+    if (attuale)
+        dimensione = dimensione.boundedTo(AreaUtile(*attuale).size());
+    finestra.resize(dimensione);
     const std::unique_ptr<QSettings> impostazioni(NuovoFileImpostazioni());
     if (!finestra.restoreGeometry(impostazioni->value(Chiave(finestra, "Geometria")).toByteArray()))
         return;
-    QScreen *attuale = SchermoAttuale(finestra);
     if (!attuale)
         return;
     // Places saved before the screen was remembered are trusted as they are.
@@ -76,6 +123,8 @@ void RipristinaGeometria(QWidget &finestra, QSize predefinita)
     if (schermoScomparso ? !attuale->availableGeometry().contains(finestra.geometry())
                          : !Raggiungibile(finestra.geometry()))
         PortaSu(finestra, *attuale);
+    else
+        TieniSulloSchermo(finestra);
 }
 
 void SalvaGeometria(const QWidget &finestra)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 // The largest default that fits a 1366x768 screen with its title bar and panel.
@@ -15,3 +17,11 @@ inline constexpr QSize DimensioneMassimaFinestra{1340, 680};
 // predefinita: the size of a first opening, clipped to DimensioneMassimaFinestra.
 void RipristinaGeometria(QWidget &finestra, QSize predefinita);
 void SalvaGeometria(const QWidget &finestra);
+
+// The part of the screen's free area a window's inside may take: the frame
+// the window manager adds around it is left out, as a guess until it is shown.
+QRect AreaUtile(const QScreen &schermo);
+// No larger than the free area of the window's screen (the screen of the
+// window it belongs to, before it is shown), and wholly on it, moved as
+// little as it takes.
+void TieniSulloSchermo(QWidget &finestra);
