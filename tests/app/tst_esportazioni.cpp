@@ -222,7 +222,7 @@ void TestEsportazioni::verificaESistemi_data()
     Sistemi::Parametri integrale;
     integrale.numeri = {3, 14, 15, 26, 53, 58, 79};
     integrale.superstar = true;
-    integrale.numeroSuperstar = 9;
+    integrale.numeriSuperstar = {9};
     const Esito<Sistemi::Sistema> sistema = Sistemi::CostruisciSistema(integrale);
     QVERIFY(sistema);
     QTest::newRow("Sistemi, colonne") << Sistemi::TabellaColonne(sistema.Valore());

@@ -110,6 +110,7 @@ const std::pair<const char *, const char *> VociMenu[] = {
     {"AzioneVerificaBiglietti", "FinestraVerificaBiglietti"},
     {"AzioneVerificaStrategie", "FinestraVerificaStrategie"},
     {"AzioneSistemi", "FinestraSistemi"},
+    {"AzioneCorreggi", "FinestraCorreggi"},
     {"AzioneServizioAI", "DialogoServizioAI"},
 };
 

@@ -283,13 +283,13 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         {QStringLiteral("SpinConsecutivi"), QStringLiteral("Tiene solo le colonne con al più tanti numeri di fila (3 4 5 sono tre)")},
         {QStringLiteral("SpinDecina"), QStringLiteral("Tiene solo le colonne con al più tanti numeri nella stessa decina (1-10, 11-20, … 81-90)")},
         {QStringLiteral("CheckSuperstar"), QStringLiteral("Gioca un SuperStar su ogni colonna; il costo sale di conseguenza")},
-        {QStringLiteral("EditSeme"), QStringLiteral("Il seme della ricerca: lo stesso seme e gli stessi numeri danno lo stesso sistema")},
-        {QStringLiteral("SpinTempo"), QStringLiteral("Per quanto cerca il sistema ridotto più piccolo")},
         {QStringLiteral("ButtonSviluppa"), QStringLiteral("Costruisce il sistema, ne prova la garanzia e calcola le probabilità")},
         {QStringLiteral("TabellaColonne"), QStringLiteral("Le colonne del sistema")},
         {QStringLiteral("ButtonStampa"), QStringLiteral("Stampa le colonne, con il titolo, la data e il costo, o le salva in PDF; prima un'anteprima")},
         {QStringLiteral("TabellaProbabilita"), QStringLiteral("Per ogni categoria, la probabilità per estrazione che una colonna vinca, contro altrettante colonne a caso")},
     });
+    schede->setTabToolTip(0, QStringLiteral("Le colonne del sistema, numerate come nei biglietti"));
+    schede->setTabToolTip(1, QStringLiteral("Le probabilità di ogni categoria per estrazione, accanto a quelle di altrettante colonne a caso"));
     Pulsanti()->insertWidget(0, m_salva);
     Pulsanti()->insertWidget(1, m_verifica);
     Pulsanti()->insertWidget(2, m_stampa);
