@@ -45,7 +45,7 @@ string(REGEX MATCH "<summary>([^<]*)</summary>" sommario "${metainfo}")
 if(NOT descrizione MATCHES "^${CMAKE_MATCH_1}\n ")
     message(FATAL_ERROR "Description does not start with the AppStream summary '${CMAKE_MATCH_1}':\n${descrizione}")
 endif()
-foreach(file share/doc/gransorte/copyright share/doc/gransorte/changelog.gz
+foreach(file share/doc/gransorte/copyright share/doc/gransorte/changelog.gz share/gransorte/guida/index.html
         share/man/man1/gransorte.1.gz share/man/man1/gransorte-cli.1.gz
         share/man/it/man1/gransorte.1.gz share/man/it/man1/gransorte-cli.1.gz)
     if(NOT EXISTS ${CARTELLA}/radice/usr/${file})

@@ -27,7 +27,8 @@ foreach(file
         share/man/it/man1/gransorte.1.gz share/man/it/man1/gransorte-cli.1.gz
         share/doc/gransorte/copyright share/doc/gransorte/changelog.gz
         share/lintian/overrides/gransorte
-        share/gransorte/DatiGransorte.csv)
+        share/gransorte/DatiGransorte.csv
+        share/gransorte/guida/index.html)
     if(NOT EXISTS ${radice}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/principale/dialogoservizioai.h"
 
+#include "app/guida/finestraguida.h"
+
 #include "ai/portachiavi.h"
 #include "ai/richiestachat.h"
 #include "app/dialoghi/dialoghi.h"
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -55,6 +56,14 @@ DialogoServizioAI::DialogoServizioAI(const Impostazioni &impostazioni, const Chi
     EditIndirizzo->setObjectName(QStringLiteral("EditIndirizzo"));
     EditModello = new QLineEdit(impostazioni.Modello, this);
     EditModello->setObjectName(QStringLiteral("EditModello"));
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EditChiave"), QStringLiteral("La chiave del servizio AI: va nel portachiavi del desktop, "
+                                                      "non viene mai mostrata né scritta in un file")},
+        {QStringLiteral("ButtonRimuoviChiave"), QStringLiteral("Toglie la chiave dal portachiavi del desktop")},
+        {QStringLiteral("EditIndirizzo"), QStringLiteral("L'indirizzo del servizio, solo https; il programma aggiunge "
+                                                         "/v1/chat/completions")},
+        {QStringLiteral("EditModello"), QStringLiteral("Il modello che la domanda nomina, per esempio gpt-4o-mini")},
+    });
     const auto daAmbiente = [](QLineEdit *campo, bool ambiente, const char *variabile) {
         if (!ambiente)
             return;
@@ -84,6 +93,9 @@ DialogoServizioAI::DialogoServizioAI(const Impostazioni &impostazioni, const Chi
     m_pulsanti->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("ButtonSalva"));
     m_pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     m_pulsanti->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ButtonAnnullaServizio"));
+    m_pulsanti->button(QDialogButtonBox::Save)->setToolTip(QStringLiteral("Salva la chiave, l'indirizzo e il modello"));
+    m_pulsanti->button(QDialogButtonBox::Cancel)->setToolTip(QStringLiteral("Chiude senza cambiare nulla (Esc)"));
+    Guida::CollegaF1(this, objectName());
     connect(m_pulsanti, &QDialogButtonBox::accepted, this, &DialogoServizioAI::Salva);
     connect(m_pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ButtonRimuoviChiave, &QPushButton::clicked, this, &DialogoServizioAI::RimuoviChiave);

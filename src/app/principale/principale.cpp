@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/principale/principale.h"
+#include "app/guida/finestraguida.h"
 #include "core/tabella.h"
 #include "app/gestorebiglietti.h"
 #include "app/gestorestorico.h"
@@ -346,6 +347,70 @@ void T_PRINCIPALE::CreaControlli()
     CreaScheda4();
     CreaScheda5();
     CreaScheda6();
+    // Help on hover; the tabs' texts stay as they are.
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("RichEdit1"), QStringLiteral("Chi ha scritto il programma e che cosa può e non può fare: si può scrivere qui, nulla viene salvato")},
+        {QStringLiteral("Button1"), QStringLiteral("Svuota l'elenco e il file dei biglietti generati")},
+        {QStringLiteral("Button2"), QStringLiteral("Stampa i biglietti dell'elenco sulla stampante predefinita, uno per pagina")},
+        {QStringLiteral("btnGenera"), QStringLiteral("Estrae sei numeri diversi a caso da 1 a 90 e li aggiunge ai biglietti")},
+        {QStringLiteral("lstEstrazioni"), QStringLiteral("I biglietti generati, come sono nel file dei biglietti")},
+        {QStringLiteral("lstNumeri"), QStringLiteral("Resta vuoto")},
+        {QStringLiteral("E1"), QStringLiteral("Il primo numero dell'ultima giocata generata")},
+        {QStringLiteral("E2"), QStringLiteral("Il secondo numero dell'ultima giocata generata")},
+        {QStringLiteral("E3"), QStringLiteral("Il terzo numero dell'ultima giocata generata")},
+        {QStringLiteral("E4"), QStringLiteral("Il quarto numero dell'ultima giocata generata")},
+        {QStringLiteral("E5"), QStringLiteral("Il quinto numero dell'ultima giocata generata")},
+        {QStringLiteral("E6"), QStringLiteral("Il sesto numero dell'ultima giocata generata")},
+        {QStringLiteral("SGEstrazioni"), QStringLiteral("Lo storico delle estrazioni: data, i sei numeri, Jolly, SuperStar e concorso")},
+        {QStringLiteral("Button10"), QStringLiteral("Inverte l'ordine delle righe della griglia (la prima in fondo)")},
+        {QStringLiteral("Button9"), QStringLiteral("Apre nel browser la pagina delle estrazioni dell'anno")},
+        {QStringLiteral("Button11"), QStringLiteral("Apre il file dello storico con il foglio di calcolo del sistema")},
+        {QStringLiteral("Button6"), QStringLiteral("Il numero uscito più spesso in ciascuna delle sei posizioni")},
+        {QStringLiteral("ListBox4"), QStringLiteral("Il numero più frequente per posizione; un clic copia la riga sotto")},
+        {QStringLiteral("Button3"), QStringLiteral("I numeri dal più estratto al meno estratto, con la frequenza")},
+        {QStringLiteral("Button4"), QStringLiteral("I numeri dal meno estratto al più estratto, con la frequenza")},
+        {QStringLiteral("Button5"), QStringLiteral("I numeri mai usciti tra i sei estratti (anche con Esc)")},
+        {QStringLiteral("ListBox1"), QStringLiteral("Numeri più frequenti; un clic copia la riga sotto")},
+        {QStringLiteral("ListBox2"), QStringLiteral("Numeri meno frequenti; un clic copia la riga sotto")},
+        {QStringLiteral("ListBox3"), QStringLiteral("Numeri mai estratti; un clic copia la riga sotto")},
+        {QStringLiteral("Button7"), QStringLiteral("La media dei sei numeri di ogni estrazione")},
+        {QStringLiteral("Button8"), QStringLiteral("Le coppie di numeri uscite insieme più spesso")},
+        {QStringLiteral("ButtonSimula"), QStringLiteral("Genera il numero di giocate indicato con la strategia scelta a destra, dalle ultime 30 estrazioni")},
+        {QStringLiteral("EditNumeroGiocate"), QStringLiteral("Quante giocate genera \"Simula\"")},
+        {QStringLiteral("ListBox5"), QStringLiteral("La media di ogni estrazione; un clic copia la riga sotto")},
+        {QStringLiteral("ListBox6"), QStringLiteral("Gli ambi più frequenti; un clic copia la riga sotto")},
+        {QStringLiteral("ListBox7"), QStringLiteral("Le giocate di \"Simula\"; un clic copia la riga sotto")},
+        {QStringLiteral("ListBox8"), QStringLiteral("La strategia di \"Simula\": un clic la sceglie e ne mostra la descrizione")},
+        {QStringLiteral("Edit1"), QStringLiteral("La riga cliccata in uno degli elenchi, da copiare")},
+        {QStringLiteral("MemoLog"), QStringLiteral("Il registro: le righe lette dello storico, poi l'ultimo elenco calcolato")},
+        {QStringLiteral("EditData"), QStringLiteral("La data della nuova estrazione, gg/mm/aaaa")},
+        {QStringLiteral("Edit3"), QStringLiteral("Il primo dei sei numeri estratti, da 1 a 90")},
+        {QStringLiteral("Edit4"), QStringLiteral("Il secondo numero estratto")},
+        {QStringLiteral("Edit5"), QStringLiteral("Il terzo numero estratto")},
+        {QStringLiteral("Edit6"), QStringLiteral("Il quarto numero estratto")},
+        {QStringLiteral("Edit7"), QStringLiteral("Il quinto numero estratto")},
+        {QStringLiteral("Edit8"), QStringLiteral("Il sesto numero estratto")},
+        {QStringLiteral("Edit9"), QStringLiteral("Il numero Jolly, da 1 a 90")},
+        {QStringLiteral("Edit10"), QStringLiteral("Il numero SuperStar, da 1 a 90")},
+        {QStringLiteral("Edit11"), QStringLiteral("Il numero del concorso nell'anno")},
+        {QStringLiteral("ButtonAggiorna"), QStringLiteral("Controlla i valori e, dopo la conferma, aggiunge l'estrazione al file dello storico")},
+        {QStringLiteral("MemoRisposta"), QStringLiteral("La risposta del servizio AI")},
+        {QStringLiteral("EditInput"), QStringLiteral("La domanda da inviare al servizio AI")},
+        {QStringLiteral("ButtonAnnulla"), QStringLiteral("Interrompe la domanda in corso")},
+        {QStringLiteral("Memo1"), QStringLiteral("Come la giocata irrazionale sceglie ciascun numero")},
+        {QStringLiteral("MemoIrrazionale"), QStringLiteral("Il registro delle giocate irrazionali")},
+        {QStringLiteral("BtnIrr"), QStringLiteral("Una giocata combinata, con il dettaglio di come è stato scelto ogni numero")},
+        {QStringLiteral("Button12"), QStringLiteral("Una giocata combinata, disegnata come grafico a barre")},
+        {QStringLiteral("Chart1"), QStringLiteral("I sei numeri dell'ultima giocata con grafico")},
+    });
+    const char *suggerimentiSchede[] = {"Che cosa è il programma e che cosa non può fare",
+                                        "Una giocata a caso e il file dei biglietti",
+                                        "Lo storico, le statistiche e il simulatore di strategie",
+                                        "Scrivere a mano una nuova estrazione nello storico",
+                                        "Una domanda a un servizio AI",
+                                        "La giocata combinata e il suo grafico"};
+    for (int i = 0; i < 6; ++i)
+        PageControl1->setTabToolTip(i, QString::fromUtf8(suggerimentiSchede[i]));
     PageControl1->setCurrentIndex(0);
     for (QPushButton *pulsante : findChildren<QPushButton *>())
         AdattaDidascalia(pulsante);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar above the yellow strip and what it reaches: reloading the
-// history, exporting the report lists and tables, the analysis windows and
-// the about box.
+// history, exporting the report lists and tables, the analysis windows, the
+// guide and the about box.
 #include "app/principale/principale.h"
 #include "core/tabella.h"
 
 #include "core/esporta.h"
 #include "app/avvio.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/guida/finestraguida.h"
 #include "app/strumenti/finestraambi.h"
 #include "app/strumenti/finestracorreggi.h"
 #include "app/strumenti/finestraforme.h"
@@ -95,6 +96,10 @@ void T_PRINCIPALE::CreaMenu()
 
     QMenu *aiuto = barra->addMenu(QStringLiteral("A&iuto"));
     aiuto->setObjectName(QStringLiteral("MenuAiuto"));
+    // F1 opens the section of the tab in front; the contents lead to the rest.
+    voce(aiuto, "AzioneGuida", QStringLiteral("&Guida"), QKeySequence::HelpContents, [this] {
+        Guida::Apri(this, PageControl1->currentWidget()->objectName());
+    });
     voce(aiuto, "AzioneInformazioni", QStringLiteral("&Informazioni su Gransorte"), {}, [this] { Informazioni(); });
 
     // The tabs keep their size: the window grows by the menu bar.

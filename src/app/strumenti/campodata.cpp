@@ -22,6 +22,7 @@ CampoData::CampoData(QWidget *parent) : QLineEdit(parent)
     setText(Scrivi(m_data));
     auto *calendario = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calendario->setToolTip(QStringLiteral("Scegli la data dal calendario"));
+    setToolTip(QStringLiteral("Una data gg/mm/aaaa; la freccia apre il calendario"));
     connect(calendario, &QAction::triggered, this, &CampoData::ApriCalendario);
     connect(this, &QLineEdit::returnPressed, this, &CampoData::Conferma);
     // Wide enough for the date and the button, whatever the face.
@@ -77,7 +78,8 @@ void CampoData::setDateRange(const QDate &minima, const QDate &massima)
         return;
     m_minima = minima;
     m_massima = massima;
-    setToolTip(QStringLiteral("Dal %1 al %2").arg(Scrivi(minima), Scrivi(massima)));
+    setToolTip(QStringLiteral("Una data gg/mm/aaaa dal %1 al %2; la freccia apre il calendario")
+                   .arg(Scrivi(minima), Scrivi(massima)));
     setDate(m_data);
 }
 

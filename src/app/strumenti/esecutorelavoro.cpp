@@ -28,6 +28,7 @@ void EsecutoreLavoro::AggiungiControlli(QHBoxLayout *riga, QPushButton *avvio, c
     m_avvio = avvio;
     m_annulla = new QPushButton(QStringLiteral("Annulla"), m_finestra);
     m_annulla->setObjectName(QStringLiteral("ButtonAnnulla"));
+    m_annulla->setToolTip(QStringLiteral("Interrompe il lavoro in corso; la finestra resta utilizzabile"));
     m_annulla->setEnabled(false);
     connect(m_annulla, &QPushButton::clicked, this, &EsecutoreLavoro::Annulla);
     m_barra = new QProgressBar(m_finestra);

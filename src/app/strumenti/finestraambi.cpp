@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/strumenti/finestraambi.h"
 
+#include "app/guida/finestraguida.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/tabellastrumento.h"
 
@@ -75,6 +76,10 @@ FinestraAmbi::FinestraAmbi(GestoreStorico *storico, Dialoghi *dialoghi, QWidget 
     vista->sortByColumn(ColAmboRitardoAttuale, Qt::DescendingOrder);
     m_vista = vista;
     Contenuto()->addWidget(vista, 1);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("FiltroNumero"), QStringLiteral("Mostra solo gli ambi che contengono questo numero; \"tutti\" toglie il filtro")},
+        {QStringLiteral("TabellaAmbi"), QStringLiteral("I 4.005 ambi, il più ritardato in cima; un clic su un'intestazione ordina per quella colonna")},
+    });
 
     connect(m_numero, &QSpinBox::valueChanged, this, [this, filtro](int numero) {
         filtro->Imposta(numero);

@@ -2,6 +2,7 @@
 #include "app/strumenti/finestracorreggi.h"
 
 #include "app/dialoghi/dialoghi.h"
+#include "app/guida/finestraguida.h"
 #include "app/strumenti/geometriafinestra.h"
 #include "history/data.h"
 #include "history/filestorico.h"
@@ -128,6 +129,29 @@ FinestraCorreggi::FinestraCorreggi(QString percorso, Dialoghi *dialoghi, QWidget
     // Return searches; it must never press a button that writes the file.
     for (QPushButton *p : {pulsanteCerca, m_correggi, m_elimina, m_annulla, chiudi})
         p->setAutoDefault(false);
+
+    Guida::CollegaF1(this, objectName());
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("ComboCercaPer"), QStringLiteral("Come cercare l'estrazione: per data, per concorso e anno, o per riga del file (la riga 1 è l'intestazione)")},
+        {QStringLiteral("EditCerca"), QStringLiteral("La data (GG/MM/AAAA), il numero del concorso o il numero della riga; Invio cerca")},
+        {QStringLiteral("EditCercaAnno"), QStringLiteral("L'anno del concorso cercato")},
+        {QStringLiteral("ButtonCerca"), QStringLiteral("Cerca nel file dello storico le estrazioni che corrispondono")},
+        {QStringLiteral("ListaTrovate"), QStringLiteral("Le righe trovate, con il loro numero nel file: quella scelta si corregge o si elimina")},
+        {QStringLiteral("EditCorrData"), QStringLiteral("La data dell'estrazione scelta (GG/MM/AAAA)")},
+        {QStringLiteral("EditCorr1"), QStringLiteral("Il primo dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr2"), QStringLiteral("Il secondo dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr3"), QStringLiteral("Il terzo dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr4"), QStringLiteral("Il quarto dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr5"), QStringLiteral("Il quinto dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr6"), QStringLiteral("Il sesto dei sei numeri, da 1 a 90")},
+        {QStringLiteral("EditCorr7"), QStringLiteral("Il Jolly, da 1 a 90 e diverso dai sei")},
+        {QStringLiteral("EditCorr8"), QStringLiteral("Il SuperStar, da 1 a 90")},
+        {QStringLiteral("EditCorr9"), QStringLiteral("Il numero del concorso nell'anno, da 1 a 999")},
+        {QStringLiteral("ButtonCorreggi"), QStringLiteral("Scrive i valori qui sopra al posto della riga scelta, dopo gli stessi controlli di AGGIORNA ESTRAZIONI e una conferma")},
+        {QStringLiteral("ButtonElimina"), QStringLiteral("Toglie la riga scelta dal file dello storico, dopo una conferma")},
+        {QStringLiteral("ButtonAnnullaModifica"), QStringLiteral("Rimette lo storico com'era prima dell'ultima correzione o eliminazione, se da allora non è cambiato")},
+        {QStringLiteral("ButtonChiudi"), QStringLiteral("Chiude la finestra (Esc); la sua dimensione resta per la prossima volta")},
+    });
 
     RipristinaGeometria(*this, QSize(760, 380));
     Aggiorna();

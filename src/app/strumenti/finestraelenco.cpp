@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/strumenti/finestraelenco.h"
 
+#include "app/guida/finestraguida.h"
 #include "app/principale/memorighe.h"
 
 #include <QDialogButtonBox>
@@ -20,6 +21,10 @@ FinestraElenco::FinestraElenco(const QString &titolo, const QString &testo, QWid
     m_memo->setPlainText(testo.endsWith(u'\n') ? testo.chopped(1) : testo);
     auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, this);
     pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("C&hiudi"));
+    pulsanti->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("ButtonChiudi"));
+    pulsanti->button(QDialogButtonBox::Close)->setToolTip(QStringLiteral("Chiude l'elenco (Esc)"));
+    m_memo->setToolTip(QStringLiteral("L'elenco completo: si può selezionare e copiare (Ctrl+C)"));
+    Guida::CollegaF1(this, objectName());
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_memo, 1);

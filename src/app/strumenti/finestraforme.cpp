@@ -5,6 +5,7 @@
 #include "app/strumenti/finestraforme.h"
 
 #include "analysis/uniformita.h"
+#include "app/guida/finestraguida.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/graficobanda.h"
 
@@ -126,6 +127,13 @@ FinestraForme::FinestraForme(GestoreStorico *storico, Dialoghi *dialoghi, QWidge
     intervallo->addWidget(m_probabilita, 1);
     intervallo->addWidget(m_usa);
     Contenuto()->addLayout(intervallo);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("FormaScelta"), QStringLiteral("La forma da contare: somma dei sei, numeri pari, numeri da 1 a 45, coppie di consecutivi, decine toccate")},
+        {QStringLiteral("GraficoForme"), QStringLiteral("Le estrazioni per ogni valore della forma, contro quelle attese dal caso e la banda del 95%; in rosso i valori fuori banda")},
+        {QStringLiteral("IntervalloDa"), QStringLiteral("Il valore più basso dell'intervallo di cui calcolare la probabilità")},
+        {QStringLiteral("IntervalloA"), QStringLiteral("Il valore più alto dell'intervallo di cui calcolare la probabilità")},
+        {QStringLiteral("ButtonUsaNelSistema"), QStringLiteral("Apre Sistemi con l'intervallo come condizione sulle colonne")},
+    });
 
     connect(m_forma, &QComboBox::currentIndexChanged, this, [this] {
         ImpostaIntervallo(IntervalloIniziale(FormaScelta()).first, IntervalloIniziale(FormaScelta()).second);

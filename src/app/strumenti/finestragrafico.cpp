@@ -6,6 +6,7 @@
 #include "core/esporta.h"
 #include "app/dialoghi/dialoghi.h"
 #include "app/strumenti/graficobanda.h"
+#include "app/guida/finestraguida.h"
 
 #include <QBarSet>
 #include <QBuffer>
@@ -59,6 +60,12 @@ FinestraGrafico::FinestraGrafico(GestoreStorico *storico, Dialoghi *dialoghi, QW
     pdf->setObjectName(QStringLiteral("EsportaPdf"));
     Pulsanti()->insertWidget(1, png);
     Pulsanti()->insertWidget(2, pdf);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EstrattoGrafico"), QStringLiteral("Le frequenze dei 90 numeri, del Jolly o del SuperStar")},
+        {QStringLiteral("GraficoFrequenze"), QStringLiteral("Ogni barra è la frequenza di un numero; la linea è la frequenza attesa, la fascia la banda del 95%: in rosso le barre fuori banda")},
+        {QStringLiteral("EsportaPng"), QStringLiteral("Salva il grafico come immagine PNG")},
+        {QStringLiteral("EsportaPdf"), QStringLiteral("Salva il grafico come documento PDF")},
+    });
     connect(png, &QPushButton::clicked, this, [this] { EsportaImmagine(false); });
     connect(pdf, &QPushButton::clicked, this, [this] { EsportaImmagine(true); });
     connect(m_estratto, &QComboBox::currentIndexChanged, this, &FinestraGrafico::Aggiorna);

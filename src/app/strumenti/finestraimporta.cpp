@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/strumenti/finestraimporta.h"
 
+#include "app/guida/finestraguida.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/geometriafinestra.h"
 #include "app/strumenti/tabellastrumento.h"
@@ -114,6 +115,18 @@ FinestraImporta::FinestraImporta(const QString &nomeFile, const QByteArray &byte
     chiudi->setContext(Qt::WidgetWithChildrenShortcut);
     connect(chiudi, &QShortcut::activated, this, &QDialog::reject);
 
+    Guida::CollegaF1(this, objectName());
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("comboSeparatore"), QStringLiteral("Il carattere che separa i campi di una riga dell'archivio")},
+        {QStringLiteral("checkIntestazione"), QStringLiteral("Spuntare se la prima riga dà i nomi delle colonne: "
+                                                             "non è un'estrazione e non viene importata")},
+        {QStringLiteral("tabellaAnteprima"), QStringLiteral("Le prime righe dell'archivio come verranno lette; "
+                                                            "nella prima riga si sceglie che cosa contiene ogni colonna")},
+        {QStringLiteral("ButtonImporta"), QStringLiteral("Aggiunge allo storico le estrazioni che non ci sono già; "
+                                                         "alla fine un riepilogo dice quante e quali righe sono state scartate")},
+        {QStringLiteral("ButtonChiudi"), QStringLiteral("Chiude senza importare nulla (Esc)")},
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(spiegazione);
     layout->addLayout(modulo);
@@ -197,6 +210,8 @@ void FinestraImporta::Riempi()
     for (int c = 0; c < colonne; ++c) {
         auto *scelta = new QComboBox(tabellaAnteprima);
         scelta->setObjectName(QStringLiteral("colonna%1").arg(c + 1));
+        scelta->setToolTip(QStringLiteral("Che cosa contiene la colonna %1 dell'archivio; \"(ignora)\" la salta")
+                               .arg(c + 1));
         for (Campo campo : Campi)
             scelta->addItem(Etichetta(campo), int(campo));
         scelta->setCurrentIndex(scelta->findData(int(m_colonne[c])));

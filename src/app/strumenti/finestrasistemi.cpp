@@ -4,6 +4,7 @@
 #include "app/dialoghi/dialoghi.h"
 #include "app/documentistampa.h"
 #include "app/gestorebiglietti.h"
+#include "app/guida/finestraguida.h"
 #include "app/strumenti/finestreanalisi.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/esecutorelavoro.h"
@@ -66,6 +67,7 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
         b->setObjectName(QStringLiteral("ButtonNumero%1").arg(n));
         b->setText(QString::number(n));
         b->setCheckable(true);
+        b->setToolTip(QStringLiteral("Sceglie o toglie il %1").arg(n));
         b->setFixedSize(30, 24);
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         b->setToolTip(QStringLiteral("Clic: numero del sistema; clic destro: numero fisso"));
@@ -270,6 +272,24 @@ FinestraSistemi::FinestraSistemi(GestoreStorico *storico, const Impostazioni &im
     m_stampa = new QPushButton(QStringLiteral("Stampa…"), this);
     m_stampa->setObjectName(QStringLiteral("ButtonStampa"));
     m_stampa->setEnabled(false);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EditNumeri"), QStringLiteral("I numeri del sistema, separati da spazi o virgole; il tabellone li segna")},
+        {QStringLiteral("EditFissi"), QStringLiteral("Fino a cinque numeri presenti in ogni colonna")},
+        {QStringLiteral("ComboTipo"), QStringLiteral("Integrale: tutte le colonne di sei; Ridotto: meno colonne con una garanzia")},
+        {QStringLiteral("SpinGarantiti"), QStringLiteral("Garanzia \"t se m\": quanti numeri (t) una colonna assicura")},
+        {QStringLiteral("SpinSu"), QStringLiteral("Garanzia \"t se m\": se m dei sei estratti sono tra i numeri scelti")},
+        {QStringLiteral("EditSomma"), QStringLiteral("Tiene solo le colonne la cui somma sta tra A e B (per esempio 150-330)")},
+        {QStringLiteral("EditPari"), QStringLiteral("Tiene solo le colonne con un numero di pari tra A e B (per esempio 2-4)")},
+        {QStringLiteral("SpinConsecutivi"), QStringLiteral("Tiene solo le colonne con al più tanti numeri di fila (3 4 5 sono tre)")},
+        {QStringLiteral("SpinDecina"), QStringLiteral("Tiene solo le colonne con al più tanti numeri nella stessa decina (1-10, 11-20, … 81-90)")},
+        {QStringLiteral("CheckSuperstar"), QStringLiteral("Gioca un SuperStar su ogni colonna; il costo sale di conseguenza")},
+        {QStringLiteral("ButtonSviluppa"), QStringLiteral("Costruisce il sistema, ne prova la garanzia e calcola le probabilità")},
+        {QStringLiteral("TabellaColonne"), QStringLiteral("Le colonne del sistema")},
+        {QStringLiteral("ButtonStampa"), QStringLiteral("Stampa le colonne, con il titolo, la data e il costo, o le salva in PDF; prima un'anteprima")},
+        {QStringLiteral("TabellaProbabilita"), QStringLiteral("Per ogni categoria, la probabilità per estrazione che una colonna vinca, contro altrettante colonne a caso")},
+    });
+    schede->setTabToolTip(0, QStringLiteral("Le colonne del sistema, numerate come nei biglietti"));
+    schede->setTabToolTip(1, QStringLiteral("Le probabilità di ogni categoria per estrazione, accanto a quelle di altrettante colonne a caso"));
     Pulsanti()->insertWidget(0, m_salva);
     Pulsanti()->insertWidget(1, m_verifica);
     Pulsanti()->insertWidget(2, m_stampa);
@@ -619,7 +639,7 @@ void FinestraSistemi::BigliettiCambiati()
     // The number the first column would take, as the book stands now.
     m_salva->setToolTip(m_biglietti ? QStringLiteral("Aggiunge le colonne al file dei biglietti, numerate da %1")
                                           .arg(m_biglietti->Righe().size() + 1)
-                                    : QString());
+                                    : QStringLiteral("Aggiunge le colonne al file dei biglietti"));
 }
 
 void FinestraSistemi::SalvaNeiBiglietti()

@@ -4,6 +4,7 @@
 
 #include "app/contrasto.h"
 #include "app/dialoghi/dialoghi.h"
+#include "app/guida/finestraguida.h"
 #include "app/gestorestorico.h"
 #include "app/strumenti/geometriafinestra.h"
 #include "app/strumenti/selettoreperiodo.h"
@@ -67,6 +68,13 @@ FinestraStrumento::FinestraStrumento(const QString &nome, const QString &titolo,
         scorciatoia->setContext(Qt::WidgetWithChildrenShortcut);
         connect(scorciatoia, &QShortcut::activated, this, &QWidget::close);
     }
+
+    // Each window has its section in the guide, under its own name.
+    Guida::CollegaF1(this, nome);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("ButtonEsporta"), QStringLiteral("Salva la tabella della finestra in un file CSV per un foglio di calcolo")},
+        {QStringLiteral("ButtonChiudi"), QStringLiteral("Chiude la finestra (Esc o Ctrl+W); la sua dimensione resta per la prossima volta")},
+    });
 
     RipristinaGeometria(*this, dimensione);
 

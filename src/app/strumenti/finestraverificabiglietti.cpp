@@ -14,6 +14,7 @@
 #include "verification/giocate.h"
 #include "verification/tabelle.h"
 #include "verification/riscontro.h"
+#include "app/guida/finestraguida.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -286,6 +287,27 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, Ge
     Contenuto()->addWidget(m_esito);
     Contenuto()->addWidget(m_schede, 1);
 
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EditGiocate"), QStringLiteral("Una giocata per riga: sei numeri diversi da 1 a 90, poi SS e il SuperStar se giocato")},
+        {QStringLiteral("ButtonFile"), QStringLiteral("Aggiunge le giocate di un file di testo, una per riga")},
+        {QStringLiteral("ButtonSvuota"), QStringLiteral("Cancella tutte le giocate scritte sopra")},
+        {QStringLiteral("RadioData"), QStringLiteral("Verifica contro l'estrazione di una data")},
+        {QStringLiteral("EditData"), QStringLiteral("La data dell'estrazione (gg/mm/aaaa); all'apertura è la più recente")},
+        {QStringLiteral("RadioConcorso"), QStringLiteral("Verifica contro un concorso, dato il suo numero e l'anno")},
+        {QStringLiteral("EditConcorso"), QStringLiteral("Il numero del concorso nell'anno")},
+        {QStringLiteral("EditAnno"), QStringLiteral("L'anno del concorso")},
+        {QStringLiteral("RadioPeriodo"), QStringLiteral("Verifica contro ogni estrazione tra due date: come sarebbero andate le giocate")},
+        {QStringLiteral("EditDal"), QStringLiteral("La prima data del periodo")},
+        {QStringLiteral("EditAl"), QStringLiteral("L'ultima data del periodo")},
+        {QStringLiteral("ButtonVerifica"), QStringLiteral("Confronta le giocate con le estrazioni scelte")},
+        {QStringLiteral("CheckSoloVincite"), QStringLiteral("Mostra solo le righe con almeno punti 2 o il SuperStar")},
+        {QStringLiteral("TabellaRiscontri"), QStringLiteral("Ogni giocata contro ogni estrazione: i numeri presi in evidenza, la categoria e il SuperStar")},
+        {QStringLiteral("TabellaConteggi"), QStringLiteral("Per ogni giocata, quante volte ha fatto ogni categoria, e il suo costo")},
+        {QStringLiteral("TabellaScartate"), QStringLiteral("Le righe che non sono giocate, con il motivo")},
+    });
+    m_schede->setTabToolTip(0, QStringLiteral("Ogni giocata contro ogni estrazione scelta"));
+    m_schede->setTabToolTip(1, QStringLiteral("Le vincite per categoria di ogni giocata e quanto sono costate"));
+    m_schede->setTabToolTip(2, QStringLiteral("Le righe lette che non sono giocate, con il motivo"));
     connect(biglietto, &QPushButton::clicked, this, &FinestraVerificaBiglietti::AggiungiBiglietti);
     connect(file, &QPushButton::clicked, this, &FinestraVerificaBiglietti::ApriFileScelto);
     connect(svuota, &QPushButton::clicked, m_giocate, &QPlainTextEdit::clear);
@@ -294,6 +316,7 @@ FinestraVerificaBiglietti::FinestraVerificaBiglietti(GestoreStorico *storico, Ge
 
     auto *stampa = new QPushButton(QStringLiteral("Stampa…"), this);
     stampa->setObjectName(QStringLiteral("ButtonStampa"));
+    stampa->setToolTip(QStringLiteral("Stampa la tabella mostrata, o la salva in PDF; prima un'anteprima"));
     Pulsanti()->insertWidget(0, stampa);
     connect(stampa, &QPushButton::clicked, this, &FinestraVerificaBiglietti::Stampa);
     if (m_biglietti)
@@ -487,7 +510,7 @@ void FinestraVerificaBiglietti::Mostra(Risultato risultato)
     const QSignalBlocker fermo(m_vincenti);
     m_vincenti->setChecked(m_periodo->isChecked() || !r.tutteLeRighe);
     m_vincenti->setEnabled(r.tutteLeRighe);
-    m_vincenti->setToolTip(r.tutteLeRighe ? QString()
+    m_vincenti->setToolTip(r.tutteLeRighe ? QStringLiteral("Mostra solo le righe con almeno punti 2 o il SuperStar")
                                           : QStringLiteral("Le righe sono troppe per mostrarle tutte: la tabella "
                                                            "tiene solo quelle vincenti."));
     // Each table fits its columns to a new content by itself.

@@ -3,6 +3,7 @@
 
 #include "app/dialoghi/dialoghi.h"
 #include "app/gestorestorico.h"
+#include "app/guida/finestraguida.h"
 #include "app/modelli/modellotabella.h"
 #include "app/strumenti/esecutorelavoro.h"
 #include "app/strumenti/tabellastrumento.h"
@@ -90,6 +91,12 @@ FinestraVerificaStrategie::FinestraVerificaStrategie(GestoreStorico *storico, st
     divisore->setSizes({225, 315});
 
     PulsanteEsporta()->setEnabled(false);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("EditGiocatePerEstrazione"), QStringLiteral("Quante giocate fa ogni generatore per ogni estrazione")},
+        {QStringLiteral("ButtonAvvia"), QStringLiteral("Rigioca ogni generatore su tutto lo storico e confronta i numeri indovinati con quelli attesi dal caso")},
+        {QStringLiteral("TabellaConfronti"), QStringLiteral("Un generatore per riga: il verdetto, poi i conteggi, l'intervallo della media e i p-value")},
+        {QStringLiteral("GraficoConfronto"), QStringLiteral("Quante giocate hanno indovinato 0, 1, 2… numeri, contro quante ne darebbe il caso (scala logaritmica)")},
+    });
 
     Contenuto()->addLayout(comandi);
     Contenuto()->addWidget(m_info);

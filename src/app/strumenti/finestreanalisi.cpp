@@ -14,6 +14,7 @@
 #include "app/strumenti/selettoreperiodo.h"
 #include "app/strumenti/tabellastrumento.h"
 #include "history/logcaricamento.h"
+#include "app/guida/finestraguida.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -163,6 +164,9 @@ FinestraRitardi::FinestraRitardi(GestoreStorico *storico, Dialoghi *dialoghi, QW
         layout->addWidget(vista, 1);
         m_schede->addTab(pagina, Regola(Estratto(i)).nome);
     }
+    m_schede->setTabToolTip(0, QStringLiteral("I 90 numeri, contati tra i sei estratti di ogni estrazione"));
+    m_schede->setTabToolTip(1, QStringLiteral("Il Jolly, contato sulle estrazioni che lo registrano"));
+    m_schede->setTabToolTip(2, QStringLiteral("Il SuperStar, contato sulle estrazioni che lo registrano"));
     Contenuto()->addWidget(m_schede);
 }
 
@@ -288,6 +292,10 @@ FinestraStoriaNumero::FinestraStoriaNumero(GestoreStorico *storico, Dialoghi *di
     Contenuto()->addWidget(m_riepilogo);
     m_modello = new ModelloTabella(this);
     Contenuto()->addWidget(NuovaTabella(m_modello, QStringLiteral("TabellaStoria"), this), 1);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("NumeroScelto"), QStringLiteral("Il numero da seguire, da 1 a 90")},
+        {QStringLiteral("TabellaStoria"), QStringLiteral("Ogni estrazione del periodo che contiene il numero: la posizione, se era Jolly o SuperStar, e le estrazioni passate dalla precedente")},
+    });
     connect(m_numero, &QSpinBox::valueChanged, this, &FinestraStoriaNumero::Aggiorna);
 }
 
@@ -329,6 +337,9 @@ FinestraControllo::FinestraControllo(GestoreStorico *storico, Dialoghi *dialoghi
     Contenuto()->addWidget(m_riepilogo);
     m_modello = new ModelloTabella(this);
     Contenuto()->addWidget(NuovaTabella(m_modello, QStringLiteral("TabellaControllo"), this), 1);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("TabellaControllo"), QStringLiteral("Ogni riga sospetta del file dello storico, con il suo numero di riga e il motivo; il file non viene modificato")},
+    });
     QLabel *nota = Testo(this, QStringLiteral("SpiegazioneControllo"));
     nota->setText(QStringLiteral("Righe numerate come in un editor di testo (l'intestazione è la riga 1). "
                                  "Il controllo legge soltanto: il file non viene modificato."));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/strumenti/selettoreperiodo.h"
 
+#include "app/guida/finestraguida.h"
 #include "app/strumenti/campodata.h"
 
 #include <QComboBox>
@@ -39,6 +40,13 @@ SelettorePeriodo::SelettorePeriodo(QWidget *genitore) : QWidget(genitore)
     barra->addWidget(new QLabel(QStringLiteral("al"), this));
     barra->addWidget(m_al);
     barra->addStretch(1);
+    Guida::Suggerimenti(this, {
+        {QStringLiteral("TipoPeriodo"), QStringLiteral("Su quali estrazioni calcolare: tutto lo storico, le ultime N "
+                                                       "o quelle tra due date; il titolo della finestra lo ripete")},
+        {QStringLiteral("UltimeEstrazioni"), QStringLiteral("Quante estrazioni, contando dalla più recente")},
+        {QStringLiteral("DataDal"), QStringLiteral("La prima data del periodo (gg/mm/aaaa)")},
+        {QStringLiteral("DataAl"), QStringLiteral("L'ultima data del periodo (gg/mm/aaaa)")},
+    });
     connect(m_tipo, &QComboBox::currentIndexChanged, this, [this] {
         AggiornaCampi();
         Modificato();

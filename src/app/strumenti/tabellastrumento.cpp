@@ -23,6 +23,8 @@ TabellaStrumento::TabellaStrumento(QAbstractItemModel *modello, int ruoloOrdine,
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
+    setToolTip(QStringLiteral("Un clic su un'intestazione ordina la tabella per quella colonna; "
+                              "\"Esporta…\" la salva come è mostrata"));
 
     // The first column drawn again over the table's own, in a view that
     // shares its model, selection and sorting, and never scrolls sideways.
