@@ -318,10 +318,15 @@ QString Spiega(const Trasferimento &t, CURLcode codice, CURL *curl, const char *
         if (!testaLetta)
             return QStringLiteral("l'intestazione della risposta supera il limite di %1 KiB.").arg(DimensioneMassimaTesta / 1024);
         return testo;
-    case CURLE_OPERATION_TIMEDOUT:
-        if (Orologio::now() - t.inizio >= t.tempoMassimo)
+    case CURLE_OPERATION_TIMEDOUT: {
+        // libcurl's clock starts a moment before ours and its timers may fire
+        // a hair early: the bound that ran out is the one nearest the time
+        // taken (the overall one, or the connection's, which is the idle one).
+        const auto trascorso = Orologio::now() - t.inizio;
+        if (std::chrono::abs(trascorso - t.tempoMassimo) <= std::chrono::abs(trascorso - t.tempoLimite))
             return QStringLiteral("la risposta non è arrivata entro il tempo massimo di %1 ms.").arg(Millisecondi(t.tempoMassimo));
         return QStringLiteral("nessuna risposta dal server entro il tempo limite di %1 ms.").arg(Millisecondi(t.tempoLimite));
+    }
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("il server \"%1\" non si trova (%2).").arg(indirizzo.host(), testo);
     case CURLE_COULDNT_CONNECT: {
