@@ -16,21 +16,23 @@ QString Motivo(const QSaveFile &file)
     return MotivoErroreFile(file.fileName(), file.errorString());
 }
 
+// All of byte as one block, then the end.
+BloccoSuccessivo UnBlocco(QByteArrayView byte)
+{
+    return [byte, dato = false]() mutable -> QByteArrayView {
+        if (dato)
+            return {};
+        dato = true;
+        return byte;
+    };
+}
+
 } // namespace
 
 Esito<void> SostituisciFile(const QString &percorso, QByteArrayView byte,
                             const std::function<void()> &primaDelCommit)
 {
-    bool dato = false;
-    return SostituisciFile(
-        percorso,
-        [&]() -> QByteArrayView {
-            if (dato)
-                return {};
-            dato = true;
-            return byte;
-        },
-        primaDelCommit);
+    return SostituisciFile(percorso, UnBlocco(byte), primaDelCommit);
 }
 
 Esito<void> SostituisciFile(const QString &percorso, const BloccoSuccessivo &blocchi,
@@ -80,16 +82,7 @@ Esito<void> SostituisciFile(const QString &percorso, const BloccoSuccessivo &blo
 Esito<void> ScriviFileIntero(const QString &percorso, QByteArrayView byte,
                              const std::function<void()> &primaDelCommit)
 {
-    bool dato = false;
-    return ScriviFileIntero(
-        percorso,
-        [&]() -> QByteArrayView {
-            if (dato)
-                return {};
-            dato = true;
-            return byte;
-        },
-        primaDelCommit);
+    return ScriviFileIntero(percorso, UnBlocco(byte), primaDelCommit);
 }
 
 Esito<void> ScriviFileIntero(const QString &percorso, const BloccoSuccessivo &blocchi,

@@ -480,28 +480,13 @@ bool PerPezzi(QByteArrayView byte, bool utf16, Fai &&fai)
     return inizio == n || fai(byte.sliced(inizio));
 }
 
-QStringConverter::Encoding Convertitore(TListaRighe::Codifica c)
-{
-    switch (c) {
-    case TListaRighe::Codifica::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case TListaRighe::Codifica::Utf16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
-    }
-}
-
 // CodificaDi, piece by piece: a mark's encoding when the text after it
 // decodes and encodes back to the same bytes.
 TListaRighe::Codifica CodificaPerPezzi(QByteArrayView byte)
 {
-    static const std::pair<TListaRighe::Codifica, QByteArrayView> marche[] = {
-        {TListaRighe::Codifica::Utf8, "\xEF\xBB\xBF"},
-        {TListaRighe::Codifica::Utf16LE, "\xFF\xFE"},
-        {TListaRighe::Codifica::Utf16BE, "\xFE\xFF"},
-    };
-    for (const auto &[codifica, marca] : marche) {
+    for (const TListaRighe::Codifica codifica :
+         {TListaRighe::Codifica::Utf8, TListaRighe::Codifica::Utf16LE, TListaRighe::Codifica::Utf16BE}) {
+        const QByteArrayView marca = MarcaDi(codifica);
         if (!byte.startsWith(marca))
             continue;
         const bool valido = PerPezzi(byte.sliced(marca.size()), Utf16(codifica), [c = codifica](QByteArrayView pezzo) {

@@ -12,7 +12,14 @@ constexpr char MarcaUtf8[] = "\xEF\xBB\xBF";
 constexpr char MarcaUtf16LE[] = "\xFF\xFE";
 constexpr char MarcaUtf16BE[] = "\xFE\xFF";
 
-QByteArrayView Marca(TListaRighe::Codifica codifica)
+// A second mark right after the first is text of the first line and must
+// come back on save: hence ConvertInitialBom.
+constexpr auto FlagConversione =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+} // namespace
+
+QByteArrayView MarcaDi(TListaRighe::Codifica codifica)
 {
     switch (codifica) {
     case TListaRighe::Codifica::Utf8:
@@ -38,13 +45,6 @@ QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica)
         return QStringConverter::Utf8;
     }
 }
-
-// A second mark right after the first is text of the first line and must
-// come back on save: hence ConvertInitialBom.
-constexpr auto FlagConversione =
-    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-
-} // namespace
 
 TListaRighe::TListaRighe(const QStringList &righe, Codifica c) : codifica(c)
 {
@@ -198,7 +198,7 @@ TListaRighe::Codifica CodificaDi(QByteArrayView byte)
 {
     for (const auto codifica : {TListaRighe::Codifica::Utf8, TListaRighe::Codifica::Utf16LE,
                                 TListaRighe::Codifica::Utf16BE}) {
-        const QByteArrayView marca = Marca(codifica);
+        const QByteArrayView marca = MarcaDi(codifica);
         if (!byte.startsWith(marca))
             continue;
         const QByteArrayView corpo = byte.sliced(marca.size());
@@ -217,7 +217,7 @@ TListaRighe::Codifica CodificaDi(QByteArrayView byte)
 TListaRighe DecodificaRighe(QByteArray byte)
 {
     const TListaRighe::Codifica codifica = CodificaDi(byte);
-    const qsizetype marca = Marca(codifica).size();
+    const qsizetype marca = MarcaDi(codifica).size();
     // The common file, ANSI, keeps the bytes read without a copy.
     return DecodificaCorpo(marca == 0 ? std::move(byte) : byte.sliced(marca), codifica);
 }
@@ -228,12 +228,12 @@ QByteArray CodificaRighe(const TListaRighe &lista)
         || (lista.codifica == TListaRighe::Codifica::Utf8 && lista.m_forma == TListaRighe::Forma::Utf8);
     if (stessaForma) {
         // The lines' own bytes, each followed by CR LF.
-        qsizetype lunghezza = Marca(lista.codifica).size();
+        qsizetype lunghezza = MarcaDi(lista.codifica).size();
         for (const TListaRighe::Tratto &t : lista.m_righe)
             lunghezza += t.fine - t.inizio + 2;
         QByteArray byte;
         byte.reserve(lunghezza);
-        byte += Marca(lista.codifica);
+        byte += MarcaDi(lista.codifica);
         for (qsizetype i = 0; i < lista.Conta(); ++i) {
             byte += lista.Byte(i);
             byte += "\r\n";
@@ -252,7 +252,7 @@ QByteArray CodificaRighe(const TListaRighe &lista)
     if (lista.codifica == TListaRighe::Codifica::Ansi)
         return CodificaAnsi(testo);
     QStringEncoder codifica(Convertitore(lista.codifica), QStringConverter::Flag::Stateless);
-    return Marca(lista.codifica).toByteArray() + codifica.encode(testo);
+    return MarcaDi(lista.codifica).toByteArray() + codifica.encode(testo);
 }
 
 
@@ -275,7 +275,7 @@ std::optional<QByteArray> CodificaRiga(QStringView riga, TListaRighe::Codifica c
 std::vector<PosizioneRiga> PosizioniRighe(QByteArrayView byte)
 {
     const TListaRighe::Codifica codifica = CodificaDi(byte);
-    const qsizetype marca = Marca(codifica).size();
+    const qsizetype marca = MarcaDi(codifica).size();
     const bool utf16 = codifica == TListaRighe::Codifica::Utf16LE || codifica == TListaRighe::Codifica::Utf16BE;
     const bool grandeFine = codifica == TListaRighe::Codifica::Utf16BE;
     const qsizetype unita = utf16 ? 2 : 1;

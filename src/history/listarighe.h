@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <optional>
@@ -67,6 +68,11 @@ inline TListaRighe DecodificaRighe(QByteArrayView byte)
 }
 // The mark of the encoding, then every line followed by CR LF.
 QByteArray CodificaRighe(const TListaRighe &lista);
+
+// The byte-order mark of an encoding (none for ANSI), and the converter
+// that reads and writes it (UTF-8 stands for ANSI, which has its own codec).
+QByteArrayView MarcaDi(TListaRighe::Codifica codifica);
+QStringConverter::Encoding Convertitore(TListaRighe::Codifica codifica);
 
 // The encoding of a file's bytes, as DecodificaRighe reads them.
 TListaRighe::Codifica CodificaDi(QByteArrayView byte);
